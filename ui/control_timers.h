@@ -8,8 +8,13 @@
 // with the same interval (the strip's 5 ms frame cadence) leaves it running,
 // so the frame path neither re-registers nor allocates anything. Each control
 // gets one `destroyed` connection, which takes all of its timers with it.
+//
+// Short periods (frame cadences) are not timers of their own: every timer of
+// the same short period on the thread rides one shared cadence, so the frames
+// of all devices cost one wake-up instead of one per device.
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -17,10 +22,14 @@ class QWidget;
 
 namespace r88::ui {
 
+class CFrameCadence;
+
 class CControlTimers : public QObject {
     Q_OBJECT
 public:
     using Callback = std::function<void(QWidget* control, int id)>;
+    // Periods up to this ride a shared cadence.
+    static constexpr int kCadenceMaxMs = 20;
 
     explicit CControlTimers(Callback onTimer, QObject* parent = nullptr);
     ~CControlTimers() override;
@@ -38,19 +47,58 @@ public:
     int WatchedControlCount() const { return static_cast<int>(watched_.size()); }
 
 private:
+    friend class CFrameCadence;
     using Key = QPair<QObject*, int>;
+    struct Entry {
+        QTimer* timer = nullptr;        // periods above kCadenceMaxMs
+        QPointer<CFrameCadence> cadence;  // shorter periods
+        int interval = 0;
+        bool active = false;
+    };
+
     void SetOnUiThread(QWidget* control, int id, int intervalMs);
     void KillOnUiThread(QObject* control, int id);
+    void Start(const Key& key, Entry& e, int interval);
+    void Stop(const Key& key, Entry& e);
     void Fire(QObject* control, int id);
     void Forget(QObject* control);
 
     Callback onTimer_;
-    QHash<Key, QTimer*> timers_;
+    QHash<Key, Entry> timers_;
     QHash<QObject*, QMetaObject::Connection> watched_;
     // The timer whose expiry is being handled, and whether its handler has
     // killed it (and not armed it again) so far.
-    QTimer* firing_ = nullptr;
+    bool firing_ = false;
+    Key firingKey_;
     bool firingKilled_ = false;
+};
+
+// One repeating wake-up of a short period that the timers of that period
+// share. It runs while anyone rides it.
+class CFrameCadence : public QObject {
+    Q_OBJECT
+public:
+    // The cadence of that period on the calling thread.
+    static CFrameCadence* ForThread(int intervalMs);
+
+    void Join(CControlTimers* owner, QObject* control, int id);
+    void Leave(CControlTimers* owner, QObject* control, int id);
+    int Riders() const { return static_cast<int>(riders_.size()); }
+
+private:
+    explicit CFrameCadence(int intervalMs);
+    void Tick();
+
+    struct Rider {
+        QPointer<CControlTimers> owner;
+        QObject* control;
+        int id;
+        bool operator==(const Rider& o) const {
+            return owner.data() == o.owner.data() && control == o.control && id == o.id;
+        }
+    };
+    QTimer timer_;
+    QList<Rider> riders_;
 };
 
 }  // namespace r88::ui
