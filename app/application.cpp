@@ -12,6 +12,7 @@
 #include "app/layout_tags.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
+#include "app/simulated_key_feed.h"
 #include "app/single_instance.h"
 #include "app/sleep_watcher.h"
 #include "platform/app_identity.h"
@@ -97,6 +98,9 @@ int RunApplication(QApplication& app, const StartOptions& options) {
         return 1;
     }
     CentreOnScreen(*wnd);
+    // Keys typed in the window also reach the emulated keyboard.
+    std::unique_ptr<CSimulatedKeyFeed> keyFeed;
+    if (simulated && simulated->keyboard) keyFeed = std::make_unique<CSimulatedKeyFeed>(simulated->keyboard);
 
     QObject::connect(&instance, &CSingleInstance::woken, wnd.get(),
                      [&wnd](quintptr w, qintptr l) { wnd->Messages().PostMessage(kMsgApplication, w, l); });

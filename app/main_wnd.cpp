@@ -12,11 +12,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/device_hook.h"
 #include "app/device_manager.h"
+#include "app/keyboard_page_routes.h"
 #include "app/light_panel_routes.h"
 #include "app/light_control_bus.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
+#include "keyboard/qt/orvane_keyboard_device.h"
 #include "platform/app_identity.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -39,6 +42,8 @@ namespace r88 {
 namespace {
 const QString kStrTest = QStringLiteral("str_test");
 const QString kLightStatus = QStringLiteral("control_light_status");
+// The edit box that captures a key for an assignment while it has the focus.
+const QString kCaptureEdit = QStringLiteral("keyset_keyboard_text_edit");
 constexpr char kLightOnText[] = "控制灯光";
 constexpr char kLightOffText[] = "不控制灯光";
 
@@ -60,6 +65,10 @@ CMainWnd::CMainWnd(ui::IDialogs& dialogs, ILightControlBus& lightBus)
         [this](unsigned msg, uintptr_t w, intptr_t l) { return HandleMessage(msg, w, l); }, this);
     timers_ = std::make_unique<ui::CControlTimers>(
         [this](QWidget*, int id) { HandleMessage(kMsgTimer, static_cast<uintptr_t>(id), 0); }, this);
+    // The hook's messages are handled before the key event is released or withheld.
+    hook_ = std::make_unique<CDeviceHook>([this](unsigned msg, uintptr_t w, const HookKeyRecord& record) {
+        HandleMessage(msg, w, reinterpret_cast<intptr_t>(&record));
+    });
 }
 
 CMainWnd::~CMainWnd() {
@@ -140,6 +149,8 @@ void CMainWnd::OnWindowInit() {
     lightBus_.Announce(1, 1);
     SetLanguage(ui::StoredLanguageIndex());
     devices_->BuildDevicePages();
+    for (const CDeviceManager::Page& p : devices_->Pages())
+        if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data())) keyboard->SetDialogs(&dialogs_);
     // The pages came after the language's fonts were handed out.
     ui::CFontSet::Instance().ApplyTo(this);
     ApplySoftwareLighting(lightControl_);
@@ -158,6 +169,12 @@ void CMainWnd::Notify(const ui::Notification& n) {
         Trace(Utf8(n.SenderName()).constData());
     }
     if (RouteLightPanel(n, SelectedDevice(), PrimaryScreenSize())) return;
+    // Key capture runs while the capture box has the focus.
+    if (n.SenderName() == kCaptureEdit) {
+        if (n.type == ui::event::kSetFocus) HandleMessage(kMsgHookControl, 1, 0);
+        if (n.type == ui::event::kKillFocus) HandleMessage(kMsgHookControl, 0, 0);
+    }
+    if (RouteKeyboardPage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();
     } else if (n.type == ui::event::kWindowSize) {
@@ -387,6 +404,21 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             return 0;
         case kMsgLanguageChanged:
             SetLanguage(static_cast<int>(wParam));
+            // The key names of every keyboard in the new language.
+            for (const CDeviceManager::Page& p : devices_->Pages())
+                if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data())) keyboard->RebuildKeyTexts();
+            return 0;
+        case kMsgHookControl:
+            if (wParam == 1)
+                hook_->Install(kHookModeSingleKey, this, true, true);
+            else if (wParam == 0)
+                hook_->Uninstall();
+            return 0;
+        case kMsgHookKeySingleKey:
+            // A key goes to the selected device's assignment panel as it goes down.
+            if (const auto* record = reinterpret_cast<const HookKeyRecord*>(lParam);
+                record != nullptr && (wParam == kHookKeyDown || wParam == kHookSysKeyDown))
+                RouteCapturedKey(SelectedDevice(), record->scanCode, (record->flags & HookKeyRecord::kExtended) != 0);
             return 0;
         case kMsgDeviceFound:
             devices_->ConnectSlot(static_cast<std::size_t>(wParam));

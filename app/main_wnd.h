@@ -27,6 +27,7 @@ class CDeviceManager;
 class CSyncLighting;
 class COrvaneUSBDevice;
 class CSetWnd;
+class CDeviceHook;
 
 // What message 1145 carries in lParam: the chosen menu item's command name.
 // It lives while the message is handled.
@@ -84,6 +85,8 @@ public:
     CDeviceManager& Devices() { return *devices_; }
     // Synchronised lighting: the "deng_same_mode" action and its worker.
     CSyncLighting& SyncLighting() { return *syncLighting_; }
+    // The input hook (key capture for an assignment).
+    CDeviceHook& Hook() { return *hook_; }
     void SynchroniseLighting();
     // The device of the first visible, selected strip item, or nullptr.
     COrvaneUSBDevice* SelectedDevice();
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<ui::CControlTimers> timers_;
     std::unique_ptr<CDeviceManager> devices_;
     std::unique_ptr<CSyncLighting> syncLighting_;
+    std::unique_ptr<CDeviceHook> hook_;
     QWidget* root_ = nullptr;
     QString error_;
     std::unique_ptr<QSystemTrayIcon> tray_;

@@ -121,6 +121,13 @@ int CKeyboardProtocol::SetAllKeyLights(bool on) {
     return channel_.CMD_WRITE_LIGHT(mask_);
 }
 
+int CKeyboardProtocol::SetKeyLights(std::span<const bool> lit) {
+    mask_.fill(0x00);
+    for (size_t key = 0; key < lit.size() && key < kKeyboardUiKeys; ++key)
+        if (lit[key]) SetKeyLightBit(mask_, map_.ledOf[key], true);
+    return channel_.CMD_WRITE_LIGHT(mask_);
+}
+
 int CKeyboardProtocol::ToggleKeyLight(size_t uiKey, bool on) {
     if (uiKey >= kKeyboardUiKeys) return kResultOk;
     const std::optional<size_t> byte = SetKeyLightBit(mask_, map_.ledOf[uiKey], on);

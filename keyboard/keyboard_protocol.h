@@ -69,6 +69,9 @@ public:
 
     // The whole light mask, all on or all off.
     int SetAllKeyLights(bool on);
+    // The whole light mask with the LEDs of the keys `lit` names (by UI key)
+    // on and every other off.
+    int SetKeyLights(std::span<const bool> lit);
     // Sets or clears the mask bit of UI key `uiKey`'s LED and sends that one
     // byte at its own offset; a key without an LED sends nothing.
     int ToggleKeyLight(size_t uiKey, bool on);

@@ -212,8 +212,8 @@
         <translation>This profile file belongs to another kind of device.</translation>
     </message>
     <message id="message_text_16">
-        <source>Writing the macros to the device failed (error %d).</source>
-        <translation>Writing the macros to the device failed (error %d).</translation>
+        <source>The macros do not fit in the device's memory: %d events too many.</source>
+        <translation>The macros do not fit in the device's memory: %d events too many.</translation>
     </message>
     <message id="message_text_22">
         <source>Restore the factory settings? Your changes will be lost.</source>

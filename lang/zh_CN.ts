@@ -212,8 +212,8 @@
         <translation>该配置文件不属于此类设备。</translation>
     </message>
     <message id="message_text_16">
-        <source>Writing the macros to the device failed (error %d).</source>
-        <translation>写入宏到设备失败（错误 %d）。</translation>
+        <source>The macros do not fit in the device's memory: %d events too many.</source>
+        <translation>宏超出设备的存储空间：多出 %d 个事件。</translation>
     </message>
     <message id="message_text_22">
         <source>Restore the factory settings? Your changes will be lost.</source>

@@ -91,6 +91,12 @@ uint8_t KeyboardFactorySlotLed(size_t slot) {
     return static_cast<uint8_t>((slot % kKeyboardRows) * kKeyboardColumns + slot / kKeyboardRows);
 }
 
+std::optional<size_t> KeyboardFactorySlotOf(const KeyCode& code) {
+    for (size_t s = 0; s < kKeyboardSlots; ++s)
+        if (KeyboardFactorySlotCode(s) == code) return s;
+    return std::nullopt;
+}
+
 DeviceMemories KeyboardFactoryMemories() {
     DeviceMemories m = Common(1, kKeyboardSlots, 0x20, 256);
     for (size_t s = 0; s < kKeyboardSlots; ++s) {

@@ -2,6 +2,7 @@
 // The memories of each emulated device as it leaves the factory.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "sim/firmware_memory.h"
 
@@ -20,6 +21,9 @@ extern const std::array<std::array<KeyCode, kKeyboardColumns>, kKeyboardRows> kK
 // Slot s of the factory key block and the LED under it.
 KeyCode KeyboardFactorySlotCode(size_t slot);
 uint8_t KeyboardFactorySlotLed(size_t slot);
+// The first factory slot that holds `code`: the key a user would press to
+// type it. None for codes no key has.
+std::optional<size_t> KeyboardFactorySlotOf(const KeyCode& code);
 
 DeviceMemories KeyboardFactoryMemories();
 DeviceMemories MouseFactoryMemories();

@@ -234,6 +234,8 @@ protected:
     // thread runs; without one nothing animates.
     void SetLightKind(const LightKindTable* kind) { lightEngine_.SetKind(kind); }
     CLightEngine& LightEngine() { return lightEngine_; }
+    // The light state the frame being drawn renders from (light thread).
+    const LightState& FrameLight() const { return frameLight_; }
     // How the kind's light thread counts its ticks.
     virtual LightTickStyle LightTicks() const { return LightTickStyle::kClock; }
     // Something the light thread renders from has changed (light state,

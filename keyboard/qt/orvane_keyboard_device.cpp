@@ -1,19 +1,256 @@
 #include "keyboard/qt/orvane_keyboard_device.h"
 
+#include <QScreen>
+#include <algorithm>
+
+#include "keyboard/key_tables.h"
+#include "keyboard/keyboard_write_sequences.h"
+#include "keyboard/qt/key_buttons.h"
+#include "keyboard/qt/key_set_control_ui.h"
+#include "keyboard/qt/keyboard_system_panel_ui.h"
+#include "lighting/light_effect_tables.h"
+#include "lighting/led_value.h"
+#include "lighting/light_tables.h"
+#include "platform/input_settings.h"
+#include "profile/json_file.h"
+#include "ui/dialogs.h"
+#include "ui/find_control.h"
+#include "ui/texts.h"
+
 namespace r88 {
 
-COrvaneKeyboardDevice::COrvaneKeyboardDevice(QWidget* parent) : COrvaneUSBDevice(parent) {}
+namespace {
+constexpr int kMessageDpi = 96;
+constexpr int kKeyCount = static_cast<int>(kKeyboardUiKeys);
+
+std::uint16_t RepeatOf(const KeyboardSystemSettings& s) {
+    return static_cast<std::uint16_t>(s.words[0] & 0xFFFF);
+}
+std::uint16_t RepeatDelayOf(const KeyboardSystemSettings& s) {
+    return static_cast<std::uint16_t>(s.words[0] >> 16);
+}
+}  // namespace
+
+COrvaneKeyboardDevice::COrvaneKeyboardDevice(QWidget* parent)
+    : COrvaneUSBDevice(parent), protocol_(CommandChannel()), effects_(Core(), LightEngine().State()) {
+    SetLightKind(&kKeyboardLightKind);
+    slotOf_.fill(kNoSlot);
+}
 
 // The light thread and the notification reader use this object: they end first.
 COrvaneKeyboardDevice::~COrvaneKeyboardDevice() {
     StopWorkers();
 }
 
+IInputSettings& COrvaneKeyboardDevice::InputSettings() const {
+    return inputSettings_ != nullptr ? *inputSettings_ : SystemInputSettings();
+}
+
+// ---- set-up ----
+
+void COrvaneKeyboardDevice::BindPictureButtons() {
+    BindKeyboardPage();
+}
+
+void COrvaneKeyboardDevice::BindKeyboardPage() {
+    COrvaneUSBDevice::BindPictureButtons();
+    macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
+    keySet_ = ui::FindControl<CKeySetControlUI>(this, QString::fromLatin1(kKeySetPanelName));
+    if (keySet_.isNull()) keySet_ = findChild<CKeySetControlUI*>();
+    if (CKeySetControlUI* panel = keySet_.data()) {
+        panel->BindControls();
+        panel->SetPage(this);
+        panel->SetDeviceKind(kDeviceKindKeyboard);
+        panel->FillMacroList(MacroNames());
+        panel->ShowNoKey();
+    }
+    systemPanel_ = findChild<CKeyboardSystemPanelUI*>();
+    if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) {
+        panel->BindControls();
+        panel->SetPage(this);
+        panel->SetInputSettings(&InputSettings());
+    }
+}
+
+// ---- connection and profile ----
+
 void COrvaneKeyboardDevice::ReadAllFromDevice() {
-    // The reads of the device information, key table and settings come with
-    // the keyboard protocol; the profile and the light thread start here.
+    // The document first: the slot map finds remapped keys by the codes the
+    // profile last wrote.
     LoadProfile();
+    protocol_.ReadConnection(keyList_);
+    PublishSlotMap();
+    LoadPageOnConnect();
+    RefreshControls();
+    WriteSettings(0, 0, 0, 0, 0);
     StartLightThread();
+}
+
+void COrvaneKeyboardDevice::LoadPageOnConnect() {
+    if (CDeviceProfileUI* bar = ProfileBar()) {
+        const std::string id = bar->GetCurrentProfileId();
+        if (!id.empty()) SetDocumentPaths(id);
+    }
+    ReadKeyListFromProfile();
+    selectedKey_ = -1;
+    MarkSelectedKey();
+    if (CKeySetControlUI* panel = keySet_.data()) {
+        panel->FillMacroList(MacroNames());
+        panel->ShowNoKey();
+    }
+    ApplyLighting();
+    TakeRepeatFromDesktop();
+    SaveProfile();
+}
+
+int COrvaneKeyboardDevice::LoadProfile() {
+    if (COrvaneUSBDevice::LoadProfile() == 0) return 0;
+    ReadKeyListFromProfile();
+    system_ = profile_.ReadKeyboardSystem();
+    keyColours_ = profile_.ReadCustomLightColours(profile_.ReadCustomLightGroup(), kKeyCount);
+    if (GetLightState().effect == kPerKeyEffect) ShowKeyColours();
+    return 1;
+}
+
+void COrvaneKeyboardDevice::ReadKeyListFromProfile() {
+    keyList_ = profile_.ReadKeyList();
+    // A document with fewer keys than the board leaves the others as they
+    // come from the factory; keys beyond the board are not the page's.
+    const std::size_t had = std::min(keyList_.size(), kKeyboardUiKeys);
+    keyList_.resize(kKeyboardUiKeys);
+    for (std::size_t i = had; i < kKeyboardUiKeys; ++i) {
+        keyList_[i].current = {static_cast<std::uint16_t>(i), kDefaultKeyLayout[i], 0};
+        keyList_[i].defaults = keyList_[i].current;
+    }
+}
+
+void COrvaneKeyboardDevice::TakeRepeatFromDesktop() {
+    const std::optional<KeyRepeatSettings> os = InputSettings().ReadKeyRepeat();
+    system_ = os ? profile_.ReadKeyboardSystemFromOs(os->repeat, os->delay) : profile_.ReadKeyboardSystem();
+    profile_.WriteKeyboardSystem(system_.words[0], system_.words[1], system_.words[2]);
+}
+
+void COrvaneKeyboardDevice::SendRepeatToDesktop() {
+    IInputSettings& os = InputSettings();
+    if (!os.Supported()) return;
+    os.SetKeyRepeatRate(RepeatOf(system_));
+    os.SetKeyRepeatDelay(RepeatDelayOf(system_));
+}
+
+void COrvaneKeyboardDevice::ReadSettingsFromDevice() {
+    // What the keyboard was set to on the keyboard itself wins over the
+    // synchronised lighting.
+    CommandChannel().SetSyncLighting(false);
+    LightState light = GetLightState();
+    KeyboardSystemSettings system = system_;
+    // A failed read changes nothing: the profile keeps what the user chose.
+    if (protocol_.ReadSettings(light, system) != kResultOk) return;
+    system_ = system;
+    profile_.WriteKeyboardSystem(system_.words[0], system_.words[1], system_.words[2]);
+    SetLightState(light);
+    SaveProfile();
+    ApplyLighting();
+    RefreshControls();
+}
+
+int COrvaneKeyboardDevice::ApplyLighting() {
+    // The keyboard's own effects are set up before the light thread is woken
+    // for the new state.
+    effects_.ApplyLight(profile_.ReadLightState());
+    const int result = COrvaneUSBDevice::ApplyLighting();
+    if (GetLightState().effect == kPerKeyEffect) ShowKeyColours();
+    return result;
+}
+
+void COrvaneKeyboardDevice::RenderKindEffect(std::uint8_t renderer) {
+    effects_.Render(renderer, FrameLight());
+}
+
+void COrvaneKeyboardDevice::RefreshControls() {
+    COrvaneUSBDevice::RefreshControls();
+    if (CKeySetControlUI* panel = keySet_.data()) {
+        // The selected key shows the loaded profile's code.
+        if (selectedKey_ >= 0 && static_cast<std::size_t>(selectedKey_) < keyList_.size())
+            panel->ShowKey(keyList_[static_cast<std::size_t>(selectedKey_)].current,
+                           keyList_[static_cast<std::size_t>(selectedKey_)].defaults);
+    }
+    RefreshKeyLabels();
+}
+
+bool COrvaneKeyboardDevice::RestoreDefaults() {
+    if (!RestoreFactorySection()) return false;
+    ReadKeyListFromProfile();
+    // Every value of the settings tab comes from the factory document.
+    system_ = profile_.ReadKeyboardSystem();
+    SendRepeatToDesktop();
+    keyColours_ = profile_.ReadCustomLightColours(profile_.ReadCustomLightGroup(), kKeyCount);
+    ApplyLighting();
+    SaveProfile();
+    RefreshControls();
+    return true;
+}
+
+// ---- writes ----
+
+KeyboardProfileWrite COrvaneKeyboardDevice::ProfileWriteData() const {
+    KeyboardProfileWrite write;
+    write.keyList = keyList_;
+    write.light = GetLightState();
+    write.system = system_;
+    write.macros = [this](std::size_t capacity, std::vector<std::uint8_t>& image) {
+        MacroImage built = macros_.BuildMacroImage(capacity);
+        image = std::move(built.bytes);
+        return built.result;
+    };
+    return write;
+}
+
+int COrvaneKeyboardDevice::WriteSettings(int, int, int, int, int) {
+    return protocol_.WriteSettings(GetLightState(), system_);
+}
+
+int COrvaneKeyboardDevice::WriteKeyAssignments(int table, std::vector<KeyAssignmentPair> list) {
+    return protocol_.WriteKeyAssignments(table, list);
+}
+
+int COrvaneKeyboardDevice::WriteProfileKeyAssignments(int table) {
+    return WriteKeyAssignments(table, keyList_);
+}
+
+int COrvaneKeyboardDevice::WriteMacros() {
+    return protocol_.WriteMacros(ProfileWriteData().macros);
+}
+
+int COrvaneKeyboardDevice::WriteMacrosWithMessages() {
+    const int result = WriteMacros();
+    ShowMacroResult(result);
+    return result;
+}
+
+void COrvaneKeyboardDevice::ShowMacroResult(int result) {
+    const MacroResultMessage message = MacroResultMessageFor(result);
+    if (message.textId.empty() || dialogs_ == nullptr) return;
+    QString text = ui::TextOf(QString::fromStdString(message.textId));
+    if (message.count > 0) text.replace(QStringLiteral("%d"), QString::number(message.count));
+    dialogs_->ShowMessage(MainWindow(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
+}
+
+void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {
+    RefreshControls();
+    const KeyboardProfileWrite write = ProfileWriteData();
+    switch (occasion) {
+        case ProfileWrite::kSelected:
+            // The repeat values of the profile belong to the desktop.
+            SendRepeatToDesktop();
+            ShowMacroResult(WriteSelectedProfile(protocol_, write));
+            break;
+        case ProfileWrite::kReset:
+            ShowMacroResult(WriteResetProfile(protocol_, write));
+            break;
+        case ProfileWrite::kDefaults:
+            WriteRestoredDefaults(protocol_, write);
+            break;
+    }
 }
 
 void COrvaneKeyboardDevice::SendLightFrame() {
@@ -21,9 +258,134 @@ void COrvaneKeyboardDevice::SendLightFrame() {
     if (SoftwareLighting()) ShowFrameOnPicture();
 }
 
+// ---- per-key lighting ----
+
+void COrvaneKeyboardDevice::ShowKeyColours() {
+    for (int i = 0; i < kKeyCount && static_cast<std::size_t>(i) < keyColours_.size(); ++i) {
+        const KeyColour& c = keyColours_[static_cast<std::size_t>(i)];
+        SetLedValue(i, PackLed(Rgb{c.red, c.green, c.blue}, c.alpha));
+    }
+    WakeLightThread();
+}
+
+void COrvaneKeyboardDevice::SaveKeyColours() {
+    profile_.WriteCustomLightColours(keyColours_, profile_.ReadCustomLightGroup());
+    SaveProfile();
+}
+
+void COrvaneKeyboardDevice::SetAllKeyLights(bool on) {
+    protocol_.SetAllKeyLights(on);
+    const LightState light = GetLightState();
+    const KeyColour colour = on ? KeyColour{light.red, light.green, light.blue, 0xFF} : KeyColour{};
+    keyColours_.assign(kKeyboardUiKeys, colour);
+    SaveKeyColours();
+    ShowKeyColours();
+}
+
+void COrvaneKeyboardDevice::ToggleKeyLight(int key) {
+    if (key < 0 || key >= kKeyCount) return;
+    if (keyColours_.size() < kKeyboardUiKeys) keyColours_.resize(kKeyboardUiKeys);
+    const LightState light = GetLightState();
+    KeyColour& c = keyColours_[static_cast<std::size_t>(key)];
+    c.red = c.red != 0 ? 0 : light.red;
+    c.green = light.green;
+    c.blue = light.blue;
+    c.alpha = 0xFF;
+    SaveKeyColours();
+    SetLedValue(key, PackLed(Rgb{c.red, c.green, c.blue}, c.alpha));
+    WakeLightThread();
+    protocol_.ToggleKeyLight(static_cast<std::size_t>(key), c.red == 0xFF);
+}
+
+void COrvaneKeyboardDevice::SelectCustomLightGroup(int group) {
+    if (group < 0 || group >= kMaxCustomLightGroups) return;
+    profile_.WriteCustomLightGroup(group);
+    keyColours_ = profile_.ReadCustomLightColours(group, kKeyCount);
+    SaveProfile();
+    ShowKeyColours();
+    // The keyboard lights the same keys the picture shows.
+    std::array<bool, kKeyboardUiKeys> lit{};
+    for (std::size_t i = 0; i < keyColours_.size() && i < lit.size(); ++i) lit[i] = keyColours_[i].red == 0xFF;
+    protocol_.SetKeyLights(lit);
+}
+
+// ---- key notifications ----
+
+void COrvaneKeyboardDevice::PublishSlotMap() {
+    std::lock_guard lock(slotLock_);
+    slotOf_ = protocol_.SlotMap().slotOf;
+}
+
 void COrvaneKeyboardDevice::OnKeyEvent(int keySlot, int action) {
-    if (keySlot < 0 || (action != 1 && action != 2)) return;
+    if (keySlot < 0 || keySlot > 0xFF || (action != 1 && action != 2)) return;
     keyEvents_.fetch_add(1);
+    std::array<std::uint8_t, kKeyboardUiKeys> slotOfKey;
+    {
+        std::lock_guard lock(slotLock_);
+        slotOfKey = slotOf_;
+    }
+    effects_.OnKeyEvent(slotOfKey, static_cast<std::uint8_t>(keySlot), static_cast<std::uint8_t>(action),
+                        GetLightState());
+    WakeLightThread();
+}
+
+// ---- the key-assignment panel's page ----
+
+void COrvaneKeyboardDevice::MarkSelectedKey() {
+    for (int i = 0; i < GetKeyCount(); ++i)
+        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetMarked(i == selectedKey_);
+}
+
+void COrvaneKeyboardDevice::SelectKey(int key) {
+    if (key < 0 || static_cast<std::size_t>(key) >= keyList_.size()) return;
+    selectedKey_ = key;
+    MarkSelectedKey();
+    if (CKeySetControlUI* panel = keySet_.data()) {
+        const KeyAssignmentPair& pair = keyList_[static_cast<std::size_t>(key)];
+        panel->ShowKey(pair.current, pair.defaults);
+    }
+}
+
+void COrvaneKeyboardDevice::StoreAssignment(const KeyAssignmentEntry& entry) {
+    if (selectedKey_ < 0 || static_cast<std::size_t>(selectedKey_) >= keyList_.size()) return;
+    keyList_[static_cast<std::size_t>(selectedKey_)].current = entry;
+    if (ui::CDeviceKeyButtonUI* button = KeyButton(selectedKey_)) button->SetHideSetImage(true);
+    profile_.WriteKeyList(keyList_);
+}
+
+void COrvaneKeyboardDevice::RefreshKeyLabels() {
+    const bool pending = keySet_ && keySet_->ButtonsEnabled();
+    ShowKeyLabels(*this, keyList_, MacroNames(), pending);
+    if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) panel->Show(system_);
+}
+
+void COrvaneKeyboardDevice::SaveKeysToDevice() {
+    WriteMacrosWithMessages();
+    WriteProfileKeyAssignments(0);
+    SaveProfile();
+    // Written: the labels no longer mark the keys as waiting.
+    if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
+    RefreshKeyLabels();
+}
+
+std::vector<std::string> COrvaneKeyboardDevice::MacroNames() const {
+    std::vector<std::string> names;
+    for (const MacroEntry& e : macros_.LoadMacroList()) names.push_back(e.name);
+    return names;
+}
+
+void COrvaneKeyboardDevice::RebuildKeyTexts() {
+    if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(MacroNames());
+    RefreshControls();
+}
+
+// ---- the settings tab's page ----
+
+void COrvaneKeyboardDevice::ChangeSystemSettings(const KeyboardSystemSettings& settings, bool toKeyboard) {
+    system_ = settings;
+    profile_.WriteKeyboardSystem(system_.words[0], system_.words[1], system_.words[2]);
+    SaveProfile();
+    if (toKeyboard) WriteSettings(0, 0, 0, 0, 0);
 }
 
 }  // namespace r88

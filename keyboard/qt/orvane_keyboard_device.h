@@ -1,38 +1,162 @@
 #pragma once
 // The keyboard's page and device object: 126 keys and 126 LEDs on its
-// picture. The keyboard runs its lighting itself, so its light frames are
-// shown on the picture only; its key notifications go to the light preview.
+// picture, the key-assignment panel, the settings tab and the lighting
+// panel. The command sequences are the keyboard protocol's (core); this page
+// keeps the key list, the system settings and the per-key colours of the
+// current profile, and calls the protocol on the UI thread.
+//
+// The keyboard runs its lighting itself, so its light frames are shown on the
+// picture only; its key notifications go to the light preview's reactions.
+#include <QPointer>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "device/qt/orvane_usb_device.h"
+#include "keyboard/keyboard_protocol.h"
+#include "keyboard/keyboard_write_sequences.h"
+#include "keyboard/qt/key_set_control_ui.h"
+#include "keyboard/qt/key_set_page.h"
+#include "keyboard/qt/keyboard_system_panel_ui.h"
+#include "keyboard/qt/keyboard_system_page.h"
+#include "lighting/keyboard_effects.h"
+#include "macro/macro_store.h"
 #include "profile/profile_data.h"
 
 namespace r88 {
 
-class COrvaneKeyboardDevice : public COrvaneUSBDevice {
+namespace ui {
+class IDialogs;
+}
+class IInputSettings;
+
+class COrvaneKeyboardDevice : public COrvaneUSBDevice, public IKeySetPage, public IKeyboardSystemPage {
     Q_OBJECT
 public:
+    // Names of the page's panels.
+    static constexpr char kKeySetPanelName[] = "KeySetControlItem";
+    static constexpr char kMacroPanelName[] = "MacroControlItem";
+    // The lighting effect that lights single keys from the per-key mask.
+    static constexpr std::uint8_t kPerKeyEffect = 27;
+
     explicit COrvaneKeyboardDevice(QWidget* parent = nullptr);
     ~COrvaneKeyboardDevice() override;
 
     CBasicProfiledata* Profile() override { return &profile_; }
     CKeyboardProfiledata& KeyboardProfile() { return profile_; }
+    CKeyboardProtocol& Protocol() { return protocol_; }
+    // Where the macro write's messages are shown; none shows nothing.
+    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    // The desktop's key repeat (the process's backend unless a test gives one).
+    void SetInputSettings(IInputSettings* settings) { inputSettings_ = settings; }
 
+    // ---- the device operations ----
+    // The key buttons and LED marks of the picture, then the page's panels.
+    void BindPictureButtons() override;
+    void BindKeyboardPage();
+    // The connection read (information block, key block, LED table, slot
+    // map), then the page takes the profile, the settings record is written
+    // and the light preview starts.
     void ReadAllFromDevice() override;
+    void LoadPageOnConnect();
+    // The keyboard announced a change made on the keyboard itself.
+    void ReadSettingsFromDevice() override;
+    int LoadProfile() override;
+    int ApplyLighting() override;
+    void RefreshControls() override;
+    bool RestoreDefaults() override;
+    int WriteSettings(int profile, int active, int flag, int width, int height) override;
+    int WriteKeyAssignments(int table, std::vector<KeyAssignmentPair> list) override;
+    int WriteProfileKeyAssignments(int table) override;
+    // 0, -1 or the excess count of the macro image.
+    int WriteMacros() override;
+    // WriteMacros, then its result's message.
+    int WriteMacrosWithMessages();
+    void WriteProfileToDevice(ProfileWrite occasion) override;
     void SendLightFrame() override;
 
+    // ---- per-key lighting ----
+    // Every key lit in the light colour (on) or dark, on the keyboard's mask
+    // and on the picture; the per-key colours are saved with the profile.
+    void SetAllKeyLights(bool on);
+    // A click on key `key` in the per-key mode: its red turns off or takes
+    // the light colour's red, the mask bit follows, the profile is saved.
+    void ToggleKeyLight(int key);
+    // The custom-colour group of "light_combo_custommodeSelect": stored,
+    // its colours read and shown on the picture, the profile saved.
+    void SelectCustomLightGroup(int group);
+    const std::vector<KeyColour>& KeyColours() const { return keyColours_; }
+
     // A key of the board went down (action 1) or up (action 2), by key slot.
-    // Called on the notification reader's thread. The reactions of the light
-    // preview come with the keyboard's light effects; until then a key event
-    // only counts.
-    virtual void OnKeyEvent(int keySlot, int action);
+    // Called on the notification reader's thread.
+    void OnKeyEvent(int keySlot, int action);
     int KeyEventCount() const { return keyEvents_.load(); }
+    // The light preview's reactions, for the picture and the tests.
+    const CKeyboardEffects& Effects() const { return effects_; }
+
+    // ---- IKeySetPage ----
+    const std::vector<KeyAssignmentPair>& KeyList() const override { return keyList_; }
+    int SelectedKey() const override { return selectedKey_; }
+    void SelectKey(int key) override;
+    void StoreAssignment(const KeyAssignmentEntry& entry) override;
+    void RefreshKeyLabels() override;
+    void SaveKeysToDevice() override;
+    std::vector<std::string> MacroNames() const override;
+
+    // ---- IKeyboardSystemPage ----
+    KeyboardSystemSettings SystemSettings() const override { return system_; }
+    void ChangeSystemSettings(const KeyboardSystemSettings& settings, bool toKeyboard) override;
+
+    // The page's panels (nullptr when the layout has none).
+    CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
+    CKeyboardSystemPanelUI* SystemPanel() const { return systemPanel_.data(); }
+    // The language changed: the key labels and the panel's texts again.
+    void RebuildKeyTexts();
 
 protected:
     void OnKeyNotification(int keySlot, bool pressed) override { OnKeyEvent(keySlot, pressed ? 1 : 2); }
     int SyncRequestDelayMs() const override { return kKeyboardSyncReadDelayMs; }
     const char* LightThreadExitTrace() const override { return "KB灯光线程设定退出"; }
+    void RenderKindEffect(std::uint8_t renderer) override;
 
 private:
+    IInputSettings& InputSettings() const;
+    // The profile's key list, completed with the factory layout where the
+    // document has fewer keys than the board.
+    void ReadKeyListFromProfile();
+    // What a profile write sends: key list, light state, settings, macros.
+    KeyboardProfileWrite ProfileWriteData() const;
+    // The desktop's repeat values into the system settings (where the
+    // desktop has them), then stored and saved.
+    void TakeRepeatFromDesktop();
+    // The profile's repeat values to the desktop.
+    void SendRepeatToDesktop();
+    void ShowMacroResult(int result);
+    // The slot map's keys as the reactions read them, published under a
+    // lock for the notification reader.
+    void PublishSlotMap();
+    // Per-key colours onto the picture's LEDs (the per-key mode's frame).
+    void ShowKeyColours();
+    void SaveKeyColours();
+    // The selected key's button marked, every other one unmarked.
+    void MarkSelectedKey();
+
     CKeyboardProfiledata profile_;
+    CKeyboardProtocol protocol_;
+    CKeyboardEffects effects_;
+    CMacroStore macros_;
+    std::vector<KeyAssignmentPair> keyList_;
+    KeyboardSystemSettings system_;
+    std::vector<KeyColour> keyColours_;
+    int selectedKey_ = -1;
+    ui::IDialogs* dialogs_ = nullptr;
+    IInputSettings* inputSettings_ = nullptr;
+    QPointer<CKeySetControlUI> keySet_;
+    QPointer<CKeyboardSystemPanelUI> systemPanel_;
+    mutable std::mutex slotLock_;
+    std::array<std::uint8_t, kKeyboardUiKeys> slotOf_{};
     std::atomic<int> keyEvents_{0};
 };
 
