@@ -629,5 +629,9 @@
         <translation>The firmware for %1 was saved to:
 %2</translation>
     </message>
+    <message id="light_custom_group">
+        <source>Group %1</source>
+        <translation>Group %1</translation>
+    </message>
 </context>
 </TS>

@@ -629,5 +629,9 @@
         <translation>%1 的固件已保存到：
 %2</translation>
     </message>
+    <message id="light_custom_group">
+        <source>Group %1</source>
+        <translation>分组 %1</translation>
+    </message>
 </context>
 </TS>

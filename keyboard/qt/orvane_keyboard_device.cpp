@@ -1,6 +1,7 @@
 #include "keyboard/qt/orvane_keyboard_device.h"
 
-#include <QScreen>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "keyboard/key_tables.h"
@@ -11,6 +12,7 @@
 #include "lighting/light_effect_tables.h"
 #include "lighting/led_value.h"
 #include "lighting/light_tables.h"
+#include "lighting/qt/light_control_ui.h"
 #include "platform/input_settings.h"
 #include "profile/json_file.h"
 #include "ui/dialogs.h"
@@ -64,6 +66,7 @@ void COrvaneKeyboardDevice::BindKeyboardPage() {
         panel->FillMacroList(MacroNames());
         panel->ShowNoKey();
     }
+    FillCustomGroups();
     systemPanel_ = findChild<CKeyboardSystemPanelUI*>();
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) {
         panel->BindControls();
@@ -168,6 +171,7 @@ void COrvaneKeyboardDevice::RenderKindEffect(std::uint8_t renderer) {
 
 void COrvaneKeyboardDevice::RefreshControls() {
     COrvaneUSBDevice::RefreshControls();
+    ShowCustomGroup();
     if (CKeySetControlUI* panel = keySet_.data()) {
         // The selected key shows the loaded profile's code.
         if (selectedKey_ >= 0 && static_cast<std::size_t>(selectedKey_) < keyList_.size())
@@ -297,6 +301,24 @@ void COrvaneKeyboardDevice::ToggleKeyLight(int key) {
     protocol_.ToggleKeyLight(static_cast<std::size_t>(key), c.red == 0xFF);
 }
 
+void COrvaneKeyboardDevice::FillCustomGroups() {
+    auto* combo = ui::FindControl<QComboBox>(this, QString::fromLatin1(CLightControlUI::kCustomCombo));
+    if (combo == nullptr) return;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (int g = 0; g < kCustomGroupCount; ++g)
+        combo->addItem(ui::TextOf(QStringLiteral("light_custom_group")).arg(g + 1));
+    ShowCustomGroup();
+}
+
+void COrvaneKeyboardDevice::ShowCustomGroup() {
+    auto* combo = ui::FindControl<QComboBox>(this, QString::fromLatin1(CLightControlUI::kCustomCombo));
+    if (combo == nullptr) return;
+    const QSignalBlocker quiet(combo);
+    const int group = profile_.ReadCustomLightGroup();
+    combo->setCurrentIndex(group < combo->count() ? group : -1);
+}
+
 void COrvaneKeyboardDevice::SelectCustomLightGroup(int group) {
     if (group < 0 || group >= kMaxCustomLightGroups) return;
     profile_.WriteCustomLightGroup(group);
@@ -375,6 +397,7 @@ std::vector<std::string> COrvaneKeyboardDevice::MacroNames() const {
 }
 
 void COrvaneKeyboardDevice::RebuildKeyTexts() {
+    FillCustomGroups();
     if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(MacroNames());
     RefreshControls();
 }

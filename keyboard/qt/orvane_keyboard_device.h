@@ -40,6 +40,8 @@ public:
     static constexpr char kMacroPanelName[] = "MacroControlItem";
     // The lighting effect that lights single keys from the per-key mask.
     static constexpr std::uint8_t kPerKeyEffect = 27;
+    // Custom-colour groups the lighting panel offers.
+    static constexpr int kCustomGroupCount = 5;
 
     explicit COrvaneKeyboardDevice(QWidget* parent = nullptr);
     ~COrvaneKeyboardDevice() override;
@@ -137,6 +139,9 @@ private:
     // The slot map's keys as the reactions read them, published under a
     // lock for the notification reader.
     void PublishSlotMap();
+    // The items of the lighting panel's custom-group combo, and the group shown.
+    void FillCustomGroups();
+    void ShowCustomGroup();
     // Per-key colours onto the picture's LEDs (the per-key mode's frame).
     void ShowKeyColours();
     void SaveKeyColours();

@@ -1,0 +1,239 @@
+// The keyboard's page on the emulated keyboard: what it reads and writes on
+// connection and on the profile's occasions, remapped keys across a
+// reconnection, per-key lighting, the keyboard's own changes and key
+// presses, and the macro write's messages.
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include "app/device_manager.h"
+#include "app/device_option_ui.h"
+#include "app/main_wnd.h"
+#include "device/hid_command_set.h"
+#include "keyboard/key_tables.h"
+#include "keyboard/qt/orvane_keyboard_device.h"
+#include "lighting/qt/light_control_ui.h"
+#include "macro/macro_store.h"
+#include "profile/json_file.h"
+#include "profile/qt/device_profile_ui.h"
+#include "sim/emulated_devices.h"
+#include "sim/factory_memories.h"
+#include "sim/sim_bus.h"
+#include "tests/app/emulated_window_test.h"
+#include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/wait.h"
+#include "ui/find_control.h"
+#include "ui/notify.h"
+
+namespace r88 {
+namespace {
+
+using sim::SimMemory;
+
+constexpr int kWaitMs = 5000;
+constexpr size_t kKeyA = 64;  // UI key of A
+
+class KeyboardPageTest : public test::EmulatedWindowTest {
+protected:
+    COrvaneKeyboardDevice& Keyboard() { return static_cast<COrvaneKeyboardDevice&>(Device(kKeyboardRow)); }
+
+    // Plugs the keyboard and waits for its first read.
+    void Connect() {
+        bus_->Plug(board_);
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, kWaitMs));
+    }
+
+    // The command ids the keyboard received, in order.
+    std::vector<uint8_t> Commands() const {
+        std::vector<uint8_t> ids;
+        for (const sim::SimPacket& p : board_->Log().Received())
+            if (p.bytes.size() > kPacketCommand && p.bytes[0] == kCommandReportId) ids.push_back(p.bytes[kPacketCommand]);
+        return ids;
+    }
+    std::vector<uint8_t> Memory(SimMemory m) const { return board_->Memory(m); }
+
+    // A user action on a control of the keyboard's page.
+    void Notify(const QString& type, const char* name) {
+        QWidget* control = ui::FindControl(&Keyboard(), QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        ui::CNotifyDispatcher::For(control)->Send(type, control);
+    }
+
+    // The light state a lighting panel change would leave.
+    void SetEffect(uint8_t effect, uint8_t red = 0xFF) {
+        LightState light = Keyboard().GetLightState();
+        light.effect = effect;
+        light.red = red;
+        light.multiColor = 0;
+        Keyboard().SetLightState(light);
+        Keyboard().ApplyLighting();
+    }
+
+    Json::Value Section() { return json_.ReadJson(Keyboard().GetDocumentPath())["Device"][0]; }
+
+    std::shared_ptr<sim::EmulatedDevice> board_ = sim::MakeEmulatedKeyboard();
+    CJsonFile json_;
+};
+
+size_t FactorySlot(size_t key) {
+    const KeyAssignment code = kDefaultKeyLayout[key];
+    return *sim::KeyboardFactorySlotOf({code.type, code.param1, code.param2});
+}
+
+TEST_F(KeyboardPageTest, ConnectingReadsTheBoardThenWritesTheProfilesSettingsRecord) {
+    Connect();
+    const std::vector<uint8_t> expected = {kCmdBegin,     kCmdReadInfo,    kCmdReadKeymap, kCmdReadKeymapEx,
+                                           kCmdEnd,       kCmdBegin,       kCmdWriteData,  kCmdEnd};
+    EXPECT_EQ(Commands(), expected);
+    EXPECT_TRUE(Keyboard().Protocol().HasSlotMap());
+    EXPECT_EQ(Keyboard().Protocol().SlotMap().slotOf[kKeyA], FactorySlot(kKeyA));
+
+    // Record 0 carries the profile's light state (speed as 4 - speed) and switches.
+    const Json::Value section = Section();
+    const std::vector<uint8_t> data = Memory(SimMemory::kData);
+    const int effect = section["LightInfo"]["SelectItem"].asInt();
+    EXPECT_EQ(data[1], effect >= 18 ? 0 : effect);
+    EXPECT_EQ(data[2], section["LightInfo"]["Light"].asInt());
+    EXPECT_EQ(data[3], 4 - section["LightInfo"]["Speed"].asInt());
+    EXPECT_EQ(data[19], section["SystemStages"]["WFlag"].asInt());
+    EXPECT_EQ(data[22], section["SystemStages"]["PollingRate"].asInt());
+}
+
+TEST_F(KeyboardPageTest, ARemappedKeyKeepsItsSlotAcrossAReconnection) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    const size_t slot = keyboard.Protocol().SlotMap().slotOf[kKeyA];
+    keyboard.SetFunctionTab(2);
+    Notify(ui::event::kClick, "key_64");
+    ASSERT_EQ(keyboard.SelectedKey(), static_cast<int>(kKeyA));
+    keyboard.StoreAssignment({static_cast<uint16_t>(kKeyA), {0x20, 0x00, 0x05}, 0});  // A sends B
+    keyboard.SaveKeysToDevice();
+    std::vector<uint8_t> block = Memory(SimMemory::kKeyBlock);
+    ASSERT_EQ(std::vector<uint8_t>(block.begin() + 3 * slot, block.begin() + 3 * slot + 3),
+              (std::vector<uint8_t>{0x20, 0x00, 0x05}));
+
+    bus_->Unplug(board_);
+    ASSERT_TRUE(test::WaitUntil([&] { return !keyboard.IsCommandOpen(); }, kWaitMs));
+    Connect();
+    ASSERT_TRUE(test::WaitUntil([&] { return keyboard.Protocol().HasSlotMap(); }, kWaitMs));
+    EXPECT_EQ(keyboard.Protocol().SlotMap().slotOf[kKeyA], slot);
+    // Written again, the block is the same: no key lost its slot.
+    keyboard.SaveKeysToDevice();
+    EXPECT_EQ(Memory(SimMemory::kKeyBlock), block);
+}
+
+TEST_F(KeyboardPageTest, PerKeyLightingSetsTheMaskAndKeepsTheColoursInTheProfile) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    keyboard.SetFunctionTab(1);
+    SetEffect(COrvaneKeyboardDevice::kPerKeyEffect);
+    const uint8_t led = keyboard.Protocol().SlotMap().ledOf[kKeyA];
+    auto maskBit = [&] { return (Memory(SimMemory::kLightMask)[led % 21] >> (led / 21)) & 1; };
+
+    Notify(ui::event::kClick, "custom_off_color_btn");
+    EXPECT_EQ(Memory(SimMemory::kLightMask), std::vector<uint8_t>(21, 0x00));
+    Notify(ui::event::kClick, "key_64");
+    EXPECT_EQ(maskBit(), 1);
+    EXPECT_EQ(Section()["CustomLightMode"]["LightColorInfo"][0][64]["Red"].asInt(), 255);
+    Notify(ui::event::kClick, "key_64");
+    EXPECT_EQ(maskBit(), 0);
+    EXPECT_EQ(Section()["CustomLightMode"]["LightColorInfo"][0][64]["Red"].asInt(), 0);
+    Notify(ui::event::kClick, "custom_bright_color_btn");
+    EXPECT_EQ(Memory(SimMemory::kLightMask), std::vector<uint8_t>(21, 0xFF));
+
+    // Outside the per-key effect a click on a key changes no light.
+    SetEffect(3);
+    board_->Log().Clear();
+    Notify(ui::event::kClick, "key_64");
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(KeyboardPageTest, ChoosingACustomGroupShowsItsColoursAndLightsItsKeysOnTheBoard) {
+    Connect();
+    SetEffect(COrvaneKeyboardDevice::kPerKeyEffect);
+    auto* combo = ui::FindControl<QComboBox>(&Keyboard(), QString::fromLatin1(CLightControlUI::kCustomCombo));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    Notify(ui::event::kItemSelect, CLightControlUI::kCustomCombo);
+    // A new group lights W, A, S, D and the arrows red.
+    EXPECT_EQ(Section()["CustomLightMode"]["CustomLightModeGroupIndex"].asInt(), 1);
+    EXPECT_EQ(Keyboard().KeyColours()[kKeyA].red, 255);
+    EXPECT_EQ(Keyboard().KeyColours()[0].red, 0);
+    const uint8_t led = Keyboard().Protocol().SlotMap().ledOf[kKeyA];
+    EXPECT_EQ((Memory(SimMemory::kLightMask)[led % 21] >> (led / 21)) & 1, 1);
+}
+
+TEST_F(KeyboardPageTest, KeyPressesOnTheBoardReachTheEffectsReactions) {
+    Connect();
+    SetEffect(6);
+    ASSERT_TRUE(test::WaitUntil([&] { return Keyboard().IsNotificationOpen(); }, kWaitMs));
+    board_->PressKey(static_cast<uint8_t>(FactorySlot(kKeyA)));
+    EXPECT_TRUE(test::WaitUntil([&] { return Keyboard().Effects().KeyPress(kKeyA) == 1; }, kWaitMs));
+    board_->ReleaseKey(static_cast<uint8_t>(FactorySlot(kKeyA)));
+    EXPECT_TRUE(test::WaitUntil([&] { return Keyboard().Effects().KeyPress(kKeyA) == 2; }, kWaitMs));
+}
+
+TEST_F(KeyboardPageTest, ASyncRequestTakesTheBoardsOwnSettingsIntoTheProfile) {
+    Connect();
+    const int pollingRate = Section()["SystemStages"]["PollingRate"].asInt();
+    ASSERT_TRUE(test::WaitUntil([&] { return Keyboard().IsNotificationOpen(); }, kWaitMs));
+    // Effect 5, brightness 2, speed 3 (byte 4 - 3), switches 1 0 1, a report rate the profile ignores.
+    std::vector<uint8_t> record(25, 0);
+    record[1] = 5;
+    record[2] = 2;
+    record[3] = 1;
+    record[19] = 1;
+    record[21] = 1;
+    record[22] = static_cast<uint8_t>(pollingRate + 1);
+    ASSERT_TRUE(board_->Firmware().WriteMemory(SimMemory::kData, 0, record));
+    ASSERT_TRUE(board_->RequestSync());
+    ASSERT_TRUE(test::WaitUntil([&] { return Section()["LightInfo"]["SelectItem"].asInt() == 5; }, kWaitMs));
+    const Json::Value section = Section();
+    EXPECT_EQ(section["LightInfo"]["Light"].asInt(), 2);
+    EXPECT_EQ(section["LightInfo"]["Speed"].asInt(), 3);
+    EXPECT_EQ(section["SystemStages"]["WFlag"].asInt(), 1);
+    EXPECT_EQ(section["SystemStages"]["Key6Flag"].asInt(), 0);
+    EXPECT_EQ(section["SystemStages"]["WinFlag"].asInt(), 1);
+    EXPECT_EQ(section["SystemStages"]["PollingRate"].asInt(), pollingRate);
+    EXPECT_EQ(Keyboard().GetLightState().effect, 5);
+}
+
+TEST_F(KeyboardPageTest, SelectingAProfileWritesKeysThenMacrosThenSettings) {
+    Connect();
+    CDeviceProfileUI& bar = *Keyboard().ProfileBar();
+    bar.NewProfile();
+    board_->Log().Clear();
+    bar.Select(0, true);
+    // No macros: the macro write is bracketed but sends no image.
+    const std::vector<uint8_t> expected = {kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd, kCmdReadInfo,
+                                           kCmdBegin,    kCmdEnd,   kCmdBegin,       kCmdWriteData, kCmdEnd};
+    std::vector<uint8_t> commands = Commands();
+    // The key block and the macro image may take several chunks each.
+    commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
+    EXPECT_EQ(commands, expected);
+}
+
+TEST_F(KeyboardPageTest, MacrosTooLargeForTheBoardAreReportedWithTheirExcess) {
+    Connect();
+    CMacroStore store(DeviceDataFolder("keyboard"));
+    const MacroAdded added = store.AddMacro();
+    ASSERT_EQ(added.index, 0);
+    // Two events per key press, more than the board's 4096 bytes take.
+    std::vector<MacroEvent> events(1100, MacroEvent{});
+    ASSERT_TRUE(store.SaveMacroEvents(0, added.name, events));
+    const int excess = store.BuildMacroImage(Keyboard().Protocol().MacroCapacity()).result;
+    ASSERT_GT(excess, 0);
+
+    board_->Log().Clear();
+    dialogs_.answers.push_back(1);
+    Keyboard().SaveKeysToDevice();
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.shown.back().text.contains(QString::number(excess)));
+    const std::vector<uint8_t> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdWriteMacro), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdWriteKeymap), 1);
+}
+
+}  // namespace
+}  // namespace r88
