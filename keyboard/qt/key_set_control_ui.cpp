@@ -85,9 +85,9 @@ void Uncheck(QAbstractButton* b) {
     b->setAutoExclusive(exclusive);
 }
 
-bool IsMouseNumberFunction(int function) {
-    return function == key_function::kMouseSwing || function == key_function::kMouseWheel ||
-           function == key_function::kMouseFire;
+// The functions whose pages take a delay and a speed (the hint explains their range).
+bool HasDelayAndSpeed(int function) {
+    return function == key_function::kMouseSwing || function == key_function::kMouseWheel;
 }
 }  // namespace
 
@@ -171,10 +171,11 @@ void CKeySetControlUI::BindControls() {
         c_.keyText->setReadOnly(true);
         c_.keyText->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    // The styled delegate honours each macro item's height.
-    if (c_.macro != nullptr && c_.macro->property("r88Delegate").isNull()) {
-        c_.macro->setItemDelegate(new QStyledItemDelegate(c_.macro));
-        c_.macro->setProperty("r88Delegate", true);
+    // The styled delegate honours the item heights (the macro items' and the skin's).
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (!combo->property("r88Delegate").isNull()) continue;
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
+        combo->setProperty("r88Delegate", true);
     }
     if (c_.textTest != nullptr) c_.textTest->hide();
     SetDeviceKind(state_.deviceKind);
@@ -282,7 +283,7 @@ void CKeySetControlUI::ShowState() {
         SetIndex(c_.function, item);
     }
     if (c_.tabs != nullptr && fn >= 0 && fn < c_.tabs->count()) c_.tabs->setCurrentIndex(fn);
-    Show(c_.mouseHint, IsMouseNumberFunction(fn));
+    Show(c_.mouseHint, HasDelayAndSpeed(fn));
 
     SetIndex(c_.mouseKey, state_.mouseKeyItem);
     SetIndex(c_.swingDirection, state_.swingDirectionItem);
