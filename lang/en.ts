@@ -629,6 +629,1090 @@
         <translation>The firmware for %1 was saved to:
 %2</translation>
     </message>
+    <message id="keyset_select_hint">
+        <source>Click a key on the picture to choose what it does.</source>
+        <translation>Click a key on the picture to choose what it does.</translation>
+    </message>
+    <message id="keyset_function_label">
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message id="keyset_default_text">
+        <source>The key does what it did when it left the factory.</source>
+        <translation>The key does what it did when it left the factory.</translation>
+    </message>
+    <message id="keyset_mousekey_label">
+        <source>Mouse button</source>
+        <translation>Mouse button</translation>
+    </message>
+    <message id="keyset_direction_label">
+        <source>Direction</source>
+        <translation>Direction</translation>
+    </message>
+    <message id="keyset_count_label">
+        <source>Count</source>
+        <translation>Count</translation>
+    </message>
+    <message id="keyset_count_tip">
+        <source>How many steps one press sends (0-127)</source>
+        <translation>How many steps one press sends (0-127)</translation>
+    </message>
+    <message id="keyset_delay_label">
+        <source>Delay</source>
+        <translation>Delay</translation>
+    </message>
+    <message id="keyset_speed_label">
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message id="keyset_nibble_tip">
+        <source>A number from 0 to 15</source>
+        <translation>A number from 0 to 15</translation>
+    </message>
+    <message id="keyset_mousedpi_label">
+        <source>DPI action</source>
+        <translation>DPI action</translation>
+    </message>
+    <message id="keyset_fire_interval_label">
+        <source>Interval</source>
+        <translation>Interval</translation>
+    </message>
+    <message id="keyset_fire_count_label">
+        <source>Shots</source>
+        <translation>Shots</translation>
+    </message>
+    <message id="keyset_byte_tip">
+        <source>A number from 0 to 255</source>
+        <translation>A number from 0 to 255</translation>
+    </message>
+    <message id="keyset_key_label">
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message id="keyset_key_tip">
+        <source>Click here, then press the key to send</source>
+        <translation>Click here, then press the key to send</translation>
+    </message>
+    <message id="keyset_btn_clear">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="keyset_modifier_label">
+        <source>Modifier</source>
+        <translation>Modifier</translation>
+    </message>
+    <message id="keyset_mod_none">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="keyset_mod_ctrl">
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message id="keyset_mod_shift">
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message id="keyset_mod_alt">
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message id="keyset_mod_win">
+        <source>Win</source>
+        <translation>Win</translation>
+    </message>
+    <message id="keyset_key_hint">
+        <source>Click the key box and press a key on your keyboard; pick a modifier to send it with the key.</source>
+        <translation>Click the key box and press a key on your keyboard; pick a modifier to send it with the key.</translation>
+    </message>
+    <message id="keyset_media_label">
+        <source>Media key</source>
+        <translation>Media key</translation>
+    </message>
+    <message id="keyset_system_label">
+        <source>System key</source>
+        <translation>System key</translation>
+    </message>
+    <message id="keyset_macro_label">
+        <source>Macro</source>
+        <translation>Macro</translation>
+    </message>
+    <message id="keyset_macro_tip">
+        <source>Macros are recorded on the Macros tab</source>
+        <translation>Macros are recorded on the Macros tab</translation>
+    </message>
+    <message id="keyset_macro_mode_label">
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message id="keyset_macro_cycle_label">
+        <source>Repeat</source>
+        <translation>Repeat</translation>
+    </message>
+    <message id="keyset_macro_cycle_unit">
+        <source>times</source>
+        <translation>times</translation>
+    </message>
+    <message id="keyset_gunkey_label">
+        <source>Gun</source>
+        <translation>Gun</translation>
+    </message>
+    <message id="keyset_combokey_label">
+        <source>Shortcut</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message id="keyset_disable_text">
+        <source>The key sends nothing.</source>
+        <translation>The key sends nothing.</translation>
+    </message>
+    <message id="keyset_mouse_hint">
+        <source>Numbers only. Delay and speed take 0 to 15.</source>
+        <translation>Numbers only. Delay and speed take 0 to 15.</translation>
+    </message>
+    <message id="keyset_btn_default">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="keyset_btn_default_tip">
+        <source>Show the key's factory function</source>
+        <translation>Show the key's factory function</translation>
+    </message>
+    <message id="keyset_btn_cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="keyset_btn_cancel_tip">
+        <source>Show the key's stored function again</source>
+        <translation>Show the key's stored function again</translation>
+    </message>
+    <message id="keyset_btn_apply">
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message id="keyset_btn_apply_tip">
+        <source>Keep the shown function for this key</source>
+        <translation>Keep the shown function for this key</translation>
+    </message>
+    <message id="keyset_btn_prosave">
+        <source>Save to device</source>
+        <translation>Save to device</translation>
+    </message>
+    <message id="keyset_btn_prosave_tip">
+        <source>Write the changed keys and the macros to the device</source>
+        <translation>Write the changed keys and the macros to the device</translation>
+    </message>
+    <message id="keyset_fun_0">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="keyset_fun_1">
+        <source>Mouse button</source>
+        <translation>Mouse button</translation>
+    </message>
+    <message id="keyset_fun_2">
+        <source>Wheel tilt</source>
+        <translation>Wheel tilt</translation>
+    </message>
+    <message id="keyset_fun_3">
+        <source>Wheel scroll</source>
+        <translation>Wheel scroll</translation>
+    </message>
+    <message id="keyset_fun_4">
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message id="keyset_fun_5">
+        <source>Rapid fire</source>
+        <translation>Rapid fire</translation>
+    </message>
+    <message id="keyset_fun_6">
+        <source>Keyboard key</source>
+        <translation>Keyboard key</translation>
+    </message>
+    <message id="keyset_fun_7">
+        <source>Media</source>
+        <translation>Media</translation>
+    </message>
+    <message id="keyset_fun_8">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="keyset_fun_9">
+        <source>Macro</source>
+        <translation>Macro</translation>
+    </message>
+    <message id="keyset_fun_10">
+        <source>Gun key</source>
+        <translation>Gun key</translation>
+    </message>
+    <message id="keyset_fun_11">
+        <source>Shortcut</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message id="keyset_fun_12">
+        <source>Disable key</source>
+        <translation>Disable key</translation>
+    </message>
+    <message id="keyset_swing_left">
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message id="keyset_swing_right">
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message id="keyset_wheel_up">
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message id="keyset_wheel_down">
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message id="keyset_macro_mode_0">
+        <source>Play once</source>
+        <translation>Play once</translation>
+    </message>
+    <message id="keyset_macro_mode_1">
+        <source>Repeat while held</source>
+        <translation>Repeat while held</translation>
+    </message>
+    <message id="keyset_macro_mode_2">
+        <source>Repeat until pressed again</source>
+        <translation>Repeat until pressed again</translation>
+    </message>
+    <message id="keyset_macro_mode_3">
+        <source>Repeat until any key</source>
+        <translation>Repeat until any key</translation>
+    </message>
+    <message id="keyset_macro_mode_count">
+        <source>Play a number of times</source>
+        <translation>Play a number of times</translation>
+    </message>
+    <message id="keyset_gunkey_0">
+        <source>Gun 1</source>
+        <translation>Gun 1</translation>
+    </message>
+    <message id="keyset_gunkey_1">
+        <source>Gun 2</source>
+        <translation>Gun 2</translation>
+    </message>
+    <message id="keyset_gunkey_2">
+        <source>Gun 3</source>
+        <translation>Gun 3</translation>
+    </message>
+    <message id="keyset_gunkey_3">
+        <source>Gun 4</source>
+        <translation>Gun 4</translation>
+    </message>
+    <message id="keyset_combokey_0">
+        <source>Ctrl+O (Open)</source>
+        <translation>Ctrl+O (Open)</translation>
+    </message>
+    <message id="keyset_combokey_1">
+        <source>Ctrl+N (New)</source>
+        <translation>Ctrl+N (New)</translation>
+    </message>
+    <message id="keyset_combokey_2">
+        <source>Ctrl+Z (Undo)</source>
+        <translation>Ctrl+Z (Undo)</translation>
+    </message>
+    <message id="keyset_combokey_3">
+        <source>Ctrl+S (Save)</source>
+        <translation>Ctrl+S (Save)</translation>
+    </message>
+    <message id="keyset_combokey_4">
+        <source>Ctrl+C (Copy)</source>
+        <translation>Ctrl+C (Copy)</translation>
+    </message>
+    <message id="keyset_combokey_5">
+        <source>Ctrl+X (Cut)</source>
+        <translation>Ctrl+X (Cut)</translation>
+    </message>
+    <message id="keyset_combokey_6">
+        <source>Ctrl+V (Paste)</source>
+        <translation>Ctrl+V (Paste)</translation>
+    </message>
+    <message id="keyset_combokey_7">
+        <source>Ctrl+F (Find)</source>
+        <translation>Ctrl+F (Find)</translation>
+    </message>
+    <message id="keyset_combokey_8">
+        <source>Ctrl+A (Select all)</source>
+        <translation>Ctrl+A (Select all)</translation>
+    </message>
+    <message id="keyset_combokey_9">
+        <source>Ctrl+- (Zoom out)</source>
+        <translation>Ctrl+- (Zoom out)</translation>
+    </message>
+    <message id="keyset_combokey_10">
+        <source>Ctrl+= (Zoom in)</source>
+        <translation>Ctrl+= (Zoom in)</translation>
+    </message>
+    <message id="mouse_key_left">
+        <source>Left Button</source>
+        <translation>Left Button</translation>
+    </message>
+    <message id="mouse_key_middle">
+        <source>Middle Button</source>
+        <translation>Middle Button</translation>
+    </message>
+    <message id="mouse_key_right">
+        <source>Right Button</source>
+        <translation>Right Button</translation>
+    </message>
+    <message id="mouse_key_forward">
+        <source>Forward Button</source>
+        <translation>Forward Button</translation>
+    </message>
+    <message id="mouse_key_back">
+        <source>Back Button</source>
+        <translation>Back Button</translation>
+    </message>
+    <message id="mouse_key_DPI_add">
+        <source>DPI Up</source>
+        <translation>DPI Up</translation>
+    </message>
+    <message id="mouse_key_DPI_sub">
+        <source>DPI Down</source>
+        <translation>DPI Down</translation>
+    </message>
+    <message id="mouse_key_DPI_loop">
+        <source>DPI Cycle</source>
+        <translation>DPI Cycle</translation>
+    </message>
+    <message id="mouse_key_left_Swing">
+        <source>Tilt Left</source>
+        <translation>Tilt Left</translation>
+    </message>
+    <message id="mouse_key_right_Swing">
+        <source>Tilt Right</source>
+        <translation>Tilt Right</translation>
+    </message>
+    <message id="mouse_key_up_Swing">
+        <source>Wheel Up</source>
+        <translation>Wheel Up</translation>
+    </message>
+    <message id="mouse_key_down_Swing">
+        <source>Wheel Down</source>
+        <translation>Wheel Down</translation>
+    </message>
+    <message id="mouse_key_fire_key">
+        <source>Rapid Fire</source>
+        <translation>Rapid Fire</translation>
+    </message>
+    <message id="mouse_key_shortcut_key">
+        <source>Shortcut</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message id="mouse_key_smart_key">
+        <source>Smart Key</source>
+        <translation>Smart Key</translation>
+    </message>
+    <message id="mouse_key_DPI_shift">
+        <source>DPI Shift</source>
+        <translation>DPI Shift</translation>
+    </message>
+    <message id="media_text">
+        <source>Media Player</source>
+        <translation>Media Player</translation>
+    </message>
+    <message id="media_play">
+        <source>Play/Pause</source>
+        <translation>Play/Pause</translation>
+    </message>
+    <message id="media_stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="media_prev">
+        <source>Previous Track</source>
+        <translation>Previous Track</translation>
+    </message>
+    <message id="media_next">
+        <source>Next Track</source>
+        <translation>Next Track</translation>
+    </message>
+    <message id="media_vol_sub">
+        <source>Volume Down</source>
+        <translation>Volume Down</translation>
+    </message>
+    <message id="media_vol_add">
+        <source>Volume Up</source>
+        <translation>Volume Up</translation>
+    </message>
+    <message id="media_mute">
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message id="web_text">
+        <source>Browser Home</source>
+        <translation>Browser Home</translation>
+    </message>
+    <message id="web_refresh">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="wed_stop">
+        <source>Stop Loading</source>
+        <translation>Stop Loading</translation>
+    </message>
+    <message id="wed_back">
+        <source>Browser Back</source>
+        <translation>Browser Back</translation>
+    </message>
+    <message id="wed_forward">
+        <source>Browser Forward</source>
+        <translation>Browser Forward</translation>
+    </message>
+    <message id="wed_favorite">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="web_search">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="media_mypc">
+        <source>My Computer</source>
+        <translation>My Computer</translation>
+    </message>
+    <message id="media_calc">
+        <source>Calculator</source>
+        <translation>Calculator</translation>
+    </message>
+    <message id="media_mail">
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message id="system_power">
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message id="system_sleep">
+        <source>Sleep</source>
+        <translation>Sleep</translation>
+    </message>
+    <message id="system_wake_up">
+        <source>Wake Up</source>
+        <translation>Wake Up</translation>
+    </message>
+    <message id="custem_cut">
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message id="custem_copy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="custem_paste">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="custem_undo">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="custem_select_all">
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message id="custem_find">
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message id="custem_new">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="custem_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="custem_open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="key_set_visible_text">
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="show_window">
+        <source>Show Window</source>
+        <translation>Show Window</translation>
+    </message>
+    <message id="win_key_text">
+        <source>Win Key</source>
+        <translation>Win Key</translation>
+    </message>
+    <message id="Key_Set">
+        <source>Assigned: </source>
+        <translation>Assigned: </translation>
+    </message>
+    <message id="keyboard_key_LCtrl">
+        <source>Left Ctrl</source>
+        <translation>Left Ctrl</translation>
+    </message>
+    <message id="keyboard_key_LShift">
+        <source>Left Shift</source>
+        <translation>Left Shift</translation>
+    </message>
+    <message id="keyboard_key_LAlt">
+        <source>Left Alt</source>
+        <translation>Left Alt</translation>
+    </message>
+    <message id="keyboard_key_LWin">
+        <source>Left Win</source>
+        <translation>Left Win</translation>
+    </message>
+    <message id="keyboard_key_RCtrl">
+        <source>Right Ctrl</source>
+        <translation>Right Ctrl</translation>
+    </message>
+    <message id="keyboard_key_RShift">
+        <source>Right Shift</source>
+        <translation>Right Shift</translation>
+    </message>
+    <message id="keyboard_key_RAlt">
+        <source>Right Alt</source>
+        <translation>Right Alt</translation>
+    </message>
+    <message id="keyboard_key_RWin">
+        <source>Right Win</source>
+        <translation>Right Win</translation>
+    </message>
+    <message id="keyboard_key_A">
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message id="keyboard_key_B">
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message id="keyboard_key_C">
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message id="keyboard_key_D">
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message id="keyboard_key_E">
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message id="keyboard_key_F">
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message id="keyboard_key_G">
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message id="keyboard_key_H">
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message id="keyboard_key_I">
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message id="keyboard_key_J">
+        <source>J</source>
+        <translation>J</translation>
+    </message>
+    <message id="keyboard_key_K">
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message id="keyboard_key_L">
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message id="keyboard_key_M">
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message id="keyboard_key_N">
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message id="keyboard_key_O">
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+    <message id="keyboard_key_P">
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message id="keyboard_key_Q">
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message id="keyboard_key_R">
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message id="keyboard_key_S">
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message id="keyboard_key_T">
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message id="keyboard_key_U">
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message id="keyboard_key_V">
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message id="keyboard_key_W">
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message id="keyboard_key_X">
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message id="keyboard_key_Y">
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message id="keyboard_key_Z">
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message id="keyboard_key_1">
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message id="keyboard_key_2">
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message id="keyboard_key_3">
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message id="keyboard_key_4">
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message id="keyboard_key_5">
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message id="keyboard_key_6">
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message id="keyboard_key_7">
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message id="keyboard_key_8">
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message id="keyboard_key_9">
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message id="keyboard_key_0">
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message id="keyboard_key_Enter">
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message id="keyboard_key_Esc">
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message id="keyboard_key_BackSpace">
+        <source>Backspace</source>
+        <translation>Backspace</translation>
+    </message>
+    <message id="keyboard_key_Tab">
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message id="keyboard_key_Space">
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message id="keyboard_key_-">
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message id="keyboard_key_=">
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message id="keyboard_key_[">
+        <source>[</source>
+        <translation>[</translation>
+    </message>
+    <message id="keyboard_key_]">
+        <source>]</source>
+        <translation>]</translation>
+    </message>
+    <message id="keyboard_key_xiegang">
+        <source>\</source>
+        <translation>\</translation>
+    </message>
+    <message id="keyboard_key_;">
+        <source>;</source>
+        <translation>;</translation>
+    </message>
+    <message id="keyboard_key_'">
+        <source>'</source>
+        <translation>'</translation>
+    </message>
+    <message id="keyboard_key_`">
+        <source>`</source>
+        <translation>`</translation>
+    </message>
+    <message id="keyboard_key_&lt;">
+        <source>,</source>
+        <translation>,</translation>
+    </message>
+    <message id="keyboard_key_.">
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message id="keyboard_key_/">
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+    <message id="keyboard_key_Caplk">
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message id="keyboard_key_F1">
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message id="keyboard_key_F2">
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message id="keyboard_key_F3">
+        <source>F3</source>
+        <translation>F3</translation>
+    </message>
+    <message id="keyboard_key_F4">
+        <source>F4</source>
+        <translation>F4</translation>
+    </message>
+    <message id="keyboard_key_F5">
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
+    <message id="keyboard_key_F6">
+        <source>F6</source>
+        <translation>F6</translation>
+    </message>
+    <message id="keyboard_key_F7">
+        <source>F7</source>
+        <translation>F7</translation>
+    </message>
+    <message id="keyboard_key_F8">
+        <source>F8</source>
+        <translation>F8</translation>
+    </message>
+    <message id="keyboard_key_F9">
+        <source>F9</source>
+        <translation>F9</translation>
+    </message>
+    <message id="keyboard_key_F10">
+        <source>F10</source>
+        <translation>F10</translation>
+    </message>
+    <message id="keyboard_key_F11">
+        <source>F11</source>
+        <translation>F11</translation>
+    </message>
+    <message id="keyboard_key_F12">
+        <source>F12</source>
+        <translation>F12</translation>
+    </message>
+    <message id="keyboard_key_Print Scr">
+        <source>Print Screen</source>
+        <translation>Print Screen</translation>
+    </message>
+    <message id="keyboard_key_Scroll Lock">
+        <source>Scroll Lock</source>
+        <translation>Scroll Lock</translation>
+    </message>
+    <message id="keyboard_key_Pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="keyboard_key_Insert">
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message id="keyboard_key_Home">
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message id="keyboard_key_Page Up">
+        <source>Page Up</source>
+        <translation>Page Up</translation>
+    </message>
+    <message id="keyboard_key_Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="keyboard_key_End">
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message id="keyboard_key_Page Down">
+        <source>Page Down</source>
+        <translation>Page Down</translation>
+    </message>
+    <message id="keyboard_key_Right">
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message id="keyboard_key_Left">
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message id="keyboard_key_Down">
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message id="keyboard_key_Up">
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message id="keyboard_key_Num Lock">
+        <source>Num Lock</source>
+        <translation>Num Lock</translation>
+    </message>
+    <message id="keyboard_key_Num /">
+        <source>Num /</source>
+        <translation>Num /</translation>
+    </message>
+    <message id="keyboard_key_Num *">
+        <source>Num *</source>
+        <translation>Num *</translation>
+    </message>
+    <message id="keyboard_key_Num -">
+        <source>Num -</source>
+        <translation>Num -</translation>
+    </message>
+    <message id="keyboard_key_Num +">
+        <source>Num +</source>
+        <translation>Num +</translation>
+    </message>
+    <message id="keyboard_key_Num Enter">
+        <source>Num Enter</source>
+        <translation>Num Enter</translation>
+    </message>
+    <message id="keyboard_key_Num 1">
+        <source>Num 1</source>
+        <translation>Num 1</translation>
+    </message>
+    <message id="keyboard_key_Num 2">
+        <source>Num 2</source>
+        <translation>Num 2</translation>
+    </message>
+    <message id="keyboard_key_Num 3">
+        <source>Num 3</source>
+        <translation>Num 3</translation>
+    </message>
+    <message id="keyboard_key_Num 4">
+        <source>Num 4</source>
+        <translation>Num 4</translation>
+    </message>
+    <message id="keyboard_key_Num 5">
+        <source>Num 5</source>
+        <translation>Num 5</translation>
+    </message>
+    <message id="keyboard_key_Num 6">
+        <source>Num 6</source>
+        <translation>Num 6</translation>
+    </message>
+    <message id="keyboard_key_Num 7">
+        <source>Num 7</source>
+        <translation>Num 7</translation>
+    </message>
+    <message id="keyboard_key_Num 8">
+        <source>Num 8</source>
+        <translation>Num 8</translation>
+    </message>
+    <message id="keyboard_key_Num 9">
+        <source>Num 9</source>
+        <translation>Num 9</translation>
+    </message>
+    <message id="keyboard_key_Num 0">
+        <source>Num 0</source>
+        <translation>Num 0</translation>
+    </message>
+    <message id="keyboard_key_Decimal">
+        <source>Num .</source>
+        <translation>Num .</translation>
+    </message>
+    <message id="keyboard_key_App">
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message id="keyboard_key_K45">
+        <source>ISO \</source>
+        <translation>ISO \</translation>
+    </message>
+    <message id="keyboard_key_K56">
+        <source>Ro</source>
+        <translation>Ro</translation>
+    </message>
+    <message id="keyboard_key_K14">
+        <source>Yen</source>
+        <translation>Yen</translation>
+    </message>
+    <message id="keyboard_key_K107">
+        <source>Num ,</source>
+        <translation>Num ,</translation>
+    </message>
+    <message id="keyboard_key_K131">
+        <source>Muhenkan</source>
+        <translation>Muhenkan</translation>
+    </message>
+    <message id="keyboard_key_K132">
+        <source>Henkan</source>
+        <translation>Henkan</translation>
+    </message>
+    <message id="keyboard_key_K133">
+        <source>Kana</source>
+        <translation>Kana</translation>
+    </message>
+    <message id="keyboard_key_K150">
+        <source>Hanja</source>
+        <translation>Hanja</translation>
+    </message>
+    <message id="keyboard_key_K151">
+        <source>Hangul</source>
+        <translation>Hangul</translation>
+    </message>
+    <message id="keyboard_key_Launch App2">
+        <source>Calculator</source>
+        <translation>Calculator</translation>
+    </message>
+    <message id="keyboard_key_Browaer Home">
+        <source>Browser Home</source>
+        <translation>Browser Home</translation>
+    </message>
+    <message id="keyboard_key_Media Play Pause">
+        <source>Play/Pause</source>
+        <translation>Play/Pause</translation>
+    </message>
+    <message id="keyboard_key_Browser Search">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="keyboard_key_Launch Mail">
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message id="keyboard_key_Volume Up">
+        <source>Volume Up</source>
+        <translation>Volume Up</translation>
+    </message>
+    <message id="keyboard_key_Volume Mute">
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message id="keyboard_key_Media Stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="keyboard_key_Volume Down">
+        <source>Volume Down</source>
+        <translation>Volume Down</translation>
+    </message>
+    <message id="keyboard_key_Browser Favorites">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="keyboard_key_Browser ForWard">
+        <source>Browser Forward</source>
+        <translation>Browser Forward</translation>
+    </message>
+    <message id="keyboard_key_Browser Back">
+        <source>Browser Back</source>
+        <translation>Browser Back</translation>
+    </message>
+    <message id="keyboard_key_Media Prev Track">
+        <source>Previous Track</source>
+        <translation>Previous Track</translation>
+    </message>
+    <message id="keyboard_key_Media Next Track">
+        <source>Next Track</source>
+        <translation>Next Track</translation>
+    </message>
+    <message id="keyboard_key_Computer">
+        <source>My Computer</source>
+        <translation>My Computer</translation>
+    </message>
+    <message id="keyboard_key_Browser Refresh">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="keyboard_key_Launch Media Select">
+        <source>Media Player</source>
+        <translation>Media Player</translation>
+    </message>
+    <message id="keyboard_key_Power">
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message id="keyboard_key_Sleep">
+        <source>Sleep</source>
+        <translation>Sleep</translation>
+    </message>
+    <message id="keyboard_key_Wakeup">
+        <source>Wake Up</source>
+        <translation>Wake Up</translation>
+    </message>
+    <message id="keyboard_key_M1">
+        <source>M1</source>
+        <translation>M1</translation>
+    </message>
+    <message id="keyboard_key_M2">
+        <source>M2</source>
+        <translation>M2</translation>
+    </message>
+    <message id="keyboard_key_M3">
+        <source>M3</source>
+        <translation>M3</translation>
+    </message>
+    <message id="keyboard_key_M4">
+        <source>M4</source>
+        <translation>M4</translation>
+    </message>
+    <message id="keyboard_key_M5">
+        <source>M5</source>
+        <translation>M5</translation>
+    </message>
+    <message id="keyboard_key_FN">
+        <source>Fn</source>
+        <translation>Fn</translation>
+    </message>
+    <message id="keyboard_key_GM">
+        <source>Game Mode</source>
+        <translation>Game Mode</translation>
+    </message>
+    <message id="keyboard_key_COLOR">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
     <message id="light_custom_group">
         <source>Group %1</source>
         <translation>Group %1</translation>

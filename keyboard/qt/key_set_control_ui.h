@@ -5,12 +5,19 @@
 // ("XML/CustomControlXML/KeySetControl.ui"); what they mean lives in
 // KeySetPanelState and the encode/decode rules of key_set_panel_model.h.
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "keyboard/key_set_panel_model.h"
 #include "ui/notify.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
 
 namespace r88 {
 
@@ -19,6 +26,21 @@ class IKeySetPage;
 class CKeySetControlUI : public QWidget {
     Q_OBJECT
 public:
+    // Control names of the layout.
+    static constexpr char kFunctionCombo[] = "keyset_function_combo";
+    static constexpr char kFunctionTabs[] = "function_switch_tablayout";
+    static constexpr char kKeyTextEdit[] = "keyset_keyboard_text_edit";
+    static constexpr char kModifierPrefix[] = "key_ComBox_check_";
+    static constexpr char kSaveButton[] = "key_butt_keysave";
+    static constexpr char kDefaultButton[] = "key_butt_keydefalut";
+    static constexpr char kCancelButton[] = "key_butt_keycancel";
+    static constexpr char kProSaveButton[] = "key_butt_prosave";
+    static constexpr char kClearButton[] = "key_butt_clear";
+    // The function combo's user-data numbers, one per item in item order
+    // ("0,1,2,..."), as the layout sets them.
+    static constexpr char kUserDataProperty[] = "userdata";
+    static constexpr int kMacroItemHeight = 30;
+
     explicit CKeySetControlUI(QWidget* parent = nullptr);
 
     // ---- set-up by the page, in this order ----
@@ -44,9 +66,62 @@ public:
     // A single key from the key capture (set-1 scan code, extended flag).
     void OnCapturedKey(std::uint8_t scanCode, bool extended);
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    struct Controls {
+        QWidget* keySetLayout = nullptr;
+        QWidget* noKeyHint = nullptr;
+        QWidget* mouseHint = nullptr;
+        QComboBox* function = nullptr;
+        QStackedWidget* tabs = nullptr;
+        QComboBox* mouseKey = nullptr;
+        QComboBox* swingDirection = nullptr;
+        QLineEdit* swingCount = nullptr;
+        QLineEdit* swingDelay = nullptr;
+        QLineEdit* swingSpeed = nullptr;
+        QComboBox* wheelDirection = nullptr;
+        QLineEdit* wheelCount = nullptr;
+        QLineEdit* wheelDelay = nullptr;
+        QLineEdit* wheelSpeed = nullptr;
+        QComboBox* dpi = nullptr;
+        QLineEdit* fireInterval = nullptr;
+        QLineEdit* fireCount = nullptr;
+        QLineEdit* keyText = nullptr;
+        std::array<QAbstractButton*, 5> modifiers{};
+        QComboBox* media = nullptr;
+        QComboBox* system = nullptr;
+        QComboBox* macro = nullptr;
+        QComboBox* macroPlay = nullptr;
+        QWidget* macroCycleLayout = nullptr;
+        QLineEdit* macroCycle = nullptr;
+        QComboBox* gunKey = nullptr;
+        QComboBox* combinationKey = nullptr;
+        QAbstractButton* save = nullptr;
+        QAbstractButton* cancel = nullptr;
+        QAbstractButton* proSave = nullptr;
+        QLabel* textTest = nullptr;
+    };
+
+    template <class T>
+    T* Find(const QString& name) const;
+    // The controls' present choices into state_, and state_ back into the controls.
+    void ReadControls();
+    void ShowState();
+    // Stores the encoded choices as the selected key's assignment.
+    void Apply();
+    // A text id as the user reads it, through the hidden label when there is one.
+    QString DisplayText(const QString& textId) const;
+    void ResolveItemTexts();
+    bool IsNumberEdit(const QWidget* w) const;
+    bool IsItemCombo(const QWidget* w) const;
+
     IKeySetPage* page_ = nullptr;
     KeySetPanelState state_;
+    Controls c_;
+    bool keySelected_ = false;
+    bool buttonsEnabled_ = false;
 };
 
 }  // namespace r88

@@ -1,3 +1,5 @@
+#include "ui/texts.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QXmlStreamReader>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/texts.h"
 
 namespace r88::ui {
 namespace {
@@ -42,8 +43,8 @@ TEST(Texts, WidgetsFollowTheLanguageAndKeepTheirIdentifier) {
     EXPECT_EQ(TextOf(QStringLiteral("message_text_9")), QStringLiteral("message_text_9"));
 }
 
-// Every identifier the skin uses has a text in every language file, and every
-// language file has the same identifiers.
+// Every identifier the skin uses (combo item texts included) has a text in
+// every language file, and every language file has the same identifiers.
 TEST(Texts, EveryLanguageFileCarriesEveryIdentifierTheSkinUses) {
     auto idsOfTs = [](const QString& path) {
         QSet<QString> ids;
@@ -54,10 +55,12 @@ TEST(Texts, EveryLanguageFileCarriesEveryIdentifierTheSkinUses) {
         QString id;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-            if (xml.name() == QLatin1String("message")) id = xml.attributes().value(QLatin1String("id")).toString();
+            if (xml.name() == QLatin1String("message"))
+                id = xml.attributes().value(QLatin1String("id")).toString();
             if (xml.name() == QLatin1String("translation")) {
                 unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-                if (xml.readElementText().isEmpty() || unfinished) ADD_FAILURE() << "no text for " << id.toStdString();
+                if (xml.readElementText().isEmpty() || unfinished)
+                    ADD_FAILURE() << "no text for " << id.toStdString();
                 ids.insert(id);
             }
         }
@@ -71,10 +74,28 @@ TEST(Texts, EveryLanguageFileCarriesEveryIdentifierTheSkinUses) {
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&f);
+        QStringList widgets;     // classes of the open widgets, innermost last
+        bool comboItem = false;  // the texts of a combo's items are identifiers too
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("property")) continue;
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (xml.name() == QLatin1String("widget") && !widgets.isEmpty()) widgets.removeLast();
+                if (xml.name() == QLatin1String("item")) comboItem = false;
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("widget")) {
+                widgets << xml.attributes().value(QLatin1String("class")).toString();
+                continue;
+            }
+            if (xml.name() == QLatin1String("item")) {
+                comboItem = !widgets.isEmpty() && widgets.last() == QLatin1String("QComboBox");
+                continue;
+            }
+            if (xml.name() != QLatin1String("property")) continue;
             const auto name = xml.attributes().value(QLatin1String("name"));
-            if (name == QLatin1String("textId") || name == QLatin1String("toolTipId")) {
+            if (name == QLatin1String("textId") || name == QLatin1String("toolTipId") ||
+                (comboItem && name == QLatin1String("text"))) {
                 xml.readNextStartElement();
                 used.insert(xml.readElementText());
             }
@@ -85,7 +106,8 @@ TEST(Texts, EveryLanguageFileCarriesEveryIdentifierTheSkinUses) {
     QSet<QString> first;
     for (const QString& ts : languages) {
         const QSet<QString> ids = idsOfTs(test::SourceDir() + QStringLiteral("/lang/") + ts);
-        for (const QString& id : used) EXPECT_TRUE(ids.contains(id)) << ts.toStdString() << " lacks " << id.toStdString();
+        for (const QString& id : used)
+            EXPECT_TRUE(ids.contains(id)) << ts.toStdString() << " lacks " << id.toStdString();
         if (first.isEmpty()) first = ids;
         EXPECT_EQ(ids, first) << ts.toStdString() << " differs from " << languages.first().toStdString();
     }
