@@ -11,9 +11,13 @@
 #include <string>
 
 #include "cli/ctl.h"
+#include "device/hid_command_set.h"
 #include "keyboard/key_tables.h"
+#include "platform/paths.h"
 #include "profile/json_file.h"
+#include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
+#include "sim/sim_bus.h"
 #include "sim/sim_state_store.h"
 
 namespace r88 {
@@ -257,6 +261,43 @@ TEST_F(CtlProfileTest, RefusedFilesWriteNothing) {
     for (const char* device : {"keyboard", "mousepad"})
         for (const char* memory : {"data", "keyblock", "macro"})
             EXPECT_FALSE(fs::exists(state_ / device / (std::string(memory) + ".bin"))) << device << memory;
+}
+
+// In process, on a bus of our own: a device that fails a command, and macros that do not fit.
+TEST_F(CtlProfileTest, ApplyRunsTheWholeSequenceAndNamesWhatFailed) {
+    const fs::path data = root_ / "data";
+    fs::create_directories(data / "keyboard");
+    const std::string previousRoot = SetUserDataRoot(data.string());
+    const fs::path file =
+        WriteJson("k.Json", KeyboardDocument(LightInfo(2, 4, 0, 0, 1, 1, 2, 3), 44, {0x20, 0, 0x3A}));
+
+    auto bus = std::make_shared<sim::SimHidBus>();
+    auto keyboard = sim::MakeEmulatedKeyboard();
+    bus->Plug(keyboard);
+    keyboard->Faults().Arm({.kind = sim::FaultKind::kStatus, .command = kCmdWriteData, .status = 0xFE});
+    std::ostringstream out, err;
+    EXPECT_EQ(ApplyProfile(*bus, "keyboard", file.string(), out, err), 1);
+    EXPECT_EQ(err.str(), "r88ctl: keyboard: CMD_WRITE_DATA returned -103\n");
+    EXPECT_EQ(keyboard->Memory(sim::SimMemory::kKeyBlock)[0], 0x20);  // the key block went before it
+
+    // 1100 events of 4 bytes in a memory of 4096: 82 events too many, nothing of them sent.
+    std::ofstream(data / "keyboard" / "macro.config") << R"({"MacroInfo":[{"MacroName":"m","Guid":"big"}]})";
+    Json::Value events;
+    for (int i = 0; i < 1100; ++i) {
+        Json::Value& e = events["Events"][i];
+        e["Action"] = "down";
+        e["Type"] = 10;
+        e["Button"] = 4;
+        e["Delay"] = "1";
+    }
+    std::ofstream(data / "keyboard" / "big.mac") << CJsonFile::StyledText(events);
+    err.str("");
+    EXPECT_EQ(ApplyProfile(*bus, "keyboard", file.string(), out, err), 1);
+    EXPECT_NE(err.str().find("82 events over"), std::string::npos) << err.str();
+    EXPECT_EQ(keyboard->Memory(sim::SimMemory::kMacro), std::vector<uint8_t>(4096, 0));
+    EXPECT_EQ(keyboard->Memory(sim::SimMemory::kData)[8], 3);  // the settings record still went
+    bus->UnplugAll();
+    SetUserDataRoot(previousRoot);
 }
 
 TEST_F(CtlProfileTest, StateFolderIsOneProcessAtATimeAndOnlyForEmulatedDevices) {
