@@ -1,5 +1,7 @@
 #include "cli/ctl.h"
 
+#include <json/json.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -11,7 +13,6 @@
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
 #include "sim/simulated_setup.h"
 
 namespace r88 {
@@ -260,7 +261,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
         // The application owns the devices while it runs; two writers would interleave their commands.
         if (ApplicationRunning()) {
             err << "r88ctl: the application is running and owns the devices; close it first\n";
-            if (read) out << CJsonFile::StyledText(Json::Value(Json::objectValue));
+            if (read) out << Json::StyledWriter().write(Json::Value(Json::objectValue));
             return 1;
         }
         return apply ? ApplyProfile(*realBackend, rest[1], rest[2], out, err)

@@ -41,12 +41,13 @@ struct FoundDevice {
 };
 
 std::optional<FoundDevice> FindDevice(IHidBackend& backend, int kind) {
+    // The mouse's command sequences are not here yet: no mouse is taken.
+    if (kind == kDeviceMouse) return std::nullopt;
     Silent window;
     CDeviceDiscovery discovery(window, std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {}));
     if (!discovery.RunOnce()) return std::nullopt;
     for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
-        const bool mouse = kind == kDeviceMouse && slot.type == kDeviceMouseReceiver;
-        if (slot.connected == 0 || slot.subType != kSubTypeCommand || (slot.type != kind && !mouse)) continue;
+        if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type != kind) continue;
         const int row = FindDescriptionRow(slot.vendorId, slot.productId, slot.type, slot.subType);
         if (row < 0) continue;
         return FoundDevice{slot.path, std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)};
