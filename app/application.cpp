@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/layout_tags.h"
@@ -54,6 +55,8 @@ void ScheduleScreenshot(CMainWnd& wnd, const QString& path, bool settings) {
 
 int RunApplication(QApplication& app, const StartOptions& options) {
     const QString programFolder = QString::fromStdString(ProgramFolder());
+    // A demo never touches the user's real profiles, macros or settings.
+    if (options.simulate) SetUserDataRoot(SimulatedDataRoot(options.simStateFolder));
 
     ui::CPrivateFonts fonts;
     fonts.LoadAll(programFolder);
@@ -84,7 +87,13 @@ int RunApplication(QApplication& app, const StartOptions& options) {
     // the setup lives as long as the run.
     std::optional<sim::SimulatedSetup> simulated;
     if (options.simulate) {
-        simulated = sim::MakeSimulatedSetup();
+        std::string problem;
+        simulated = options.simStateFolder.empty() ? sim::MakeSimulatedSetup()
+                                                   : sim::MakeSimulatedSetup(options.simStateFolder, problem);
+        if (!simulated) {
+            Complain(QString::fromStdString(problem));
+            return 1;
+        }
         SetCurrentHidBackend(std::make_shared<CombinedHidBackend>(
             std::vector<std::shared_ptr<IHidBackend>>{std::make_shared<HidrawBackend>(), simulated->bus}));
     }

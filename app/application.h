@@ -2,15 +2,17 @@
 // Process start-up and tear-down: fonts, single instance, skin, control
 // classes, the main window and the event loop.
 #include <QString>
+#include <string>
 
 class QApplication;
 
 namespace r88 {
 
 struct StartOptions {
-    bool simulate = false;       // attach the emulated devices
-    bool hidden = false;         // start without showing the window (tray or a second start shows it)
-    QString screenshotPath;      // render the main window to this PNG once settled, then exit
+    bool simulate = false;            // attach the emulated devices
+    std::string simStateFolder;       // where they keep their memories between runs ("" factory memories)
+    bool hidden = false;              // start without showing the window (tray or a second start shows it)
+    QString screenshotPath;           // render the main window to this PNG once settled, then exit
     bool screenshotSettings = false;  // render the settings window instead
 };
 

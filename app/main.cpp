@@ -10,8 +10,13 @@ namespace {
 
 void PrintUsage() {
     std::printf(
-        "usage: vantiro-r88 [--simulate] [--hidden] [--screenshot FILE] [--version]\n"
-        "  --simulate         attach the emulated keyboard, mouse pad and headset\n"
+        "usage: vantiro-r88 [--simulate [--sim-state DIR]] [--hidden] [--screenshot FILE] [--version]\n"
+        "  --simulate         attach the emulated keyboard, mouse pad and headset; profiles,\n"
+        "                     macros and settings are then kept apart from your own, in\n"
+        "                     simulate/ inside the data folder\n"
+        "  --sim-state DIR    the emulated devices keep their memories in DIR between runs\n"
+        "                     (shared with r88ctl --sim-state DIR, one process at a time);\n"
+        "                     the demo's data is then kept in DIR/data/\n"
         "  --hidden           start without showing the window; the tray icon or a\n"
         "                     second start shows it\n"
         "  --screenshot FILE  start, let start-up settle, save the main window as PNG and exit\n"
@@ -34,6 +39,8 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--simulate") == 0) {
             options.simulate = true;
+        } else if (std::strcmp(argv[i], "--sim-state") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.simStateFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--hidden") == 0) {
             options.hidden = true;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -46,6 +53,12 @@ int main(int argc, char** argv) {
             PrintUsage();
             return 2;
         }
+    }
+
+    if (!options.simStateFolder.empty() && !options.simulate) {
+        std::fprintf(stderr, "vantiro-r88: --sim-state needs --simulate\n");
+        PrintUsage();
+        return 2;
     }
 
     QApplication app(argc, argv);

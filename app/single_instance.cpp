@@ -1,59 +1,35 @@
 #include "app/single_instance.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
-#include <cerrno>
-#include <cstring>
+#include <string>
+
+#include "platform/instance_lock.h"
 
 namespace r88 {
 
 namespace {
 constexpr char kWakeLine[] = "wake 0 1\n";
-
-void Say(QString* problem, const QString& text) {
-    if (problem != nullptr) *problem = text;
-}
 }  // namespace
 
+// The folder rules are shared with r88ctl, which asks whether we run.
 bool CSingleInstance::IsPrivateFolder(const QString& path, QString* problem) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (lstat(native.constData(), &st) != 0) {
-        Say(problem, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        Say(problem, QStringLiteral("%1 is not a folder").arg(path));
-        return false;
-    }
-    if (st.st_uid != geteuid()) {
-        Say(problem, QStringLiteral("%1 belongs to another user").arg(path));
-        return false;
-    }
-    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        Say(problem, QStringLiteral("%1 is open to other users (mode %2)")
-                         .arg(path)
-                         .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
-        return false;
-    }
-    return true;
+    std::string why;
+    const bool ok = r88::IsPrivateFolder(QFile::encodeName(path).toStdString(), &why);
+    if (!ok && problem != nullptr) *problem = QFile::decodeName(QByteArray::fromStdString(why));
+    return ok;
 }
 
 QString CSingleInstance::PrivateFolder(const QString& runtimeFolder, const QString& sharedBase,
                                        QString* problem) {
-    if (!runtimeFolder.isEmpty() && IsPrivateFolder(runtimeFolder)) return runtimeFolder;
-    const QString own = QDir(sharedBase).filePath(QStringLiteral("vantiro-r88-%1").arg(geteuid()));
-    const QByteArray native = QFile::encodeName(own);
-    // A folder we have just made is ours; the umask may have taken bits we need.
-    if (mkdir(native.constData(), S_IRWXU) == 0) chmod(native.constData(), S_IRWXU);
-    if (IsPrivateFolder(own, problem)) return own;
-    return {};
+    std::string why;
+    const std::string folder = InstanceLockFolder(QFile::encodeName(runtimeFolder).toStdString(),
+                                                  QFile::encodeName(sharedBase).toStdString(), true, &why);
+    if (folder.empty() && problem != nullptr) *problem = QFile::decodeName(QByteArray::fromStdString(why));
+    return QFile::decodeName(QByteArray::fromStdString(folder));
 }
 
 CSingleInstance::CSingleInstance(const QString& name, const QString& folder, QObject* parent)

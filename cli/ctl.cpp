@@ -1,12 +1,17 @@
 #include "cli/ctl.h"
 
+#include <json/json.h>
+
 #include <cstdio>
+#include <optional>
 
 #include "device/device_discovery.h"
 #include "device/hid_command_channel.h"
 #include "device/hid_device.h"
 #include "device/hid_device_list.h"
 #include "device/hid_path.h"
+#include "platform/instance_lock.h"
+#include "platform/paths.h"
 #include "platform/trace.h"
 #include "sim/simulated_setup.h"
 
@@ -21,13 +26,21 @@ std::shared_ptr<IHidBackend> Borrow(IHidBackend& backend) {
 void Usage(std::ostream& err) {
     err << "usage: r88ctl [--simulate] list\n"
            "       r88ctl [--simulate] [--trace] info\n"
-           "       r88ctl --simulate dump keyboard|mousepad|headset MEMORY\n"
-           "       r88ctl render mouse|keyboard|mousepad|headset --frames N [--effect ID] [--brightness 0..4]\n"
+           "       r88ctl [--simulate [--sim-state DIR]] apply keyboard|mousepad|headset|mouse FILE\n"
+           "       r88ctl [--simulate [--sim-state DIR]] read keyboard|mousepad|headset|mouse\n"
+           "       r88ctl --simulate [--sim-state DIR] dump keyboard|mousepad|headset MEMORY\n"
+           "       r88ctl render mouse|keyboard|mousepad|headset --frames N [--effect ID] [--brightness "
+           "0..4]\n"
            "              [--speed 0..4] [--direction 0|1] [--multicolour 0|1] [--colour R,G,B]\n"
            "              [--key down:LED@FRAME|up:LED@FRAME]...   (keyboard)\n"
            "  list        every HID interface with its path, ids, interface and collection\n"
            "              numbers, usage page and usage\n"
            "  info        the device information block of every supported device found\n"
+           "  apply       writes the profile document FILE (a .Json profile as the application\n"
+           "              keeps it) to the first device of that kind, as the application does\n"
+           "              when the profile is selected; the keyboard's macros come from its\n"
+           "              folder in the data folder\n"
+           "  read        the device's light settings (and the keyboard's flags) as JSON\n"
            "  dump        the bytes of one memory of an emulated device, MEMORY one of\n"
            "              info data keyblock ledindex lightmask macro frame status\n"
            "  render      the first N light frames of the kind's effect, as the bytes sent to\n"
@@ -35,7 +48,10 @@ void Usage(std::ostream& err) {
            "              the kind's factory profile; the keyboard starts as after a change to\n"
            "              the effect, and --key hands a key press or release to its reactions\n"
            "              just before that frame\n"
-           "  --simulate  use the emulated keyboard, mouse pad and headset instead of hardware\n"
+           "  --simulate  use the emulated keyboard, mouse pad and headset instead of hardware;\n"
+           "              the data folder is then the demo's own (see --sim-state)\n"
+           "  --sim-state DIR  the emulated devices keep their memories in DIR between runs\n"
+           "              (one process at a time); the demo's data folder is DIR/data/\n"
            "  --trace     print every exchanged packet as the command trace writes it\n";
 }
 
@@ -47,6 +63,10 @@ void HexDump(const std::vector<uint8_t>& bytes, std::ostream& out) {
             n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %02x", bytes[i]);
         out << line << '\n';
     }
+}
+
+bool IsDeviceName(const std::string& name) {
+    return DeviceKindFromName(name) != 0;
 }
 
 int Dump(const sim::SimulatedSetup& setup, const std::string& device, const std::string& memory,
@@ -75,7 +95,8 @@ public:
 class TracePrinter {
 public:
     TracePrinter(std::ostream& out, bool on) {
-        if (on) previous_ = SetTraceSink([&out](std::string_view line) {
+        if (on)
+            previous_ = SetTraceSink([&out](std::string_view line) {
                 out << line;
                 if (line.empty() || line.back() != '\n') out << '\n';
             });
@@ -108,8 +129,9 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
         // The information block belongs to the keyboard, the mouse and the mouse pad.
         if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type == kDeviceHeadset) continue;
         const int row = FindDescriptionRow(slot.vendorId, slot.productId, slot.type, slot.subType);
-        const std::string name = row >= 0 ? std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)
-                                          : std::string("device");
+        const std::string name = row >= 0
+                                     ? std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)
+                                     : std::string("device");
         any = true;
         out << name << "  " << slot.path << '\n';
         CHidCommandChannel channel(shared);
@@ -170,12 +192,16 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
            std::shared_ptr<IHidBackend> realBackend) {
     bool simulate = false;
     bool trace = false;
+    std::optional<std::string> stateFolder;
     std::vector<std::string> rest;
-    for (const std::string& a : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--simulate") {
             simulate = true;
         } else if (a == "--trace") {
             trace = true;
+        } else if (a == "--sim-state" && i + 1 < args.size() && !args[i + 1].empty()) {
+            stateFolder = args[++i];
         } else if (a == "--help" || a == "-h") {
             Usage(out);
             return 0;
@@ -183,7 +209,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             rest.push_back(a);
         }
     }
-    if (!rest.empty() && rest[0] == "render") {
+    if (!rest.empty() && rest[0] == "render" && !stateFolder) {
         const int code = RenderFrames(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
         if (code == 2) Usage(err);
         return code;
@@ -191,20 +217,56 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool list = rest.size() == 1 && rest[0] == "list";
     const bool info = rest.size() == 1 && rest[0] == "info";
     const bool dump = simulate && rest.size() == 3 && rest[0] == "dump";
-    if (!list && !info && !dump) {
+    const bool apply = rest.size() == 3 && rest[0] == "apply" && IsDeviceName(rest[1]);
+    const bool read = rest.size() == 2 && rest[0] == "read" && IsDeviceName(rest[1]);
+    // The memories of emulated devices only: without --simulate there is nothing to keep.
+    if ((!list && !info && !dump && !apply && !read) || (stateFolder && !simulate)) {
         Usage(err);
         return 2;
     }
     if (simulate) {
-        sim::SimulatedSetup setup = sim::MakeSimulatedSetup();
+        // A demo keeps its profiles, macros and settings apart from the user's own
+        // (and a caller in the same process gets its own root back).
+        struct RootScope {
+            std::string previous;
+            ~RootScope() { SetUserDataRoot(previous); }
+        } scope{SetUserDataRoot(SimulatedDataRoot(stateFolder.value_or(std::string())))};
+        std::optional<sim::SimulatedSetup> setup;
+        if (stateFolder) {
+            std::string problem;
+            setup = sim::MakeSimulatedSetup(*stateFolder, problem);
+            if (!setup) {
+                err << "r88ctl: " << problem << '\n';
+                return 1;
+            }
+        } else {
+            setup = sim::MakeSimulatedSetup();
+        }
         int code = 0;
-        if (list) code = ListInterfaces(*setup.bus, out, err);
-        if (info) code = ShowDeviceInfo(*setup.bus, trace, out, err);
-        if (dump) code = Dump(setup, rest[1], rest[2], out, err);
-        setup.bus->UnplugAll();
+        if (list) code = ListInterfaces(*setup->bus, out, err);
+        if (info) code = ShowDeviceInfo(*setup->bus, trace, out, err);
+        if (dump) code = Dump(*setup, rest[1], rest[2], out, err);
+        if (apply) code = ApplyProfile(*setup->bus, rest[1], rest[2], out, err);
+        if (read) code = ReadSettings(*setup->bus, rest[1], out, err);
+        setup->bus->UnplugAll();
+        if (setup->state && !setup->state->LastProblem().empty()) {
+            err << "r88ctl: the emulated devices' memories were not all kept: " << setup->state->LastProblem()
+                << '\n';
+            code = 1;
+        }
         return code;
     }
     if (!realBackend) realBackend = CurrentHidBackend();
+    if (apply || read) {
+        // The application owns the devices while it runs; two writers would interleave their commands.
+        if (ApplicationRunning()) {
+            err << "r88ctl: the application is running and owns the devices; close it first\n";
+            if (read) out << Json::StyledWriter().write(Json::Value(Json::objectValue));
+            return 1;
+        }
+        return apply ? ApplyProfile(*realBackend, rest[1], rest[2], out, err)
+                     : ReadSettings(*realBackend, rest[1], out, err);
+    }
     return info ? ShowDeviceInfo(*realBackend, trace, out, err) : ListInterfaces(*realBackend, out, err);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // r88ctl, the headless companion: lists the HID interfaces it sees (real ones,
 // or the emulated bus with --simulate), reads the information block of every
-// supported device it finds (optionally printing each exchanged packet) and
-// dumps an emulated device's memory, and prints the light frames a device
-// kind's renderer draws.
+// supported device it finds (optionally printing each exchanged packet),
+// writes a profile document to a device and reads its settings back, dumps
+// an emulated device's memory, and prints the light frames a device kind's
+// renderer draws. With --sim-state DIR the emulated devices keep their
+// memories in DIR from one run to the next.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,5 +32,22 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
 // renderer (args start with KIND). 2 for a bad argument (the caller prints
 // the usage), 1 when the kind's factory profile cannot be read.
 int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// r88ctl apply DEVICE FILE: the kind's connection reads, then the writes the
+// application makes when FILE becomes the selected profile (profile 0). One
+// line per fact on `out`. 0 done; 1 no such device, FILE unreadable, a
+// command function that did not return 1 (named on `err`) or macros that
+// could not be written; 2 FILE refused (not JSON, no "Device"[0], another
+// kind's document), nothing written.
+int ApplyProfile(IHidBackend& backend, const std::string& device, const std::string& file, std::ostream& out,
+                 std::ostream& err);
+
+// r88ctl read DEVICE: the settings the device reports, as one JSON object of
+// profile keys ("LightInfo", and the keyboard's "SystemStages" flags). On a
+// failure `out` gets an empty object, `err` the reason, and the result is 1.
+int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err);
+
+// The device kind (1, 2, 3, 7) of "keyboard", "mouse", "mousepad", "headset"; 0 for other names.
+int DeviceKindFromName(const std::string& name);
 
 }  // namespace r88

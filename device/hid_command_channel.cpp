@@ -12,7 +12,8 @@ namespace {
 
 using Packet = std::array<uint8_t, kCommandPacketSize>;
 
-Packet MakePacket(uint8_t command, uint8_t lengthByte, uint16_t offset, std::span<const uint8_t> payload = {}) {
+Packet MakePacket(uint8_t command, uint8_t lengthByte, uint16_t offset,
+                  std::span<const uint8_t> payload = {}) {
     Packet p{};
     p[kPacketReportId] = kCommandReportId;
     p[kPacketCommand] = command;
@@ -56,9 +57,9 @@ std::string FormatPacketLine(std::span<const uint8_t> bytes) {
     std::snprintf(line, sizeof line,
                   "%02x %02x %02x %02x   %02x %02x %02x %02x   %02x %02x %02x %02x   %02x %02x %02x %02x  "
                   "%02x %02x %02x %02x  %02x %02x %02x %02x  %02x %02x %02x %02x  %02x %02x %02x %02x",
-                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                  b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28],
-                  b[29], b[30], b[31]);
+                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26],
+                  b[27], b[28], b[29], b[30], b[31]);
     return line;
 }
 
@@ -99,7 +100,8 @@ bool CHidCommandChannel::SetDataLength(unsigned n) {
     return true;
 }
 
-int CHidCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t* bytesRead) {
+int CHidCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                                 size_t* bytesRead) {
     BusyScope busy(busy_);
     if (bytesRead) *bytesRead = 0;
     if (!IsOpen()) return kResultNoReply;
@@ -230,76 +232,96 @@ int CHidCommandChannel::Chunked(uint8_t command, std::span<uint8_t> in, std::spa
         }
         const int result = Judge(exchanged, request, reply, got, reading ? kPacketPayload + n : 0);
         if (result != kResultOk) return result;
-        if (reading) std::copy_n(reply.begin() + kPacketPayload, n, in.begin() + static_cast<ptrdiff_t>(position));
+        if (reading)
+            std::copy_n(reply.begin() + kPacketPayload, n, in.begin() + static_cast<ptrdiff_t>(position));
     }
     return kResultOk;
 }
 
 int CHidCommandChannel::CMD_BEGIN() {
-    return SinglePacket(kCmdBegin, 0, 0, {});
+    return Noted("CMD_BEGIN", SinglePacket(kCmdBegin, 0, 0, {}));
 }
 
 int CHidCommandChannel::CMD_END() {
     std::this_thread::sleep_for(std::chrono::milliseconds(kEndCommandDelayMs));
-    return SinglePacket(kCmdEnd, 0, 0, {});
+    return Noted("CMD_END", SinglePacket(kCmdEnd, 0, 0, {}));
 }
 
 int CHidCommandChannel::CMD_READ_INFO(std::span<uint8_t> info) {
     std::array<uint8_t, kInfoBlockSize> block{};
     const int result = SinglePacket(kCmdReadInfo, kInfoBlockSize, 0, block);
     if (result == kResultOk) std::copy_n(block.begin(), std::min(info.size(), block.size()), info.begin());
-    return result;
+    return Noted("CMD_READ_INFO", result);
 }
 
 int CHidCommandChannel::CMD_READ_DATA(std::span<uint8_t> buffer, uint16_t start) {
     if (buffer.empty()) return kResultOk;
-    return Chunked(kCmdReadData, buffer, {}, start, Via::kCommand);
+    return Noted("CMD_READ_DATA", Chunked(kCmdReadData, buffer, {}, start, Via::kCommand));
 }
 
 int CHidCommandChannel::CMD_WRITE_DATA(std::span<const uint8_t> buffer, uint16_t start) {
-    return Chunked(kCmdWriteData, {}, buffer, start, Via::kCommand);
+    return Noted("CMD_WRITE_DATA", Chunked(kCmdWriteData, {}, buffer, start, Via::kCommand));
 }
 
 int CHidCommandChannel::CMD_READ_KEYMAP(std::span<uint8_t> buffer) {
     const size_t length = DataLength();
-    if (buffer.size() < length) return kResultNoReply;
+    if (buffer.size() < length) return Noted("CMD_READ_KEYMAP", kResultNoReply);
     if (length == 0) return kResultOk;
-    return Chunked(kCmdReadKeymap, buffer.first(length), {}, 0, Via::kCommand);
+    return Noted("CMD_READ_KEYMAP", Chunked(kCmdReadKeymap, buffer.first(length), {}, 0, Via::kCommand));
 }
 
 int CHidCommandChannel::CMD_WRITE_KEYMAP(std::span<const uint8_t> buffer, int tableIndex) {
-    if (tableIndex != 0) return kResultBadTableIndex;
+    if (tableIndex != 0) return Noted("CMD_WRITE_KEYMAP", kResultBadTableIndex);
     const size_t length = DataLength();
-    if (buffer.size() < length) return kResultNoReply;
-    return Chunked(kCmdWriteKeymap, {}, buffer.first(length), 0, Via::kCommand);
+    if (buffer.size() < length) return Noted("CMD_WRITE_KEYMAP", kResultNoReply);
+    return Noted("CMD_WRITE_KEYMAP", Chunked(kCmdWriteKeymap, {}, buffer.first(length), 0, Via::kCommand));
 }
 
 int CHidCommandChannel::CMD_WRITE_LIGHT(std::span<const uint8_t> buffer) {
-    return Chunked(kCmdWriteLight, {}, buffer, 0, Via::kLight);
+    return Noted("CMD_WRITE_LIGHT", Chunked(kCmdWriteLight, {}, buffer, 0, Via::kLight));
 }
 
 int CHidCommandChannel::CMD_WRITE_LIGHT(std::span<const uint8_t> buffer, uint16_t start) {
-    return Chunked(kCmdWriteLight, {}, buffer, start, Via::kLight);
+    return Noted("CMD_WRITE_LIGHT", Chunked(kCmdWriteLight, {}, buffer, start, Via::kLight));
 }
 
 int CHidCommandChannel::CMD_STREAM_LIGHT(std::span<const uint8_t> buffer) {
-    return Chunked(kCmdStreamLight, {}, buffer, 0, Via::kStream);
+    return Noted("CMD_STREAM_LIGHT", Chunked(kCmdStreamLight, {}, buffer, 0, Via::kStream));
 }
 
 int CHidCommandChannel::CMD_WRITE_MACRO(std::span<const uint8_t> buffer) {
-    return Chunked(kCmdWriteMacro, {}, buffer, 0, Via::kCommand);
+    return Noted("CMD_WRITE_MACRO", Chunked(kCmdWriteMacro, {}, buffer, 0, Via::kCommand));
 }
 
 int CHidCommandChannel::CMD_READ_DATA_AT(std::span<uint8_t> buffer, uint16_t offset) {
-    if (buffer.empty() || buffer.size() > kCommandChunkSize) return kResultNoReply;
-    return SinglePacket(kCmdReadDataAt, static_cast<uint8_t>(buffer.size()), offset, buffer);
+    if (buffer.empty() || buffer.size() > kCommandChunkSize) return Noted("CMD_READ_DATA_AT", kResultNoReply);
+    return Noted("CMD_READ_DATA_AT",
+                 SinglePacket(kCmdReadDataAt, static_cast<uint8_t>(buffer.size()), offset, buffer));
 }
 
 int CHidCommandChannel::CMD_READ_KEYMAP_EX(std::span<uint8_t> buffer) {
     const size_t length = DataLength() / 3u;
-    if (buffer.size() < length) return kResultNoReply;
+    if (buffer.size() < length) return Noted("CMD_READ_KEYMAP_EX", kResultNoReply);
     if (length == 0) return kResultOk;
-    return Chunked(kCmdReadKeymapEx, buffer.first(length), {}, 0, Via::kCommand);
+    return Noted("CMD_READ_KEYMAP_EX", Chunked(kCmdReadKeymapEx, buffer.first(length), {}, 0, Via::kCommand));
+}
+
+int CHidCommandChannel::Noted(const char* function, int result) {
+    if (result != kResultOk) {
+        std::lock_guard lock(failureLock_);
+        if (firstFailure_.function == nullptr) firstFailure_ = {function, result};
+    }
+    return result;
+}
+
+CommandFailure CHidCommandChannel::FirstFailure() const {
+    std::lock_guard lock(failureLock_);
+    return firstFailure_;
+}
+
+void CHidCommandChannel::ClearFirstFailure() {
+    std::lock_guard lock(failureLock_);
+    firstFailure_ = {};
 }
 
 bool CHidCommandChannel::CMD_QUERY_LINK() {

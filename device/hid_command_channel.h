@@ -38,11 +38,17 @@ namespace r88 {
 // Results of Exchange and of the command functions.
 enum CommandResult : int {
     kResultOk = 1,
-    kResultNoReply = 0,         // channel not open, or no matching reply in time
-    kResultWriteFailed = -1,    // the request could not be written in time
-    kResultRejected = -102,     // reply status 0xFF
-    kResultOutOfRange = -103,   // reply status 0xFE
+    kResultNoReply = 0,        // channel not open, or no matching reply in time
+    kResultWriteFailed = -1,   // the request could not be written in time
+    kResultRejected = -102,    // reply status 0xFF
+    kResultOutOfRange = -103,  // reply status 0xFE
     kResultBadTableIndex = -201,
+};
+
+// A command function whose result was not 1, by its name ("CMD_WRITE_DATA").
+struct CommandFailure {
+    const char* function = nullptr;  // none yet
+    int result = kResultOk;
 };
 
 inline constexpr int kCommandTimeoutMs = 1000;
@@ -147,6 +153,13 @@ public:
     // True only when the exchange succeeded, the status is accepted and reply byte 8 is 0xFF.
     bool CMD_QUERY_LINK();
 
+    // The first command function (CMD_QUERY_LINK aside) that returned
+    // something other than 1 since the channel was made or last cleared; a
+    // caller that runs a whole sequence and reports at its end (r88ctl)
+    // names it.
+    CommandFailure FirstFailure() const;
+    void ClearFirstFailure();
+
 private:
     using Packet = std::array<uint8_t, kCommandPacketSize>;
     enum class Via { kCommand, kLight, kStream };
@@ -156,9 +169,12 @@ private:
     int SinglePacket(uint8_t command, uint8_t lengthByte, uint16_t offset, std::span<uint8_t> payloadOut,
                      uint8_t* replyByte8 = nullptr);
     // Reads into `in` when it is not empty, else writes `out`.
-    int Chunked(uint8_t command, std::span<uint8_t> in, std::span<const uint8_t> out, unsigned start, Via via);
+    int Chunked(uint8_t command, std::span<uint8_t> in, std::span<const uint8_t> out, unsigned start,
+                Via via);
     // One packet by its path and locks; `dropped` when a light rule kept it back.
     int SendPacket(const Packet& packet, Via via, Packet& reply, size_t& got, Drop& dropped);
+    // Keeps `function` as the first failure when `result` is not 1; returns `result`.
+    int Noted(const char* function, int result);
 
     std::atomic<uint16_t> dataLength_{kKeyTableMaxBytes};
     std::atomic<int> busy_{0};
@@ -169,6 +185,9 @@ private:
     std::mutex commandLock_;
     std::mutex streamLock_;
     std::atomic<bool> slow_{false};
+    // Taken alone, never while another lock is taken under it.
+    mutable std::mutex failureLock_;
+    CommandFailure firstFailure_;
 };
 
 }  // namespace r88

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+
+#include "platform/app_identity.h"
 
 namespace r88 {
 namespace fs = std::filesystem;
@@ -14,7 +17,23 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (v != nullptr && *v != '\0') ? std::string(v) : fallback;
 }
 
-std::string HomeFolder() { return EnvOr("HOME", "/tmp"); }
+std::string HomeFolder() {
+    return EnvOr("HOME", "/tmp");
+}
+
+std::mutex& RootMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& RootOverride() {
+    static std::string root;
+    return root;
+}
+
+std::string NormalDataRoot() {
+    return LocalAppDataFolder() + kAppName + "/";
+}
 
 }  // namespace
 
@@ -43,9 +62,38 @@ std::string LocalAppDataFolder() {
     return WithSlash(EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share"));
 }
 
-std::string UserConfigFolder() { return WithSlash(EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config")); }
+std::string UserConfigFolder() {
+    return WithSlash(EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"));
+}
 
-std::string TempFolder() { return WithSlash(EnvOr("TMPDIR", "/tmp")); }
+std::string UserDataRoot() {
+    std::lock_guard lock(RootMutex());
+    return RootOverride().empty() ? NormalDataRoot() : RootOverride();
+}
+
+std::string SetUserDataRoot(const std::string& folder) {
+    std::lock_guard lock(RootMutex());
+    std::string previous = std::move(RootOverride());
+    RootOverride() = folder.empty() ? std::string() : WithSlash(folder);
+    return previous;
+}
+
+std::string SimulatedDataRoot(const std::string& stateFolder) {
+    if (!stateFolder.empty()) return WithSlash(stateFolder) + "data/";
+    return NormalDataRoot() + "simulate/";
+}
+
+std::string UserSettingsFilePath() {
+    {
+        std::lock_guard lock(RootMutex());
+        if (!RootOverride().empty()) return RootOverride() + "settings.ini";
+    }
+    return UserConfigFolder() + kAppName + "/settings.ini";
+}
+
+std::string TempFolder() {
+    return WithSlash(EnvOr("TMPDIR", "/tmp"));
+}
 
 bool MakeFolders(const std::string& path) {
     std::error_code ec;

@@ -18,6 +18,22 @@ std::string LocalAppDataFolder();
 // Per-user settings: $XDG_CONFIG_HOME or ~/.config.
 std::string UserConfigFolder();
 
+// The root of every per-user data file of ours (profiles, profile lists,
+// macros, light files, our settings file): <local application data>/<app
+// name>/, unless SetUserDataRoot chose another one for this process. The
+// folder is not created here.
+std::string UserDataRoot();
+// Set once at start-up (a demo keeps its data apart from the user's real
+// profiles); "" gives back the normal root. Returns the setting it replaced.
+std::string SetUserDataRoot(const std::string& folder);
+// The root a run on emulated devices uses: <stateFolder>/data/ when the
+// emulated devices keep their memories in stateFolder, else simulate/ inside
+// the normal root.
+std::string SimulatedDataRoot(const std::string& stateFolder);
+// Our settings file (language, update address, ...): <config>/<app name>/
+// settings.ini, or settings.ini in the data root chosen with SetUserDataRoot.
+std::string UserSettingsFilePath();
+
 // Temporary files: $TMPDIR or /tmp.
 std::string TempFolder();
 

@@ -1,10 +1,11 @@
 #include "profile/device_profile_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -13,7 +14,9 @@
 namespace r88 {
 namespace {
 
-bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool FileExists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 // "Device"[0]."DPIStages"."StageDPIs" holds stages: the document is a mouse's.
 bool HasDpiStages(const Json::Value& document) {
@@ -23,6 +26,13 @@ bool HasDpiStages(const Json::Value& document) {
 }
 
 }  // namespace
+
+bool ProfileDocumentFitsKind(int kind, const Json::Value& document) {
+    const bool mouseDocument = HasDpiStages(document);
+    if (kind == kKindKeyboard) return !mouseDocument;
+    if (kind == kKindMouse) return mouseDocument;
+    return true;
+}
 
 void CDeviceProfileList::SetPaths(const std::string& deviceFolder, const std::string& defaultDocumentPath) {
     folder_ = deviceFolder.empty() ? std::string() : WithSlash(deviceFolder);
@@ -42,7 +52,8 @@ std::vector<std::string> CDeviceProfileList::Names() const {
 }
 
 std::string CDeviceProfileList::GetCurrentProfileId() const {
-    return current_ >= 0 && current_ < GetCount() ? entries_[static_cast<std::size_t>(current_)].id : std::string();
+    return current_ >= 0 && current_ < GetCount() ? entries_[static_cast<std::size_t>(current_)].id
+                                                  : std::string();
 }
 
 std::string CDeviceProfileList::GetCurrentName() const {
@@ -76,7 +87,8 @@ int CDeviceProfileList::Reread(const std::string& keepId) {
 
 bool CDeviceProfileList::NameTaken(const std::string& name, int except) const {
     for (int i = 0; i < GetCount(); ++i)
-        if (i != except && SameNameIgnoringCase(entries_[static_cast<std::size_t>(i)].name, name)) return true;
+        if (i != except && SameNameIgnoringCase(entries_[static_cast<std::size_t>(i)].name, name))
+            return true;
     return false;
 }
 
@@ -103,8 +115,8 @@ std::vector<ProfileEntry> CDeviceProfileList::ReadEntries(Json::Value* selection
         bool refused = !IsPlainFileName(e.id) || !IsPlainFileName(e.id + kProfileDocumentExtension);
         for (const ProfileEntry& other : entries) refused = refused || other.id == e.id;
         if (refused) {
-            TraceF("%s: entry %u refused: \"%s\" does not name a document of its own\n", kProfileListFileName, i,
-                   e.id.c_str());
+            TraceF("%s: entry %u refused: \"%s\" does not name a document of its own\n", kProfileListFileName,
+                   i, e.id.c_str());
             continue;
         }
         entries.push_back(std::move(e));
@@ -287,9 +299,7 @@ ProfileOutcome CDeviceProfileList::ImportProfile(const std::string& path) {
         TraceF("%s: not a profile document, not imported\n", path.c_str());
         return {};
     }
-    const bool mouseDocument = HasDpiStages(document);
-    if ((kind_ == kKindKeyboard && mouseDocument) || (kind_ == kKindMouse && !mouseDocument))
-        return {false, kTextImportRefused};
+    if (!ProfileDocumentFitsKind(kind_, document)) return {false, kTextImportRefused};
 
     Reread();
     std::string name = std::filesystem::path(path).stem().string();

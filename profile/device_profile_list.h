@@ -30,9 +30,9 @@ inline constexpr int kMaxNewProfiles = 50;  // copies and imports may go beyond
 inline constexpr Json::ArrayIndex kMaxProfileEntries = 4096;
 
 // Text ids of the messages the panel shows.
-inline constexpr char kTextNameTaken[] = "message_text_5";       // rename to a name in use
-inline constexpr char kTextImportRefused[] = "message_text_9";   // document of another device kind
-inline constexpr char kTextConfirmReset[] = "message_text_22";   // ask before ResetProfile / RestoreDefaults
+inline constexpr char kTextNameTaken[] = "message_text_5";      // rename to a name in use
+inline constexpr char kTextImportRefused[] = "message_text_9";  // document of another device kind
+inline constexpr char kTextConfirmReset[] = "message_text_22";  // ask before ResetProfile / RestoreDefaults
 
 // The file dialogs of import and export.
 inline constexpr char kProfileFileFilterTitle[] = "Profile Files(*.json)";
@@ -44,6 +44,11 @@ inline constexpr int kKindMouse = 2;
 inline constexpr int kKindMousePad = 3;
 inline constexpr int kKindReceiverMouse = 6;
 inline constexpr int kKindHeadset = 7;
+
+// Whether a profile document may go to a device of `kind`: a document whose
+// "Device"[0]."DPIStages"."StageDPIs" holds stages is a mouse's, refused by a
+// keyboard; a mouse refuses every other document. Other kinds take any.
+bool ProfileDocumentFitsKind(int kind, const Json::Value& document);
 
 // Why a profile is written to the device; each kind knows its command order.
 enum class ProfileWrite {
@@ -115,12 +120,12 @@ public:
     // An entry another process removed from the list is not selected.
     ProfileOutcome Select(int index, bool load = true);
 
-    ProfileOutcome NewProfile();                         // refused from 50 profiles on
-    ProfileOutcome CopyProfile();                        // "<name> copy"
+    ProfileOutcome NewProfile();                            // refused from 50 profiles on
+    ProfileOutcome CopyProfile();                           // "<name> copy"
     ProfileOutcome RenameProfile(const std::string& name);  // kTextNameTaken when in use
-    ProfileOutcome DeleteProfile();                      // never the last one
-    ProfileOutcome ResetProfile();                       // ask kTextConfirmReset first
-    ProfileOutcome RestoreDefaults();                    // ask kTextConfirmReset first
+    ProfileOutcome DeleteProfile();                         // never the last one
+    ProfileOutcome ResetProfile();                          // ask kTextConfirmReset first
+    ProfileOutcome RestoreDefaults();                       // ask kTextConfirmReset first
     ProfileOutcome ImportProfile(const std::string& path);  // kTextImportRefused for another kind
     ProfileOutcome ExportProfile(const std::string& path) const;
 

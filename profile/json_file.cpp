@@ -1,5 +1,9 @@
 #include "profile/json_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -7,12 +11,9 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/app_identity.h"
 #include "platform/paths.h"
@@ -214,7 +215,7 @@ CJsonFile::WriteStepHook CJsonFile::SetWriteStepHook(WriteStepHook hook) {
 }
 
 std::string AppDataFolder() {
-    std::string folder = LocalAppDataFolder() + kAppName + "/";
+    std::string folder = UserDataRoot();
     MakeFolders(folder);
     return folder;
 }

@@ -54,7 +54,8 @@ public:
 // parents) when its path is built; a folder that cannot be created is not
 // reported, the file operations in it fail instead.
 
-// <local application data>/VANTIRO  R88 Gaming Keyboard/
+// <local application data>/VANTIRO  R88 Gaming Keyboard/, or the data root
+// chosen for this process (UserDataRoot).
 std::string AppDataFolder();
 // <application data root><device folder name>/ ; "" when the name is not a
 // plain file name.

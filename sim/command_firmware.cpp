@@ -21,8 +21,28 @@ std::vector<uint8_t> CommandFirmware::Memory(SimMemory memory) const {
 }
 
 bool CommandFirmware::WriteMemory(SimMemory memory, size_t offset, std::span<const uint8_t> bytes) {
+    bool written = false;
+    {
+        std::lock_guard lock(mutex_);
+        written = memories_[memory].Write(offset, bytes);
+    }
+    if (written) Tell(memory);
+    return written;
+}
+
+void CommandFirmware::SetMemoryChanged(MemoryChanged observer) {
     std::lock_guard lock(mutex_);
-    return memories_[memory].Write(offset, bytes);
+    memoryChanged_ = std::move(observer);
+}
+
+void CommandFirmware::Tell(std::optional<SimMemory> changed) const {
+    if (!changed || !IsPersistentMemory(*changed)) return;
+    MemoryChanged observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = memoryChanged_;
+    }
+    if (observer) observer(*changed);
 }
 
 void CommandFirmware::SetLinkUp(bool up) {
@@ -40,7 +60,8 @@ unsigned CommandFirmware::StreamedChunks() const {
     return streamedChunks_;
 }
 
-uint8_t CommandFirmware::Execute(const CommandPacket& request, CommandPacket& reply) {
+uint8_t CommandFirmware::Execute(const CommandPacket& request, CommandPacket& reply,
+                                 std::optional<SimMemory>& changed) {
     if (CommandChecksum(request) !=
         (request[kPacketChecksum] | static_cast<uint16_t>(request[kPacketChecksum + 1]) << 8))
         return kStatusRejected;
@@ -57,7 +78,13 @@ uint8_t CommandFirmware::Execute(const CommandPacket& request, CommandPacket& re
     };
     auto write = [&](SimMemory m) -> uint8_t {
         if (length == 0 || length > kCommandChunkSize) return kStatusRejected;
-        return memories_[m].Write(offset, payloadIn.first(length)) ? kStatusOk : kStatusOutOfRange;
+        FirmwareMemory& memory = memories_[m];
+        if (!memory.Contains(offset, length)) return kStatusOutOfRange;
+        const auto at = memory.Bytes().begin() + static_cast<std::ptrdiff_t>(offset);
+        if (!std::equal(payloadIn.begin(), payloadIn.begin() + static_cast<std::ptrdiff_t>(length), at))
+            changed = m;
+        memory.Write(offset, payloadIn.first(length));
+        return kStatusOk;
     };
 
     switch (command) {
@@ -114,6 +141,7 @@ CommandOutcome CommandFirmware::Handle(std::span<const uint8_t> request) {
     }
 
     CommandPacket reply{};
+    std::optional<SimMemory> changed;
     reply[kPacketReportId] = kCommandReportId;
     reply[kPacketCommand] = command;
     reply[kPacketLength] = in[kPacketLength];
@@ -123,8 +151,9 @@ CommandOutcome CommandFirmware::Handle(std::span<const uint8_t> request) {
         std::lock_guard lock(mutex_);
         const auto forced = std::find_if(fired.begin(), fired.end(),
                                          [](const Fault& f) { return f.kind == FaultKind::kStatus; });
-        reply[kPacketStatus] = forced != fired.end() ? forced->status : Execute(in, reply);
+        reply[kPacketStatus] = forced != fired.end() ? forced->status : Execute(in, reply, changed);
     }
+    Tell(changed);
     if (has(FaultKind::kWrongEcho)) reply[kPacketCommand] = OtherCommand(command);
     SealCommandPacket(reply);
     if (has(FaultKind::kBadChecksum))

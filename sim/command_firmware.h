@@ -6,7 +6,9 @@
 // replies is the caller's.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,12 +36,20 @@ public:
 
     std::vector<uint8_t> Memory(SimMemory memory) const;
     bool WriteMemory(SimMemory memory, size_t offset, std::span<const uint8_t> bytes);
+
+    // Called after a command (or WriteMemory) changed a memory the device
+    // keeps across power cycles (IsPersistentMemory), outside the firmware's
+    // lock, on the thread that delivered the command. Light frames never call
+    // it. Set before the device is used.
+    using MemoryChanged = std::function<void(SimMemory)>;
+    void SetMemoryChanged(MemoryChanged observer);
     void SetLinkUp(bool up);
     bool InSession() const;           // between begin and end
     unsigned StreamedChunks() const;  // light-stream packets carried out
 
 private:
-    uint8_t Execute(const CommandPacket& request, CommandPacket& reply);
+    uint8_t Execute(const CommandPacket& request, CommandPacket& reply, std::optional<SimMemory>& changed);
+    void Tell(std::optional<SimMemory> changed) const;
 
     mutable std::mutex mutex_;
     DeviceMemories memories_;
@@ -47,6 +57,7 @@ private:
     bool linkUp_ = true;
     bool session_ = false;
     unsigned streamedChunks_ = 0;
+    MemoryChanged memoryChanged_;
 };
 
 }  // namespace r88::sim

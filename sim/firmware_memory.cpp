@@ -12,6 +12,12 @@ std::string_view SimMemoryName(SimMemory memory) {
     return kNames[static_cast<size_t>(memory)];
 }
 
+bool IsPersistentMemory(SimMemory memory) {
+    for (SimMemory m : kPersistentMemories)
+        if (m == memory) return true;
+    return false;
+}
+
 std::optional<SimMemory> SimMemoryFromName(std::string_view name) {
     for (size_t i = 0; i < kSimMemoryCount; ++i)
         if (kNames[i] == name) return static_cast<SimMemory>(i);

@@ -24,6 +24,12 @@ enum class SimMemory : uint8_t {
 inline constexpr size_t kSimMemoryCount = 8;
 
 std::string_view SimMemoryName(SimMemory memory);
+// The memories a device keeps while it is unplugged, as its flash does: all
+// but the last streamed frame and the status record.
+bool IsPersistentMemory(SimMemory memory);
+inline constexpr SimMemory kPersistentMemories[] = {SimMemory::kInfo,      SimMemory::kData,
+                                                    SimMemory::kKeyBlock,  SimMemory::kLedIndex,
+                                                    SimMemory::kLightMask, SimMemory::kMacro};
 std::optional<SimMemory> SimMemoryFromName(std::string_view name);
 
 class FirmwareMemory {

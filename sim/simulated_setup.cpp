@@ -20,21 +20,44 @@ bool LeftOut(std::string_view name) {
     }
     return false;
 }
-}  // namespace
 
-SimulatedSetup MakeSimulatedSetup() {
+SimulatedSetup MakeDevices() {
     SimulatedSetup s;
     s.bus = std::make_shared<SimHidBus>();
     s.keyboard = MakeEmulatedKeyboard();
     s.mousePad = MakeEmulatedMousePad();
     s.headset = MakeEmulatedHeadset();
-    if (!LeftOut("keyboard")) s.bus->Plug(s.keyboard);
-    if (!LeftOut("mousepad")) s.bus->Plug(s.mousePad);
-    if (!LeftOut("headset")) s.bus->Plug(s.headset);
+    return s;
+}
+
+void PlugIn(SimulatedSetup& s) {
+    if (!LeftOut(kSimKeyboardName)) s.bus->Plug(s.keyboard);
+    if (!LeftOut(kSimMousePadName)) s.bus->Plug(s.mousePad);
+    if (!LeftOut(kSimHeadsetName)) s.bus->Plug(s.headset);
     if (const char* path = std::getenv(kLightStatsEnv); path != nullptr && *path != 0)
         s.lightStats = std::make_shared<LightStatsFile>(
-            path, std::vector<LightStatsFile::Named>{
-                      {"keyboard", s.keyboard}, {"mousepad", s.mousePad}, {"headset", s.headset}});
+            path, std::vector<LightStatsFile::Named>{{kSimKeyboardName, s.keyboard},
+                                                     {kSimMousePadName, s.mousePad},
+                                                     {kSimHeadsetName, s.headset}});
+}
+
+}  // namespace
+
+SimulatedSetup MakeSimulatedSetup() {
+    SimulatedSetup s = MakeDevices();
+    PlugIn(s);
+    return s;
+}
+
+std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder, std::string& problem) {
+    SimulatedSetup s = MakeDevices();
+    s.state = CSimStateStore::Open(stateFolder, problem);
+    if (!s.state) return std::nullopt;
+    if (!s.state->Attach(kSimKeyboardName, *s.keyboard, problem) ||
+        !s.state->Attach(kSimMousePadName, *s.mousePad, problem) ||
+        !s.state->Attach(kSimHeadsetName, *s.headset, problem))
+        return std::nullopt;
+    PlugIn(s);
     return s;
 }
 

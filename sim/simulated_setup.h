@@ -2,10 +2,13 @@
 // The emulated devices that "--simulate" attaches: keyboard, mouse pad and
 // headset, plugged into one emulated bus.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "sim/emulated_devices.h"
 #include "sim/light_stats_file.h"
 #include "sim/sim_bus.h"
+#include "sim/sim_state_store.h"
 
 namespace r88::sim {
 
@@ -16,7 +19,14 @@ struct SimulatedSetup {
     std::shared_ptr<EmulatedDevice> headset;
     // What the devices received, for a benchmark; only when R88_SIM_LIGHT_STATS names a file.
     std::shared_ptr<LightStatsFile> lightStats;
+    // Where the devices keep their memories across runs; null: factory memories every run.
+    std::shared_ptr<CSimStateStore> state;
 };
+
+// The names the devices go by on the command line and in a state folder.
+inline constexpr char kSimKeyboardName[] = "keyboard";
+inline constexpr char kSimMousePadName[] = "mousepad";
+inline constexpr char kSimHeadsetName[] = "headset";
 
 // The devices named in this variable (comma-separated: keyboard, mousepad,
 // headset) are made but not plugged in, so a benchmark can choose which page
@@ -24,5 +34,11 @@ struct SimulatedSetup {
 inline constexpr const char* kLeaveOutEnv = "R88_SIM_LEAVE_OUT";
 
 SimulatedSetup MakeSimulatedSetup();
+
+// The same devices with the memories they kept in `stateFolder`
+// (CSimStateStore), loaded before they are plugged in. Nothing, with
+// `problem` saying why, when another process uses the folder or one of its
+// files is refused.
+std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder, std::string& problem);
 
 }  // namespace r88::sim

@@ -14,7 +14,7 @@ constexpr char kLanguageKey[] = "LANGUAGE";
 }
 
 QString SettingsFilePath() {
-    return QString::fromStdString(UserConfigFolder()) + QString::fromUtf8(kAppName) + QStringLiteral("/settings.ini");
+    return QString::fromStdString(UserSettingsFilePath());
 }
 
 QString LanguageConfigPath() {

@@ -363,11 +363,12 @@ FrameFigures CompareFrames(const std::map<std::string, ReceivedFrames>& from,
     return f;
 }
 
-// The profile documents of one device in the run's data folder.
+// The profile documents of one device in the run's data folder (a run on
+// emulated devices keeps its data in "simulate" inside it).
 std::vector<fs::path> ProfileDocuments(const ScratchHome& home, const char* device) {
     std::vector<fs::path> docs;
     std::error_code ec;
-    const fs::path folder = fs::path(home.Path("data")) / kAppDataFolderName / device;
+    const fs::path folder = fs::path(home.Path("data")) / kAppDataFolderName / "simulate" / device;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".Json") docs.push_back(entry.path());
     return docs;

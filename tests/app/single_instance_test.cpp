@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "platform/app_identity.h"
+#include "platform/instance_lock.h"
+
 namespace r88 {
 namespace {
 
@@ -102,6 +105,30 @@ TEST_F(InstanceFolderTest, AFolderOfAnotherUserIsNeverPrivate) {
     EXPECT_TRUE(problem.contains(QStringLiteral("another user"))) << problem.toStdString();
     const QString shared = Folder("shared", kOwnerOnly);
     EXPECT_EQ(CSingleInstance::PrivateFolder(QStringLiteral("/root"), shared, nullptr), OwnFallback(shared));
+}
+
+// r88ctl asks through an flock probe whether the application holds its lock.
+TEST_F(InstanceFolderTest, TheLockProbeSeesARunningCopyAndNoStaleFile) {
+    const QString runtime = Folder("runtime", kOwnerOnly);
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const std::string lock = InstanceLockPath(runtime.toStdString());
+    EXPECT_FALSE(ApplicationRunning());
+    {
+        CSingleInstance instance(QString::fromUtf8(kAppName), runtime);
+        ASSERT_TRUE(instance.Acquire());
+        EXPECT_EQ(instance.LockPath().toStdString(), lock);
+        EXPECT_TRUE(InstanceLockHeld(lock));
+        EXPECT_TRUE(ApplicationRunning());
+    }
+    EXPECT_FALSE(ApplicationRunning());
+    // A lock file left by a copy that was killed holds nothing.
+    QFile left(QString::fromStdString(lock));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("12345\n");
+    left.close();
+    EXPECT_FALSE(InstanceLockHeld(lock));
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 }  // namespace

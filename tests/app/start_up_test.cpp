@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/app_identity.h"
+#include "sim/sim_state_store.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/wait.h"
 
@@ -173,10 +175,39 @@ TEST_F(StartUpTest, VersionAndBadOptions) {
     ASSERT_TRUE(p.waitForFinished(5000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("vantiro-r88 ") + kAppVersion + "\n");
-    p.setArguments({QStringLiteral("--bogus")});
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("--sim-state"), home_.filePath(QStringLiteral("s"))}}) {
+        p.setArguments(bad);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitCode(), 2) << bad.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(home_.filePath(QStringLiteral("s"))));
+}
+
+// A demo with kept device memories: its data lives beside them, never in the
+// user's data folder, and it waits its turn for the folder.
+TEST_F(StartUpTest, SimStateKeepsTheDemoApartAndOneProcessAtATime) {
+    const QString state = home_.filePath(QStringLiteral("state"));
+    QProcess p;
+    Prepare(p);
+    const QStringList arguments{QStringLiteral("--simulate"), QStringLiteral("--sim-state"), state,
+                                QStringLiteral("--screenshot"), home_.filePath(QStringLiteral("s.png"))};
+    p.setArguments(arguments);
     p.start();
-    ASSERT_TRUE(p.waitForFinished(5000));
-    EXPECT_EQ(p.exitCode(), 2);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(state + QStringLiteral("/data/keyboard")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(home_.filePath(QStringLiteral("data/")) + QString::fromUtf8(kAppName)));
+
+    std::string problem;
+    const auto holder = sim::CSimStateStore::Open(state.toStdString(), problem);
+    ASSERT_TRUE(holder) << problem;
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("another process"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include "platform/paths.h"
 
 namespace r88 {
 namespace {
@@ -14,9 +14,16 @@ TEST(PlainFileName, AcceptsOnlyNamesThatStayInTheirFolder) {
         bool plain;
     };
     const Case cases[] = {
-        {"2024_05_01_13_45_12_345", true}, {"Profile 1.Json", true}, {"", false},
-        {".", false}, {"..", false}, {"../x", false}, {"a/b", false}, {"/etc/passwd", false},
-        {"a\\b", false}, {"..x", true},
+        {"2024_05_01_13_45_12_345", true},
+        {"Profile 1.Json", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"a/b", false},
+        {"/etc/passwd", false},
+        {"a\\b", false},
+        {"..x", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
     EXPECT_FALSE(IsPlainFileName(std::string("a\0b", 3)));
@@ -30,6 +37,24 @@ TEST(Folders, FollowTheXdgVariablesAndEndWithSlash) {
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(LocalAppDataFolder(), "/home/someone/.local/share/");
+}
+
+TEST(Folders, ADemoKeepsItsDataAndSettingsUnderItsOwnRoot) {
+    setenv("XDG_DATA_HOME", "/tmp/r88-xdg-data", 1);
+    setenv("XDG_CONFIG_HOME", "/tmp/r88-xdg-config", 1);
+    const std::string normal = "/tmp/r88-xdg-data/VANTIRO  R88 Gaming Keyboard/";
+    EXPECT_EQ(UserDataRoot(), normal);
+    EXPECT_EQ(UserSettingsFilePath(), "/tmp/r88-xdg-config/VANTIRO  R88 Gaming Keyboard/settings.ini");
+    EXPECT_EQ(SimulatedDataRoot(""), normal + "simulate/");
+    EXPECT_EQ(SimulatedDataRoot("/tmp/state"), "/tmp/state/data/");
+
+    EXPECT_EQ(SetUserDataRoot(SimulatedDataRoot("/tmp/state")), "");
+    EXPECT_EQ(UserDataRoot(), "/tmp/state/data/");
+    EXPECT_EQ(UserSettingsFilePath(), "/tmp/state/data/settings.ini");
+    EXPECT_EQ(SetUserDataRoot(""), "/tmp/state/data/");
+    EXPECT_EQ(UserDataRoot(), normal);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Folders, MakeFoldersCreatesEveryLevel) {
