@@ -110,24 +110,17 @@ int ApplyKeyboard(CHidCommandChannel& channel, const FoundDevice& found, const s
     profile.SetSectionIndex(0);
     profile.Load(file);
     KeyboardProfileWrite write;
-    write.keyList = profile.ReadKeyList();
-    // A key the document does not list keeps its factory code: a key block
-    // written with nothing at its slot would leave the key dead.
-    for (size_t key = write.keyList.size(); key < kKeyboardUiKeys; ++key) {
-        const KeyAssignmentEntry entry{static_cast<uint16_t>(key), kDefaultKeyLayout[key], 0};
-        write.keyList.push_back({entry, entry});
-    }
+    write.keyList = CompleteKeyList(profile.ReadKeyList());
     write.light = profile.ReadLightState();
     write.system = profile.ReadKeyboardSystem();
 
     // The macros the application keeps for the keyboard; only read here.
     const CMacroStore macros(UserDataRoot() + found.folderName + "/");
     size_t macroBytes = 0;
-    write.macros = [&macros, &macroBytes](size_t capacity, std::vector<uint8_t>& image) {
-        MacroImage built = macros.BuildMacroImage(capacity);
-        image = std::move(built.bytes);
+    write.macros = [build = StoreMacroImage(macros), &macroBytes](size_t capacity, std::vector<uint8_t>& image) {
+        const int result = build(capacity, image);
         macroBytes = image.size();
-        return built.result;
+        return result;
     };
 
     CKeyboardProtocol keyboard(channel);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "keyboard/keyboard_protocol.h"
+#include "macro/macro_store.h"
 
 namespace r88 {
 
@@ -17,6 +18,15 @@ struct KeyboardProfileWrite {
     KeyboardSystemSettings system;
     MacroImageBuilder macros;
 };
+
+// A profile's key list as the board takes it: keys the document does not
+// list keep their factory code (a key written with nothing at its slot would
+// go dead), and entries beyond the board's keys are dropped.
+std::vector<KeyAssignmentPair> CompleteKeyList(std::vector<KeyAssignmentPair> list);
+
+// The macro image of every macro of the store, built from its files as they
+// are when the write runs.
+MacroImageBuilder StoreMacroImage(const CMacroStore& store);
 
 // Each returns the macro write's result (0 when no macros were written), for
 // the message it shows (MacroResultMessageFor).

@@ -116,15 +116,7 @@ int COrvaneKeyboardDevice::LoadProfile() {
 }
 
 void COrvaneKeyboardDevice::ReadKeyListFromProfile() {
-    keyList_ = profile_.ReadKeyList();
-    // A document with fewer keys than the board leaves the others as they
-    // come from the factory; keys beyond the board are not the page's.
-    const std::size_t had = std::min(keyList_.size(), kKeyboardUiKeys);
-    keyList_.resize(kKeyboardUiKeys);
-    for (std::size_t i = had; i < kKeyboardUiKeys; ++i) {
-        keyList_[i].current = {static_cast<std::uint16_t>(i), kDefaultKeyLayout[i], 0};
-        keyList_[i].defaults = keyList_[i].current;
-    }
+    keyList_ = CompleteKeyList(profile_.ReadKeyList());
 }
 
 void COrvaneKeyboardDevice::TakeRepeatFromDesktop() {
@@ -201,11 +193,7 @@ KeyboardProfileWrite COrvaneKeyboardDevice::ProfileWriteData() const {
     write.keyList = keyList_;
     write.light = GetLightState();
     write.system = system_;
-    write.macros = [this](std::size_t capacity, std::vector<std::uint8_t>& image) {
-        MacroImage built = macros_.BuildMacroImage(capacity);
-        image = std::move(built.bytes);
-        return built.result;
-    };
+    write.macros = StoreMacroImage(macros_);
     return write;
 }
 

@@ -125,8 +125,7 @@ protected:
 
 private:
     IInputSettings& InputSettings() const;
-    // The profile's key list, completed with the factory layout where the
-    // document has fewer keys than the board.
+    // The profile's key list, completed for the board.
     void ReadKeyListFromProfile();
     // What a profile write sends: key list, light state, settings, macros.
     KeyboardProfileWrite ProfileWriteData() const;
