@@ -19,11 +19,16 @@
 #include "platform/app_identity.h"
 #include "platform/hid_combined_backend.h"
 #include "platform/hidraw_backend.h"
+#include "platform/input_settings.h"
 #include "platform/paths.h"
+#include "platform/stored_input_settings.h"
 #include "platform/trace.h"
+#include "platform/x11_input_settings.h"
 #include "sim/simulated_setup.h"
 #include "ui/dialogs.h"
 #include "ui/font_set.h"
+#include "ui/key_repeat_store.h"
+#include "ui/language_settings.h"
 #include "ui/skin_resources.h"
 #include "update/qt/set_wnd.h"
 
@@ -49,6 +54,18 @@ void ScheduleScreenshot(CMainWnd& wnd, const QString& path, bool settings) {
         if (!saved) Complain(QStringLiteral("cannot write the picture %1").arg(path));
         QCoreApplication::exit(saved ? 0 : 1);
     });
+}
+
+// The desktop's key repeat goes through XKB where an X display is present,
+// else the pages keep the values in the profile only. What the program set
+// in an earlier session is set again before any keyboard is read.
+void InstallInputSettings() {
+    std::unique_ptr<IInputSettings> x11 = MakeX11InputSettings();
+    if (!x11) return;
+    auto stored = std::make_unique<CStoredInputSettings>(
+        std::move(x11), std::make_unique<ui::CKeyRepeatSettingsStore>(ui::SettingsFilePath()));
+    stored->ApplyStored();
+    SetSystemInputSettings(std::move(stored));
 }
 
 }  // namespace
@@ -82,6 +99,7 @@ int RunApplication(QApplication& app, const StartOptions& options) {
         Complain(ui::CSkinResources::Instance().Error());
 
     RegisterControlClasses();
+    InstallInputSettings();
 
     // The emulated keyboard, mouse pad and headset sit beside real hardware;
     // the setup lives as long as the run.
@@ -127,6 +145,7 @@ int RunApplication(QApplication& app, const StartOptions& options) {
 
     const int code = app.exec();
     wnd.reset();
+    SetSystemInputSettings(nullptr);
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include "headset/qt/orvane_hs6533_device.h"
 #include "headset/qt/voice6533_control_ui.h"
 #include "keyboard/qt/key_set_control_ui.h"
+#include "keyboard/qt/keyboard_system_panel_ui.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "lighting/qt/color_pallet_ui.h"
 #include "lighting/qt/light_control_ui.h"
@@ -58,12 +59,14 @@ const std::vector<CLayoutTagTable::Entry>& CLayoutTagTable::Entries() {
         {"MagicControl", Make<CMagicControlUI>(), nullptr},
         {"Voice6533Control", Make<CVoice6533ControlUI>(), nullptr},
         {"KeySetControl", Make<CKeySetControlUI>(), nullptr},
+        {"KeyboardSystemControl", Make<CKeyboardSystemPanelUI>(), nullptr},
         {"ShootControl", Make<CShootControlUI>(), nullptr},
         {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.ui"},
         {"LightSetControlUI", nullptr, "XML/CustomControlXML/LightControl.ui"},
         {"Voice6533SetControlUI", nullptr, "XML/CustomControlXML/Voice6533Control.ui"},
         {"MagicSetControlUI", nullptr, "XML/CustomControlXML/MagicControl.ui"},
         {"KeySetControlUI", nullptr, "XML/CustomControlXML/KeySetControl.ui"},
+        {"KeyboardSystemControlUI", nullptr, "XML/CustomControlXML/KeyboardSystemControl.ui"},
         {"MacroSetControlUI", nullptr, "XML/CustomControlXML/MacroControl.ui"},
         {"ShootKeySetControlUI", nullptr, "XML/CustomControlXML/ShootControl.ui"},
     };

@@ -123,6 +123,41 @@ uint16_t PollingRate(const KeyboardSystemSettings& s) {
     return static_cast<uint16_t>(s.words[1] >> 16);
 }
 
+uint16_t RepeatRate(const KeyboardSystemSettings& s) {
+    return static_cast<uint16_t>(s.words[0]);
+}
+uint16_t RepeatDelay(const KeyboardSystemSettings& s) {
+    return static_cast<uint16_t>(s.words[0] >> 16);
+}
+
+namespace {
+void SetLow(uint32_t& word, uint16_t value) {
+    word = (word & 0xFFFF0000u) | value;
+}
+void SetHigh(uint32_t& word, uint16_t value) {
+    word = (word & 0x0000FFFFu) | (static_cast<uint32_t>(value) << 16);
+}
+}  // namespace
+
+void SetWinLockFlag(KeyboardSystemSettings& s, uint16_t value) {
+    SetLow(s.words[2], value);
+}
+void SetKey6Flag(KeyboardSystemSettings& s, uint16_t value) {
+    SetLow(s.words[1], value);
+}
+void SetWinKeyFlag(KeyboardSystemSettings& s, uint16_t value) {
+    SetHigh(s.words[2], value);
+}
+void SetPollingRate(KeyboardSystemSettings& s, uint16_t value) {
+    SetHigh(s.words[1], value);
+}
+void SetRepeatRate(KeyboardSystemSettings& s, uint16_t value) {
+    SetLow(s.words[0], value);
+}
+void SetRepeatDelay(KeyboardSystemSettings& s, uint16_t value) {
+    SetHigh(s.words[0], value);
+}
+
 KeyboardSettingsRecord EncodeKeyboardSettings(const LightState& light, const KeyboardSystemSettings& system) {
     using namespace record_byte;
     KeyboardSettingsRecord r{};

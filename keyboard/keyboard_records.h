@@ -92,6 +92,17 @@ uint16_t WinLockFlag(const KeyboardSystemSettings& s);
 uint16_t Key6Flag(const KeyboardSystemSettings& s);
 uint16_t WinKeyFlag(const KeyboardSystemSettings& s);
 uint16_t PollingRate(const KeyboardSystemSettings& s);
+// The desktop's repeat values, which never go to the keyboard.
+uint16_t RepeatRate(const KeyboardSystemSettings& s);
+uint16_t RepeatDelay(const KeyboardSystemSettings& s);
+
+// Each setter replaces its 16-bit half and leaves the other fields alone.
+void SetWinLockFlag(KeyboardSystemSettings& s, uint16_t value);
+void SetKey6Flag(KeyboardSystemSettings& s, uint16_t value);
+void SetWinKeyFlag(KeyboardSystemSettings& s, uint16_t value);
+void SetPollingRate(KeyboardSystemSettings& s, uint16_t value);
+void SetRepeatRate(KeyboardSystemSettings& s, uint16_t value);
+void SetRepeatDelay(KeyboardSystemSettings& s, uint16_t value);
 
 // Record 0 of active profile 0 from the profile's light state and system settings.
 KeyboardSettingsRecord EncodeKeyboardSettings(const LightState& light, const KeyboardSystemSettings& system);

@@ -1717,5 +1717,65 @@
         <source>Group %1</source>
         <translation>Group %1</translation>
     </message>
+    <message id="keyboard_system_report_rate">
+        <source>Report rate</source>
+        <translation>Report rate</translation>
+    </message>
+    <message id="keyboard_system_switches">
+        <source>Keyboard switches</source>
+        <translation>Keyboard switches</translation>
+    </message>
+    <message id="keyboard_system_winlock">
+        <source>Lock the Windows key</source>
+        <translation>Lock the Windows key</translation>
+    </message>
+    <message id="keyboard_system_wflag">
+        <source>W key switch</source>
+        <translation>W key switch</translation>
+    </message>
+    <message id="keyboard_system_6flag">
+        <source>6-key mode</source>
+        <translation>6-key mode</translation>
+    </message>
+    <message id="keyboard_system_repeat_rate">
+        <source>Key repeat rate</source>
+        <translation>Key repeat rate</translation>
+    </message>
+    <message id="keyboard_system_rate_0">
+        <source>Slow</source>
+        <translation>Slow</translation>
+    </message>
+    <message id="keyboard_system_rate_1">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="keyboard_system_rate_2">
+        <source>Fast</source>
+        <translation>Fast</translation>
+    </message>
+    <message id="keyboard_system_rate_3">
+        <source>Fastest</source>
+        <translation>Fastest</translation>
+    </message>
+    <message id="keyboard_system_repeat_delay">
+        <source>Key repeat delay</source>
+        <translation>Key repeat delay</translation>
+    </message>
+    <message id="Repeat_Delay_Time">
+        <source>Delay before repeat: </source>
+        <translation>Delay before repeat: </translation>
+    </message>
+    <message id="keyboard_system_repeat_try">
+        <source>Try it</source>
+        <translation>Try it</translation>
+    </message>
+    <message id="Repeat_input_text">
+        <source>Hold a key down here</source>
+        <translation>Hold a key down here</translation>
+    </message>
+    <message id="keyboard_system_clear_repeat">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
 </context>
 </TS>

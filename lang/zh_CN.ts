@@ -1717,5 +1717,65 @@
         <source>Group %1</source>
         <translation>分组 %1</translation>
     </message>
+    <message id="keyboard_system_report_rate">
+        <source>Report rate</source>
+        <translation>回报率</translation>
+    </message>
+    <message id="keyboard_system_switches">
+        <source>Keyboard switches</source>
+        <translation>键盘开关</translation>
+    </message>
+    <message id="keyboard_system_winlock">
+        <source>Lock the Windows key</source>
+        <translation>锁定 Windows 键</translation>
+    </message>
+    <message id="keyboard_system_wflag">
+        <source>W key switch</source>
+        <translation>W 键开关</translation>
+    </message>
+    <message id="keyboard_system_6flag">
+        <source>6-key mode</source>
+        <translation>六键模式</translation>
+    </message>
+    <message id="keyboard_system_repeat_rate">
+        <source>Key repeat rate</source>
+        <translation>按键重复速度</translation>
+    </message>
+    <message id="keyboard_system_rate_0">
+        <source>Slow</source>
+        <translation>慢</translation>
+    </message>
+    <message id="keyboard_system_rate_1">
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message id="keyboard_system_rate_2">
+        <source>Fast</source>
+        <translation>快</translation>
+    </message>
+    <message id="keyboard_system_rate_3">
+        <source>Fastest</source>
+        <translation>最快</translation>
+    </message>
+    <message id="keyboard_system_repeat_delay">
+        <source>Key repeat delay</source>
+        <translation>按键重复延迟</translation>
+    </message>
+    <message id="Repeat_Delay_Time">
+        <source>Delay before repeat: </source>
+        <translation>重复前延迟：</translation>
+    </message>
+    <message id="keyboard_system_repeat_try">
+        <source>Try it</source>
+        <translation>测试</translation>
+    </message>
+    <message id="Repeat_input_text">
+        <source>Hold a key down here</source>
+        <translation>在此按住一个键</translation>
+    </message>
+    <message id="keyboard_system_clear_repeat">
+        <source>Clear</source>
+        <translation>清空</translation>
+    </message>
 </context>
 </TS>

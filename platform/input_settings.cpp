@@ -11,11 +11,21 @@ public:
     void SetKeyRepeatDelay(std::uint16_t) override {}
 };
 
+std::unique_ptr<IInputSettings>& Installed() {
+    static std::unique_ptr<IInputSettings> installed;
+    return installed;
+}
+
 }  // namespace
 
 IInputSettings& SystemInputSettings() {
-    static CUnsupportedInputSettings settings;
-    return settings;
+    static CUnsupportedInputSettings unsupported;
+    if (const auto& installed = Installed()) return *installed;
+    return unsupported;
+}
+
+void SetSystemInputSettings(std::unique_ptr<IInputSettings> settings) {
+    Installed() = std::move(settings);
 }
 
 }  // namespace r88

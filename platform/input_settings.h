@@ -4,6 +4,7 @@
 // desktop offers no way to set them the backend says so and the pages keep
 // the values in the profile only.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace r88 {
@@ -31,5 +32,7 @@ public:
 
 // The process's backend (X11 where a display is present, else unsupported).
 IInputSettings& SystemInputSettings();
+// Start-up chooses the backend once; nullptr goes back to "unsupported".
+void SetSystemInputSettings(std::unique_ptr<IInputSettings> settings);
 
 }  // namespace r88

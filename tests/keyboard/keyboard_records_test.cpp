@@ -261,6 +261,32 @@ TEST(KeyboardSettingsRecordTest, EncodesTheProfileAndReadsBackWhatTheRecordCarri
     EXPECT_EQ(back.speed, 0);
 }
 
+TEST(KeyboardSystemFieldsTest, EachSetterChangesOnlyItsHalfWord) {
+    struct Field {
+        void (*set)(KeyboardSystemSettings&, uint16_t);
+        uint16_t (*get)(const KeyboardSystemSettings&);
+        size_t word;
+        bool high;
+    };
+    const Field fields[] = {
+        {SetRepeatRate, RepeatRate, 0, false},   {SetRepeatDelay, RepeatDelay, 0, true},
+        {SetKey6Flag, Key6Flag, 1, false},       {SetPollingRate, PollingRate, 1, true},
+        {SetWinLockFlag, WinLockFlag, 2, false}, {SetWinKeyFlag, WinKeyFlag, 2, true},
+    };
+    for (const Field& f : fields) {
+        KeyboardSystemSettings s{{0x11112222u, 0x33334444u, 0x55556666u}};
+        const KeyboardSystemSettings before = s;
+        f.set(s, 0xABCD);
+        EXPECT_EQ(f.get(s), 0xABCD);
+        for (size_t w = 0; w < 3; ++w) {
+            const uint32_t mask = w != f.word ? 0xFFFFFFFFu : f.high ? 0x0000FFFFu : 0xFFFF0000u;
+            EXPECT_EQ(s.words[w] & mask, before.words[w] & mask) << "word " << w;
+        }
+        const uint32_t placed = f.high ? 0xABCD0000u : 0x0000ABCDu;
+        EXPECT_EQ(s.words[f.word] & ~(f.high ? 0x0000FFFFu : 0xFFFF0000u), placed);
+    }
+}
+
 TEST(KeyLightMaskTest, LedBitsAndOutOfMatrixLeds) {
     KeyLightMask mask{};
     EXPECT_EQ(SetKeyLightBit(mask, 47, true), 5u);

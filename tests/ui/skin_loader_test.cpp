@@ -44,7 +44,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
             EXPECT_STREQ(w->metaObject()->className(), c.className) << c.tag;
         }
     }
-    EXPECT_EQ(CLayoutTagTable::Entries().size(), 25u);
+    EXPECT_EQ(CLayoutTagTable::Entries().size(), 27u);
 }
 
 TEST_F(SkinTest, SubLayoutTagsBuildTheirLayoutWithTheSameTable) {

@@ -1,0 +1,17 @@
+#pragma once
+// The desktop's key repeat on an X display, through the XKB extension's
+// auto-repeat of the core keyboard.
+#include <memory>
+#include <string>
+
+#include "platform/input_settings.h"
+
+namespace r88 {
+
+// A backend on the named display ($DISPLAY when empty). nullptr when the
+// display cannot be opened or has no XKB: the desktop then counts as
+// unsupported. The display is opened for each call, so a server that went
+// away only makes the calls do nothing.
+std::unique_ptr<IInputSettings> MakeX11InputSettings(const std::string& displayName = {});
+
+}  // namespace r88
