@@ -62,7 +62,8 @@ unsigned HookMessageForMode(int mode) {
     }
 }
 
-CDeviceHook::CDeviceHook(Receiver receiver, QObject* parent) : QObject(parent), receiver_(std::move(receiver)) {}
+CDeviceHook::CDeviceHook(Receiver receiver, QObject* parent)
+    : QObject(parent), receiver_(std::move(receiver)) {}
 
 CDeviceHook::~CDeviceHook() {
     Uninstall();

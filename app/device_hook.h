@@ -56,7 +56,8 @@ HookKeyRecord HookRecordOf(const QKeyEvent& e);
 class CDeviceHook : public QObject {
     Q_OBJECT
 public:
-    using Receiver = std::function<void(unsigned message, std::uintptr_t wParam, const HookKeyRecord& record)>;
+    using Receiver =
+        std::function<void(unsigned message, std::uintptr_t wParam, const HookKeyRecord& record)>;
 
     explicit CDeviceHook(Receiver receiver, QObject* parent = nullptr);
     ~CDeviceHook() override;

@@ -31,7 +31,8 @@ bool RouteKeyClick(COrvaneKeyboardDevice& keyboard, const QString& name) {
     const int tab = keyboard.GetFunctionTab();
     if (tab == kKeyTab) {
         keyboard.SelectKey(static_cast<int>(*key));
-    } else if (tab == kLightingTab && keyboard.GetLightState().effect == COrvaneKeyboardDevice::kPerKeyEffect) {
+    } else if (tab == kLightingTab &&
+               keyboard.GetLightState().effect == COrvaneKeyboardDevice::kPerKeyEffect) {
         keyboard.ToggleKeyLight(static_cast<int>(*key));
     }
     return true;
@@ -43,7 +44,8 @@ bool RouteKeyboardPage(const ui::Notification& n, COrvaneUSBDevice* selected) {
     if (keyboard == nullptr || PageOf(n.sender) != keyboard) return false;
     if (CKeySetControlUI* panel = keyboard->KeySetPanel(); panel != nullptr && panel->HandleNotification(n))
         return true;
-    if (CKeyboardSystemPanelUI* panel = keyboard->SystemPanel(); panel != nullptr && panel->HandleNotification(n))
+    if (CKeyboardSystemPanelUI* panel = keyboard->SystemPanel();
+        panel != nullptr && panel->HandleNotification(n))
         return true;
     const QString name = n.SenderName();
     if (n.type == ui::event::kClick) {
@@ -58,7 +60,8 @@ bool RouteKeyboardPage(const ui::Notification& n, COrvaneUSBDevice* selected) {
         return RouteKeyClick(*keyboard, name);
     }
     if (n.type == ui::event::kItemSelect && Is(name, CLightControlUI::kCustomCombo)) {
-        if (auto* combo = qobject_cast<QComboBox*>(n.sender)) keyboard->SelectCustomLightGroup(combo->currentIndex());
+        if (auto* combo = qobject_cast<QComboBox*>(n.sender))
+            keyboard->SelectCustomLightGroup(combo->currentIndex());
         return true;
     }
     return false;

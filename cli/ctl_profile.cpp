@@ -117,7 +117,8 @@ int ApplyKeyboard(CHidCommandChannel& channel, const FoundDevice& found, const s
     // The macros the application keeps for the keyboard; only read here.
     const CMacroStore macros(UserDataRoot() + found.folderName + "/");
     size_t macroBytes = 0;
-    write.macros = [build = StoreMacroImage(macros), &macroBytes](size_t capacity, std::vector<uint8_t>& image) {
+    write.macros = [build = StoreMacroImage(macros), &macroBytes](size_t capacity,
+                                                                  std::vector<uint8_t>& image) {
         const int result = build(capacity, image);
         macroBytes = image.size();
         return result;

@@ -1777,5 +1777,21 @@
         <source>Clear</source>
         <translation>Clear</translation>
     </message>
+    <message id="light_custom_all_on">
+        <source>All keys on</source>
+        <translation>All keys on</translation>
+    </message>
+    <message id="light_custom_all_off">
+        <source>All keys off</source>
+        <translation>All keys off</translation>
+    </message>
+    <message id="tip_light_custom_all_on">
+        <source>Light every key in the current colour</source>
+        <translation>Light every key in the current colour</translation>
+    </message>
+    <message id="tip_light_custom_all_off">
+        <source>Turn every key light off</source>
+        <translation>Turn every key light off</translation>
+    </message>
 </context>
 </TS>

@@ -1777,5 +1777,21 @@
         <source>Clear</source>
         <translation>清空</translation>
     </message>
+    <message id="light_custom_all_on">
+        <source>All keys on</source>
+        <translation>全部点亮</translation>
+    </message>
+    <message id="light_custom_all_off">
+        <source>All keys off</source>
+        <translation>全部熄灭</translation>
+    </message>
+    <message id="tip_light_custom_all_on">
+        <source>Light every key in the current colour</source>
+        <translation>以当前颜色点亮所有按键</translation>
+    </message>
+    <message id="tip_light_custom_all_off">
+        <source>Turn every key light off</source>
+        <translation>熄灭所有按键灯光</translation>
+    </message>
 </context>
 </TS>

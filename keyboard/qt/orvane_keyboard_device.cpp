@@ -9,8 +9,8 @@
 #include "keyboard/qt/key_buttons.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "keyboard/qt/keyboard_system_panel_ui.h"
-#include "lighting/light_effect_tables.h"
 #include "lighting/led_value.h"
+#include "lighting/light_effect_tables.h"
 #include "lighting/light_tables.h"
 #include "lighting/qt/light_control_ui.h"
 #include "platform/input_settings.h"
@@ -315,7 +315,8 @@ void COrvaneKeyboardDevice::SelectCustomLightGroup(int group) {
     ShowKeyColours();
     // The keyboard lights the same keys the picture shows.
     std::array<bool, kKeyboardUiKeys> lit{};
-    for (std::size_t i = 0; i < keyColours_.size() && i < lit.size(); ++i) lit[i] = keyColours_[i].red == 0xFF;
+    for (std::size_t i = 0; i < keyColours_.size() && i < lit.size(); ++i)
+        lit[i] = keyColours_[i].red == 0xFF;
     protocol_.SetKeyLights(lit);
 }
 

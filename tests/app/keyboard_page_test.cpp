@@ -43,11 +43,14 @@ protected:
             [&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, kWaitMs));
     }
 
-    // The command ids the keyboard received, in order.
+    // The commands the keyboard received, in order; the chunks of one
+    // transfer count once.
     std::vector<uint8_t> Commands() const {
         std::vector<uint8_t> ids;
         for (const sim::SimPacket& p : board_->Log().Received())
-            if (p.bytes.size() > kPacketCommand && p.bytes[0] == kCommandReportId) ids.push_back(p.bytes[kPacketCommand]);
+            if (p.bytes.size() > kPacketCommand && p.bytes[0] == kCommandReportId)
+                ids.push_back(p.bytes[kPacketCommand]);
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         return ids;
     }
     std::vector<uint8_t> Memory(SimMemory m) const { return board_->Memory(m); }
@@ -82,8 +85,8 @@ size_t FactorySlot(size_t key) {
 
 TEST_F(KeyboardPageTest, ConnectingReadsTheBoardThenWritesTheProfilesSettingsRecord) {
     Connect();
-    const std::vector<uint8_t> expected = {kCmdBegin,     kCmdReadInfo,    kCmdReadKeymap, kCmdReadKeymapEx,
-                                           kCmdEnd,       kCmdBegin,       kCmdWriteData,  kCmdEnd};
+    const std::vector<uint8_t> expected = {kCmdBegin, kCmdReadInfo, kCmdReadKeymap, kCmdReadKeymapEx,
+                                           kCmdEnd,   kCmdBegin,    kCmdWriteData,  kCmdEnd};
     EXPECT_EQ(Commands(), expected);
     EXPECT_TRUE(Keyboard().Protocol().HasSlotMap());
     EXPECT_EQ(Keyboard().Protocol().SlotMap().slotOf[kKeyA], FactorySlot(kKeyA));
@@ -206,12 +209,10 @@ TEST_F(KeyboardPageTest, SelectingAProfileWritesKeysThenMacrosThenSettings) {
     board_->Log().Clear();
     bar.Select(0, true);
     // No macros: the macro write is bracketed but sends no image.
-    const std::vector<uint8_t> expected = {kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd, kCmdReadInfo,
-                                           kCmdBegin,    kCmdEnd,   kCmdBegin,       kCmdWriteData, kCmdEnd};
-    std::vector<uint8_t> commands = Commands();
-    // The key block and the macro image may take several chunks each.
-    commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
-    EXPECT_EQ(commands, expected);
+    const std::vector<uint8_t> expected = {kCmdReadInfo,  kCmdBegin, kCmdWriteKeymap, kCmdEnd,
+                                           kCmdReadInfo,  kCmdBegin, kCmdEnd,         kCmdBegin,
+                                           kCmdWriteData, kCmdEnd};
+    EXPECT_EQ(Commands(), expected);
 }
 
 TEST_F(KeyboardPageTest, MacrosTooLargeForTheBoardAreReportedWithTheirExcess) {
