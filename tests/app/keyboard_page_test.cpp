@@ -3,8 +3,12 @@
 // reconnection, per-key lighting, the keyboard's own changes and key
 // presses, and the macro write's messages.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 
+#include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
@@ -12,12 +16,14 @@
 #include "keyboard/key_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "lighting/qt/light_control_ui.h"
+#include "lighting/qt/logo_tool_tip.h"
 #include "macro/macro_store.h"
 #include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
+#include "platform/window_messages.h"
 #include "tests/app/emulated_window_test.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/wait.h"
@@ -234,6 +240,71 @@ TEST_F(KeyboardPageTest, MacrosTooLargeForTheBoardAreReportedWithTheirExcess) {
     const std::vector<uint8_t> commands = Commands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdWriteMacro), 0);
     EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdWriteKeymap), 1);
+}
+
+TEST_F(KeyboardPageTest, AKeyTypedWhileTheCaptureBoxHasTheFocusIsCapturedAndWithheld) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    keyboard.SetFunctionTab(2);
+    Notify(ui::event::kClick, "key_64");
+    auto* functions = ui::FindControl<QComboBox>(&keyboard, QString::fromLatin1(CKeySetControlUI::kFunctionCombo));
+    ASSERT_NE(functions, nullptr);
+    functions->setCurrentIndex(6);  // the keyboard key function
+    Notify(ui::event::kItemSelect, CKeySetControlUI::kFunctionCombo);
+
+    auto* edit = ui::FindControl<QLineEdit>(&keyboard, QString::fromLatin1(CKeySetControlUI::kKeyTextEdit));
+    ASSERT_NE(edit, nullptr);
+    Notify(ui::event::kSetFocus, CKeySetControlUI::kKeyTextEdit);
+    ASSERT_TRUE(wnd_->Hook().Installed());
+    EXPECT_EQ(wnd_->Hook().Mode(), kHookModeSingleKey);
+
+    // B typed: captured for key A, and not delivered to the box.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    const bool delivered = QApplication::sendEvent(edit, &press);
+    EXPECT_TRUE(delivered);  // taken by the hook
+    EXPECT_EQ(keyboard.KeyList()[kKeyA].current.code, (KeyAssignment{0x20, 0x00, 0x05}));
+    EXPECT_FALSE(edit->text().contains(QLatin1Char('b')));
+
+    Notify(ui::event::kKillFocus, CKeySetControlUI::kKeyTextEdit);
+    EXPECT_FALSE(wnd_->Hook().Installed());
+    // Nothing reaches the device until the key panel's save.
+    board_->Log().Clear();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    QApplication::sendEvent(edit, &again);
+    EXPECT_EQ(keyboard.KeyList()[kKeyA].current.code, (KeyAssignment{0x20, 0x00, 0x05}));
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(KeyboardPageTest, TheSettingsTabWritesTheSwitchesToTheBoardAndKeepsRepeatOffIt) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    keyboard.SetFunctionTab(4);
+    auto* option = ui::FindControl<QAbstractButton>(&keyboard, QStringLiteral("6flag_option"));
+    ASSERT_NE(option, nullptr);
+    const bool before = option->isChecked();
+    board_->Log().Clear();
+    option->click();
+    EXPECT_EQ(Memory(SimMemory::kData)[20], before ? 0 : 1);
+    EXPECT_EQ(Section()["SystemStages"]["Key6Flag"].asInt(), before ? 0 : 1);
+
+    board_->Log().Clear();
+    auto* repeat = ui::FindControl<QAbstractButton>(&keyboard, QStringLiteral("repeat_rate_check_2"));
+    ASSERT_NE(repeat, nullptr);
+    repeat->click();
+    EXPECT_EQ(Section()["SystemStages"]["Repeat"].asInt(), 23);
+    EXPECT_TRUE(Commands().empty());  // the repeat belongs to the desktop
+}
+
+TEST_F(KeyboardPageTest, ALanguageChangeRenamesTheKeysOnThePicture) {
+    Connect();
+    ui::CDeviceKeyButtonUI* esc = Keyboard().KeyButton(0);
+    ASSERT_NE(esc, nullptr);
+    const QString english = CLogoToolTip::For(esc)->Text();
+    wnd_->HandleMessage(kMsgLanguageChanged, 1, 0);
+    const QString chinese = CLogoToolTip::For(esc)->Text();
+    wnd_->HandleMessage(kMsgLanguageChanged, 0, 0);
+    EXPECT_EQ(CLogoToolTip::For(esc)->Text(), english);
+    EXPECT_NE(chinese, english);
 }
 
 }  // namespace
