@@ -18,12 +18,12 @@
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/logo_tool_tip.h"
 #include "macro/macro_store.h"
+#include "platform/window_messages.h"
 #include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
-#include "platform/window_messages.h"
 #include "tests/app/emulated_window_test.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/wait.h"
@@ -129,6 +129,24 @@ TEST_F(KeyboardPageTest, ARemappedKeyKeepsItsSlotAcrossAReconnection) {
     // Written again, the block is the same: no key lost its slot.
     keyboard.SaveKeysToDevice();
     EXPECT_EQ(Memory(SimMemory::kKeyBlock), block);
+}
+
+TEST_F(KeyboardPageTest, RestoringTheDefaultsPutsTheFactoryKeysBackOnTheBoard) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    const size_t slot = keyboard.Protocol().SlotMap().slotOf[kKeyA];
+    keyboard.SetFunctionTab(2);
+    Notify(ui::event::kClick, "key_64");
+    keyboard.StoreAssignment({static_cast<uint16_t>(kKeyA), {0x20, 0x00, 0x05}, 0});
+    keyboard.SaveKeysToDevice();
+    ASSERT_EQ(Memory(SimMemory::kKeyBlock)[3 * slot + 2], 0x05);
+
+    dialogs_.answers.push_back(1);  // "message_text_22": yes
+    Notify(ui::event::kClick, "default_btn");
+    EXPECT_EQ(keyboard.KeyList()[kKeyA].current.code, kDefaultKeyLayout[kKeyA]);
+    EXPECT_EQ(Memory(SimMemory::kKeyBlock)[3 * slot + 2], 0x04);
+    EXPECT_EQ(Section()["KeyList"][static_cast<int>(kKeyA)]["Assignment"].asUInt(),
+              kDefaultKeyLayout[kKeyA].Packed());
 }
 
 TEST_F(KeyboardPageTest, PerKeyLightingSetsTheMaskAndKeepsTheColoursInTheProfile) {
@@ -247,7 +265,8 @@ TEST_F(KeyboardPageTest, AKeyTypedWhileTheCaptureBoxHasTheFocusIsCapturedAndWith
     COrvaneKeyboardDevice& keyboard = Keyboard();
     keyboard.SetFunctionTab(2);
     Notify(ui::event::kClick, "key_64");
-    auto* functions = ui::FindControl<QComboBox>(&keyboard, QString::fromLatin1(CKeySetControlUI::kFunctionCombo));
+    auto* functions =
+        ui::FindControl<QComboBox>(&keyboard, QString::fromLatin1(CKeySetControlUI::kFunctionCombo));
     ASSERT_NE(functions, nullptr);
     functions->setCurrentIndex(6);  // the keyboard key function
     Notify(ui::event::kItemSelect, CKeySetControlUI::kFunctionCombo);
