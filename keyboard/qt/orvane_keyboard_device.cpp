@@ -24,13 +24,6 @@ namespace r88 {
 namespace {
 constexpr int kMessageDpi = 96;
 constexpr int kKeyCount = static_cast<int>(kKeyboardUiKeys);
-
-std::uint16_t RepeatOf(const KeyboardSystemSettings& s) {
-    return static_cast<std::uint16_t>(s.words[0] & 0xFFFF);
-}
-std::uint16_t RepeatDelayOf(const KeyboardSystemSettings& s) {
-    return static_cast<std::uint16_t>(s.words[0] >> 16);
-}
 }  // namespace
 
 COrvaneKeyboardDevice::COrvaneKeyboardDevice(QWidget* parent)
@@ -42,6 +35,11 @@ COrvaneKeyboardDevice::COrvaneKeyboardDevice(QWidget* parent)
 // The light thread and the notification reader use this object: they end first.
 COrvaneKeyboardDevice::~COrvaneKeyboardDevice() {
     StopWorkers();
+}
+
+void COrvaneKeyboardDevice::SetInputSettings(IInputSettings* settings) {
+    inputSettings_ = settings;
+    if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) panel->SetInputSettings(settings);
 }
 
 IInputSettings& COrvaneKeyboardDevice::InputSettings() const {
@@ -71,7 +69,7 @@ void COrvaneKeyboardDevice::BindKeyboardPage() {
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) {
         panel->BindControls();
         panel->SetPage(this);
-        panel->SetInputSettings(&InputSettings());
+        if (inputSettings_ != nullptr) panel->SetInputSettings(inputSettings_);
     }
 }
 
@@ -128,8 +126,8 @@ void COrvaneKeyboardDevice::TakeRepeatFromDesktop() {
 void COrvaneKeyboardDevice::SendRepeatToDesktop() {
     IInputSettings& os = InputSettings();
     if (!os.Supported()) return;
-    os.SetKeyRepeatRate(RepeatOf(system_));
-    os.SetKeyRepeatDelay(RepeatDelayOf(system_));
+    os.SetKeyRepeatRate(RepeatRate(system_));
+    os.SetKeyRepeatDelay(RepeatDelay(system_));
 }
 
 void COrvaneKeyboardDevice::ReadSettingsFromDevice() {

@@ -52,7 +52,7 @@ public:
     // Where the macro write's messages are shown; none shows nothing.
     void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
     // The desktop's key repeat (the process's backend unless a test gives one).
-    void SetInputSettings(IInputSettings* settings) { inputSettings_ = settings; }
+    void SetInputSettings(IInputSettings* settings);
 
     // ---- the device operations ----
     // The key buttons and LED marks of the picture, then the page's panels.

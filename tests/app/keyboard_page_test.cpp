@@ -18,6 +18,7 @@
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/logo_tool_tip.h"
 #include "macro/macro_store.h"
+#include "platform/input_settings.h"
 #include "platform/window_messages.h"
 #include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
@@ -312,6 +313,36 @@ TEST_F(KeyboardPageTest, TheSettingsTabWritesTheSwitchesToTheBoardAndKeepsRepeat
     repeat->click();
     EXPECT_EQ(Section()["SystemStages"]["Repeat"].asInt(), 23);
     EXPECT_TRUE(Commands().empty());  // the repeat belongs to the desktop
+}
+
+// The desktop's key repeat as a test holds it.
+struct FakeDesktopRepeat : IInputSettings {
+    bool Supported() const override { return true; }
+    std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return values; }
+    void SetKeyRepeatRate(std::uint16_t r) override { values.repeat = r; }
+    void SetKeyRepeatDelay(std::uint16_t d) override { values.delay = d; }
+    KeyRepeatSettings values{10, 2};
+};
+
+TEST_F(KeyboardPageTest, TheRepeatComesFromTheDesktopOnConnectionAndGoesBackWithAnotherProfile) {
+    FakeDesktopRepeat desktop;
+    Keyboard().SetInputSettings(&desktop);
+    Connect();
+    EXPECT_EQ(Section()["SystemStages"]["Repeat"].asInt(), 10);
+    EXPECT_EQ(Section()["SystemStages"]["RepeatDelay"].asInt(), 2);
+
+    // Another profile with its own repeat: selecting it sets the desktop's.
+    CDeviceProfileUI& bar = *Keyboard().ProfileBar();
+    bar.NewProfile();
+    const std::string path = bar.List().GetDocumentPath(bar.GetCurrentProfileId());
+    Json::Value document = json_.ReadJson(path);
+    document["Device"][0]["SystemStages"]["Repeat"] = 25;
+    document["Device"][0]["SystemStages"]["RepeatDelay"] = 0;
+    ASSERT_EQ(json_.WriteJson(path, document), 0);
+    bar.Select(0, true);
+    bar.Select(1, true);
+    EXPECT_EQ(desktop.values, (KeyRepeatSettings{25, 0}));
+    Keyboard().SetInputSettings(nullptr);
 }
 
 TEST_F(KeyboardPageTest, ALanguageChangeRenamesTheKeysOnThePicture) {
