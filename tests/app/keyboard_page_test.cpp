@@ -12,6 +12,7 @@
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "app/simulated_key_feed.h"
 #include "device/hid_command_set.h"
 #include "keyboard/key_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
@@ -199,6 +200,19 @@ TEST_F(KeyboardPageTest, KeyPressesOnTheBoardReachTheEffectsReactions) {
     board_->PressKey(static_cast<uint8_t>(FactorySlot(kKeyA)));
     EXPECT_TRUE(test::WaitUntil([&] { return Keyboard().Effects().KeyPress(kKeyA) == 1; }, kWaitMs));
     board_->ReleaseKey(static_cast<uint8_t>(FactorySlot(kKeyA)));
+    EXPECT_TRUE(test::WaitUntil([&] { return Keyboard().Effects().KeyPress(kKeyA) == 2; }, kWaitMs));
+}
+
+TEST_F(KeyboardPageTest, KeysTypedInTheWindowReachTheEmulatedKeyboardUnderSimulate) {
+    Connect();
+    SetEffect(6);
+    ASSERT_TRUE(test::WaitUntil([&] { return Keyboard().IsNotificationOpen(); }, kWaitMs));
+    CSimulatedKeyFeed feed(board_);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&Keyboard(), &press);
+    EXPECT_TRUE(test::WaitUntil([&] { return Keyboard().Effects().KeyPress(kKeyA) == 1; }, kWaitMs));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&Keyboard(), &release);
     EXPECT_TRUE(test::WaitUntil([&] { return Keyboard().Effects().KeyPress(kKeyA) == 2; }, kWaitMs));
 }
 
