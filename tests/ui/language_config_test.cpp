@@ -1,9 +1,11 @@
+#include "ui/language_config.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "ui/language_config.h"
+#include <string>
 
 namespace r88 {
 namespace {
@@ -15,7 +17,11 @@ protected:
         return path_;
     }
     void TearDown() override { std::filesystem::remove(path_); }
-    std::string path_ = (std::filesystem::temp_directory_path() / "r88-language.config").string();
+    // One file per test and process: ctest runs the tests of this fixture side by side.
+    std::string path_ = (std::filesystem::temp_directory_path() /
+                         ("r88-language-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".config"))
+                            .string();
 };
 
 TEST_F(LanguageConfigTest, ReadsEntriesInOrderAndFindsIndexById) {
