@@ -13,6 +13,7 @@
 #include "ui/find_control.h"
 #include "ui/notify.h"
 #include "ui/skin_loader.h"
+#include "ui/stack_sizing.h"
 
 namespace r88 {
 
@@ -125,6 +126,8 @@ bool CDeviceManager::BuildPage(int row, const DeviceInterfaceSlot& slot) {
 
     // 6. the page joins the device tab layout
     const int pageIndex = deviceSwitch->addWidget(device);
+    // Only the page shown gives the page area its height.
+    ui::SizeStackToCurrentPage(deviceSwitch);
 
     // 7. the strip item
     stripLayout->layout()->addWidget(item);
@@ -227,7 +230,8 @@ void CDeviceManager::ConnectSlot(std::size_t index) {
 bool CDeviceManager::SlotOpen(const DeviceInterfaceSlot& slot) {
     for (Page* p : KindList(slot.type)) {
         const DeviceInterfaceSlot& id = p->device->GetIdentity();
-        if (slot.subType == kSubTypeCommand && SameInterface(id, slot) && p->device->IsCommandOpen()) return true;
+        if (slot.subType == kSubTypeCommand && SameInterface(id, slot) && p->device->IsCommandOpen())
+            return true;
         if (slot.subType == kSubTypeNotification && p->device->IsNotificationOpen() &&
             id.vendorId == slot.vendorId && id.productId == slot.productId)
             return true;
@@ -240,8 +244,10 @@ void CDeviceManager::Resync() {
     for (std::size_t i = 0; i < known.size(); ++i) {
         const bool claimed = known[i].connected != 0;
         if (claimed == SlotOpen(known[i])) continue;
-        if (claimed) ConnectSlot(i);
-        else DisconnectSlot(i);
+        if (claimed)
+            ConnectSlot(i);
+        else
+            DisconnectSlot(i);
     }
     UpdateNoDeviceLink();
 }

@@ -18,6 +18,7 @@
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/find_control.h"
+#include "ui/stack_sizing.h"
 #include "ui/texts.h"
 
 namespace r88 {
@@ -41,7 +42,7 @@ constexpr std::uint8_t Scaled(std::uint8_t colour, std::uint8_t alpha) {
 }
 // After a light frame that did not reach the device, frames pause this long.
 constexpr auto kStreamBackoff = std::chrono::milliseconds(200);
-constexpr std::size_t kNoLed = 126;  // LED number of an empty place
+constexpr std::size_t kNoLed = 126;           // LED number of an empty place
 constexpr std::size_t kMaxStreamBytes = 512;  // the longest light stream a channel takes
 
 // The renderers' millisecond clock (it wraps; they only take differences).
@@ -127,7 +128,8 @@ void COrvaneUSBDevice::InitLightPanel() {
     CLightControlUI* panel = LightControl();
     if (panel == nullptr) return;
     panel->SetPanelKind(core_.Type());
-    panel->FillEffectList(lightPresets_.effectNames, lightPresets_.effectVisible, kLightLevelMax, kLightLevelMax);
+    panel->FillEffectList(lightPresets_.effectNames, lightPresets_.effectVisible, kLightLevelMax,
+                          kLightLevelMax);
     panel->ShowLightState(GetLightState());
     ShowLogoToolTip();
 }
@@ -139,8 +141,9 @@ void COrvaneUSBDevice::ShowLogoToolTip() {
     if (logo == nullptr) return;
     // Built-in names are text identifiers; user sequence names are shown as they are.
     const QString name = ui::TextOf(QString::fromStdString(MouseLogoEffectName(lightPresets_, LogoEffect())));
-    CLogoToolTip::For(logo)->Set(QStringLiteral("Logo"), ui::TextOf(QStringLiteral("Light_Set")) + QLatin1Char('\n') +
-                                                           ui::TextOf(QStringLiteral("Overall_Light_Set")) + name);
+    CLogoToolTip::For(logo)->Set(QStringLiteral("Logo"),
+                                 ui::TextOf(QStringLiteral("Light_Set")) + QLatin1Char('\n') +
+                                     ui::TextOf(QStringLiteral("Overall_Light_Set")) + name);
 }
 
 ui::CDeviceKeyButtonUI* COrvaneUSBDevice::KeyButton(int n) const {
@@ -213,7 +216,8 @@ int COrvaneUSBDevice::ApplyLighting() {
     const LightEffectEntry* entry = lightEngine_.Entry(light.effect);
     if (entry != nullptr && entry->effect == LightEffect::kSequence) {
         profile->ReadLightPresets(profile->GetLightPresetsPath());
-        steps = profile->ReadLedEffectList(GetDeviceIndex(), SequenceEntry(*lightEngine_.Kind(), light.effect));
+        steps =
+            profile->ReadLedEffectList(GetDeviceIndex(), SequenceEntry(*lightEngine_.Kind(), light.effect));
     }
     lightEngine_.Sequence().Load(std::move(steps));
     // Also an unchanged "off" draws its dark frame again over the old list.
@@ -275,7 +279,8 @@ void COrvaneUSBDevice::RenderLightFrame() {
 void COrvaneUSBDevice::EndLightPass() {
     // The mouse applies its list only with the lighting.
     const LightKindTable* kind = lightEngine_.Kind();
-    if (kind != nullptr && kind->lightListEveryPass && lightEngine_.LightList().HasEntries()) ApplyLightList();
+    if (kind != nullptr && kind->lightListEveryPass && lightEngine_.LightList().HasEntries())
+        ApplyLightList();
 }
 
 void COrvaneUSBDevice::ShowFrameOnPicture() {
@@ -431,6 +436,9 @@ void COrvaneUSBDevice::SetFunctionTab(int kind) {
     auto* functions = qobject_cast<QStackedWidget*>(functionSwitch_.data());
     auto* keyFunctions = qobject_cast<QStackedWidget*>(keyFunctionSwitch_.data());
     if (functions == nullptr || keyFunctions == nullptr) return;
+    // A tab is as tall as what it shows.
+    ui::SizeStackToCurrentPage(functions);
+    ui::SizeStackToCurrentPage(keyFunctions);
     // Tabs a page does not have are left alone.
     auto select = [](QStackedWidget* tabs, int index) {
         if (index < tabs->count()) tabs->setCurrentIndex(index);

@@ -341,8 +341,15 @@ void COrvaneKeyboardDevice::OnKeyEvent(int keySlot, int action) {
 // ---- the key-assignment panel's page ----
 
 void COrvaneKeyboardDevice::MarkSelectedKey() {
+    // The mark belongs to the key tab: on the others a click means something else.
+    const int marked = GetFunctionTab() == kKeyTab ? selectedKey_ : -1;
     for (int i = 0; i < GetKeyCount(); ++i)
-        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetMarked(i == selectedKey_);
+        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetMarked(i == marked);
+}
+
+void COrvaneKeyboardDevice::SetFunctionTab(int kind) {
+    COrvaneUSBDevice::SetFunctionTab(kind);
+    MarkSelectedKey();
 }
 
 void COrvaneKeyboardDevice::SelectKey(int key) {

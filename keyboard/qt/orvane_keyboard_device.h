@@ -42,6 +42,8 @@ public:
     static constexpr std::uint8_t kPerKeyEffect = 27;
     // Custom-colour groups the lighting panel offers.
     static constexpr int kCustomGroupCount = 5;
+    // The function tab of key assignment.
+    static constexpr int kKeyTab = 2;
 
     explicit COrvaneKeyboardDevice(QWidget* parent = nullptr);
     ~COrvaneKeyboardDevice() override;
@@ -78,6 +80,8 @@ public:
     int WriteMacrosWithMessages();
     void WriteProfileToDevice(ProfileWrite occasion) override;
     void SendLightFrame() override;
+    // The selected key is marked on the picture while the key tab is shown.
+    void SetFunctionTab(int kind) override;
 
     // ---- per-key lighting ----
     // Every key lit in the light colour (on) or dark, on the keyboard's mask
