@@ -4,10 +4,13 @@
 // every eighth frame and up four frames later, so the reacting effects
 // always have a press in flight (a ripple or splash front, a held or fading
 // key, the sequence ids' ripples, darkened keys and crosses).
+// allocs_per_frame: a frame is drawn every few milliseconds on the light
+// thread, so it must allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "device/usb_device_core.h"
 #include "lighting/keyboard_effects.h"
 #include "lighting/light_effect_runner.h"
@@ -58,12 +61,16 @@ void BM_KeyboardFrame(benchmark::State& state, std::uint8_t effect) {
     runner.SetLight(light);
     effects.ApplyLight(light);
     std::uint32_t now = 0;
+    const std::uint64_t allocatedBefore = bench::ThreadAllocations();
     for (auto _ : state) {
         if ((now & 7) == 0) effects.DispatchKeyReaction(51, 1, light);
         if ((now & 7) == 4) effects.DispatchKeyReaction(51, 2, light);
         runner.RenderFrame(now++);
         benchmark::DoNotOptimize(frame.GetLedValue(0));
     }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::ThreadAllocations() - allocatedBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 
 const bool kRegistered = [] {
