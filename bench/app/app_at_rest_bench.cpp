@@ -35,9 +35,18 @@
 // the one before); shown active, the whole process under 10 % and the
 // picture repainted at the display's rate (lighting_shown_active_repaints).
 //
+// The BM_AppKeyboardLighting runs animate the keyboard's picture alone:
+// only the emulated keyboard is plugged in (R88_SIM_LEAVE_OUT=mousepad,
+// headset), its profile on the centre sweep (id 12). The keyboard takes no
+// frames, so its light thread ("r88-light") works for the picture only; it
+// is reported apart. Goal: shown active, the light thread under 3 % of one
+// core; hidden, nothing is shown and the light thread should cost next to
+// nothing.
+//
 // R88_BENCH_PROGRAM runs another build of the program (default: the one of
 // this build tree).
 #include <benchmark/benchmark.h>
+#include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,8 +61,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <json/json.h>
 
 #include "bench/app/child_process.h"
 #include "bench/app/process_sampler.h"
@@ -81,7 +88,12 @@ constexpr const char* kWidgetDrawnLine = "qt.widgets.painting: Drawing ";
 
 enum class Scene { kHidden, kShownInactive, kShownActive };
 enum class Measure { kCpuAndMemory, kRepaints };
-enum class Workload { kAtRest, kLighting };
+enum class Workload { kAtRest, kLighting, kKeyboardLighting };
+
+// The keyboard's effect in the BM_AppKeyboardLighting runs: the centre sweep, the
+// heaviest frame of the effects that move without a key pressed
+// (BM_KeyboardFrame in core_bench); the ripple and the splash stay dark here.
+constexpr int kKeyboardBenchEffect = 12;
 
 int EnvSeconds(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -212,8 +224,10 @@ struct Figures {
     double discoveryPercent = 0;
     double devicePercent = 0;
     double otherPercent = 0;
-    double lightingPercent = 0;  // the application's lighting threads
-    double emulatedPercent = 0;  // the emulated devices' own threads
+    double lightingPercent = 0;     // the application's lighting threads
+    double emulatedPercent = 0;     // the emulated devices' own threads
+    double lightThreadPercent = 0;  // the devices' light threads (r88-light)
+    int lightThreads = 0;
     std::vector<ThreadShare> threads;
     int deviceThreads = 0;
     std::map<std::string, int> deviceThreadKinds;  // name: how many
@@ -239,6 +253,10 @@ Figures Compute(pid_t pid, const ProcessSample& from, const ProcessSample& to,
         f.threads.push_back({tid, tid == pid ? "UI (main)" : seen.name, percent});
         if (IsLightingThread(seen.name)) f.lightingPercent += percent;
         if (IsEmulatedDeviceThread(seen.name)) f.emulatedPercent += percent;
+        if (seen.name.rfind("r88-light", 0) == 0) {
+            f.lightThreadPercent += percent;
+            ++f.lightThreads;
+        }
         if (tid == pid) {
             f.uiPercent += percent;
         } else if (seen.name == "r88-discovery") {
@@ -272,14 +290,27 @@ void PrintTable(Scene scene, Workload workload, const Figures& f, const std::str
         kinds += (kinds.empty() ? "" : ", ") + std::to_string(n) + " " + name;
     std::printf("   %-29s %10.2f   (%s)\n", "devices", f.devicePercent, kinds.c_str());
     std::printf("   %-29s %10.2f\n", "other threads", f.otherPercent);
+    if (workload == Workload::kKeyboardLighting) {
+        std::printf("   %-29s %10.2f   (%d r88-light; the keyboard is the only device)",
+                    "keyboard light thread", f.lightThreadPercent, f.lightThreads);
+        if (scene == Scene::kShownActive)
+            std::printf("   goal < %.0f %%: %s", kLightingCpuGoalPercent,
+                        f.lightThreadPercent < kLightingCpuGoalPercent ? "met" : "NOT met");
+        std::printf("\n   %-29s %10.2f   (sim-*: the emulated keyboard, not the application)\n",
+                    "emulated devices", f.emulatedPercent);
+        std::printf("   %-29s %10.2f\n", "total", f.totalPercent);
+        std::fflush(stdout);
+        return;
+    }
     if (workload == Workload::kLighting) {
-        std::printf("   %-29s %10.2f   (r88-light*, r88-sync-light)\n", "lighting threads", f.lightingPercent);
+        std::printf("   %-29s %10.2f   (r88-light*, r88-sync-light)\n", "lighting threads",
+                    f.lightingPercent);
         std::printf("   %-29s %10.2f   (sim-*: the emulated devices, not the application)\n",
                     "emulated devices", f.emulatedPercent);
         const double lighting = f.totalPercent - f.emulatedPercent;
         if (scene == Scene::kShownActive)
-            std::printf("   %-29s %10.2f   goal < %.0f %%: %s\n", "total", f.totalPercent, kActiveCpuGoalPercent,
-                        f.totalPercent < kActiveCpuGoalPercent ? "met" : "NOT met");
+            std::printf("   %-29s %10.2f   goal < %.0f %%: %s\n", "total", f.totalPercent,
+                        kActiveCpuGoalPercent, f.totalPercent < kActiveCpuGoalPercent ? "met" : "NOT met");
         else
             std::printf("   %-29s %10.2f   goal < %.0f %%: %s\n", "all lighting (total - sim-*)", lighting,
                         kLightingCpuGoalPercent, lighting < kLightingCpuGoalPercent ? "met" : "NOT met");
@@ -297,7 +328,6 @@ void PrintTable(Scene scene, Workload workload, const Figures& f, const std::str
         growth < kRssGrowthGoalKb ? "met" : "NOT met");
     std::fflush(stdout);
 }
-
 
 // ---- the lighting runs ----
 
@@ -404,7 +434,8 @@ bool SetLightInfo(const fs::path& doc, int effect) {
 
 // A first start makes the devices' profile documents; their effects are then
 // set as a user would have left them. Empty when done, else why not.
-std::string PrepareLightingProfiles(const std::string& program, Environment env, const ScratchHome& home) {
+std::string PrepareLightingProfiles(const std::string& program, Environment env, const ScratchHome& home,
+                                    Workload workload) {
     env.Set("QT_QPA_PLATFORM", "offscreen");
     env.Unset("DISPLAY");
     env.Unset(kLightStatsEnv);
@@ -412,8 +443,12 @@ std::string PrepareLightingProfiles(const std::string& program, Environment env,
         const char* device;
         int effect;
     };
-    // Pad on wave, headset and keyboard on spectrum cycle.
-    const std::vector<Effect> effects = {{"MousePad", 0}, {"HD", 1}, {"keyboard", 3}};
+    // Pad on wave, headset and keyboard on spectrum cycle; or the keyboard
+    // alone on its own effect.
+    const std::vector<Effect> effects =
+        workload == Workload::kKeyboardLighting
+            ? std::vector<Effect>{{"keyboard", kKeyboardBenchEffect}}
+            : std::vector<Effect>{{"MousePad", 0}, {"HD", 1}, {"keyboard", 3}};
     {
         ChildProcess first;
         if (!first.Start({program, "--simulate", "--hidden"}, env, home.Path("prepare.log")))
@@ -443,8 +478,9 @@ void PrintFrames(const char* device, const FrameFigures& f, bool goal) {
         std::printf("   %-10s frames received: unknown (no statistics)\n", device);
         return;
     }
-    std::printf("   %-10s %7llu frames received = %6.1f frames/s, %llu queued (< 1 ms apart), %llu late (>= 6 ms)",
-                device, f.frames, f.fps, f.queued, f.late);
+    std::printf(
+        "   %-10s %7llu frames received = %6.1f frames/s, %llu queued (< 1 ms apart), %llu late (>= 6 ms)",
+        device, f.frames, f.fps, f.queued, f.late);
     if (goal)
         std::printf("   goal >= %.0f/s, none queued: %s", kPadFpsGoal,
                     f.fps >= kPadFpsGoal && f.queued == 0 ? "met" : "NOT met");
@@ -454,7 +490,8 @@ void PrintFrames(const char* device, const FrameFigures& f, bool goal) {
 // One run of the program in `scene`; skipped, with the reason, when the
 // scene cannot be set up here or the program does not get there.
 void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload workload) {
-    const bool lighting = workload == Workload::kLighting;
+    const bool lighting = workload != Workload::kAtRest;
+    const bool keyboardOnly = workload == Workload::kKeyboardLighting;
     const int total = EnvSeconds("R88_BENCH_SECONDS", 60);
     const int settle = std::min(10, total / 2);
     const int window = measure == Measure::kRepaints ? EnvSeconds("R88_BENCH_REPAINT_SECONDS", 10)
@@ -474,7 +511,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     Environment env = ProgramEnvironment(home);
     const std::string lightStats = home.Path("light-stats.txt");
     if (lighting) {
-        const std::string why = PrepareLightingProfiles(program, env, home);
+        const std::string why = PrepareLightingProfiles(program, env, home, workload);
         if (!why.empty()) {
             state.SkipWithError(("lighting profiles not prepared: " + why).c_str());
             return;
@@ -500,7 +537,9 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     // Only the selected page's picture repaints, and the keyboard's picture
     // does not animate yet: without the keyboard the first page is the pad's,
     // on its wave, so the active runs count the cost of a live picture.
-    if (lighting && scene == Scene::kShownActive) env.Set("R88_SIM_LEAVE_OUT", "keyboard");
+    if (workload == Workload::kLighting && scene == Scene::kShownActive)
+        env.Set("R88_SIM_LEAVE_OUT", "keyboard");
+    if (keyboardOnly) env.Set("R88_SIM_LEAVE_OUT", "mousepad,headset");
 
     std::vector<std::string> argv{program, "--simulate"};
     if (scene == Scene::kHidden) argv.push_back("--hidden");
@@ -587,7 +626,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     const FrameFigures headsetFrames = CompareFrames(statsFrom, statsTo, "headset");
     const FrameFigures keyboardFrames = CompareFrames(statsFrom, statsTo, "keyboard");
     auto printFrames = [&] {
-        if (!lighting) return;
+        if (workload != Workload::kLighting) return;
         std::printf("   what the emulated devices received over the window:\n");
         PrintFrames("mouse pad", padFrames, scene != Scene::kShownActive);
         PrintFrames("headset", headsetFrames, false);
@@ -595,7 +634,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         std::fflush(stdout);
     };
     auto frameCounters = [&] {
-        if (!lighting) return;
+        if (workload != Workload::kLighting) return;
         state.counters["pad_fps"] = padFrames.fps;
         state.counters["pad_queued"] = static_cast<double>(padFrames.queued);
         state.counters["pad_late"] = static_cast<double>(padFrames.late);
@@ -646,16 +685,28 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     state.counters["rss_end_MB"] = static_cast<double>(f.rssEndKb) / 1024.0;
     state.counters["rss_growth_kB"] = growthKb;
     state.counters["device_threads"] = f.deviceThreads;
-    if (lighting) {
+    if (keyboardOnly) {
+        state.counters["cpu_keyboard_light_%"] = f.lightThreadPercent;
+        state.counters["cpu_emulated_devices_%"] = f.emulatedPercent;
+        if (scene == Scene::kShownActive)
+            state.SetLabel(
+                std::string(f.lightThreadPercent < kLightingCpuGoalPercent ? "goal met" : "goal NOT met") +
+                " (keyboard light thread < 3 %; repaint rate in "
+                "BM_AppKeyboardLighting/shown_active_repaints)");
+        else
+            state.SetLabel("no goal; nothing is shown, the light thread should be next to nothing");
+    } else if (lighting) {
         state.counters["cpu_lighting_threads_%"] = f.lightingPercent;
         state.counters["cpu_emulated_devices_%"] = f.emulatedPercent;
         const double all = f.totalPercent - f.emulatedPercent;
-        const bool met = scene == Scene::kShownActive
-                             ? f.totalPercent < kActiveCpuGoalPercent
-                             : all < kLightingCpuGoalPercent && padFrames.fps >= kPadFpsGoal && padFrames.queued == 0;
+        const bool met =
+            scene == Scene::kShownActive
+                ? f.totalPercent < kActiveCpuGoalPercent
+                : all < kLightingCpuGoalPercent && padFrames.fps >= kPadFpsGoal && padFrames.queued == 0;
         state.SetLabel(std::string(met ? "goals met" : "goals NOT met") +
-                       (scene == Scene::kShownActive ? " (cpu < 10 %; repaint rate in lighting_shown_active_repaints)"
-                                                     : " (lighting cpu < 3 %, pad >= 190 frames/s, none queued)"));
+                       (scene == Scene::kShownActive
+                            ? " (cpu < 10 %; repaint rate in lighting_shown_active_repaints)"
+                            : " (lighting cpu < 3 %, pad >= 190 frames/s, none queued)"));
     } else if (scene == Scene::kShownActive) {
         state.SetLabel("no goal; repaint rate in shown_active_repaints");
     } else {
@@ -691,16 +742,33 @@ R88_AT_REST(hidden_repaints, kHidden, kRepaints);
 R88_AT_REST(shown_inactive_repaints, kShownInactive, kRepaints);
 R88_AT_REST(shown_active_repaints, kShownActive, kRepaints);
 
-#define R88_LIGHTING(name, scene, measure)                                 \
+#define R88_LIGHTING(name, scene, measure)                                  \
     BENCHMARK_CAPTURE(BM_AppLighting, name, Scene::scene, Measure::measure) \
-        ->Iterations(1)                                                    \
-        ->Unit(benchmark::kSecond)                                         \
+        ->Iterations(1)                                                     \
+        ->Unit(benchmark::kSecond)                                          \
         ->UseRealTime()
 
 R88_LIGHTING(hidden, kHidden, kCpuAndMemory);
 R88_LIGHTING(shown_inactive, kShownInactive, kCpuAndMemory);
 R88_LIGHTING(shown_active, kShownActive, kCpuAndMemory);
 R88_LIGHTING(shown_active_repaints, kShownActive, kRepaints);
+
+void BM_AppKeyboardLighting(benchmark::State& state, Scene scene, Measure measure) {
+    for (auto _ : state) {
+        RunScene(state, scene, measure, Workload::kKeyboardLighting);
+        if (state.error_occurred()) break;
+    }
+}
+
+#define R88_KEYBOARD_LIGHTING(name, scene, measure)                                 \
+    BENCHMARK_CAPTURE(BM_AppKeyboardLighting, name, Scene::scene, Measure::measure) \
+        ->Iterations(1)                                                             \
+        ->Unit(benchmark::kSecond)                                                  \
+        ->UseRealTime()
+
+R88_KEYBOARD_LIGHTING(shown_active, kShownActive, kCpuAndMemory);
+R88_KEYBOARD_LIGHTING(shown_active_repaints, kShownActive, kRepaints);
+R88_KEYBOARD_LIGHTING(hidden, kHidden, kCpuAndMemory);
 
 }  // namespace
 }  // namespace r88::bench

@@ -2,22 +2,82 @@
 // block, macro image and settings record (the profile-selected sequence).
 // Goal: under 2 ms CPU. The 10 ms wait before each end command is sleep, so
 // it shows in the real time only.
+//
+// The emulated firmware answers inside the host's write, on the writing
+// thread, so the thread's CPU time holds the firmware's work too. The
+// firmware is therefore timed apart (the thread's CPU clock around each
+// report it takes) and taken off: host_cpu_ms is what the host itself
+// spent per write, the emulated bus's report queues (in the place of the
+// kernel's hidraw node) included. other_threads_cpu_ms is the CPU the rest
+// of the process spent meanwhile: it shows that no other thread does part
+// of the work.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "sim/emulated_devices.h"
+#include "sim/emulated_firmware.h"
+#include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
 
 namespace r88 {
 namespace {
 
+std::int64_t CpuNs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The keyboard's firmware with a stopwatch: the CPU the device side spends
+// on the measuring thread, from the moment a report reaches the device
+// (TakesOutput) until the firmware has answered it (the device's packet log
+// included).
+class TimedFirmware : public sim::ISimFirmware {
+public:
+    TimedFirmware(std::shared_ptr<sim::EmulatedFirmware> firmware, std::thread::id measured)
+        : firmware_(std::move(firmware)), measured_(measured) {}
+
+    bool TakesOutput(std::uint16_t interfaceNumber, std::span<const std::uint8_t> report) override {
+        reached_ = CpuNs(CLOCK_THREAD_CPUTIME_ID);
+        const bool takes = firmware_->TakesOutput(interfaceNumber, report);
+        if (!takes) AddSince(reached_);
+        return takes;
+    }
+    void OnOutputReport(sim::SimDevice& device, std::uint16_t interfaceNumber,
+                        std::span<const std::uint8_t> report, bool controlPipe) override {
+        firmware_->OnOutputReport(device, interfaceNumber, report, controlPipe);
+        AddSince(reached_);
+    }
+    std::int64_t OnThreadNs() const { return onThreadNs_; }
+
+private:
+    // Only one thread writes in this benchmark, so the start needs no lock.
+    void AddSince(std::int64_t start) {
+        if (std::this_thread::get_id() == measured_) onThreadNs_ += CpuNs(CLOCK_THREAD_CPUTIME_ID) - start;
+    }
+
+    std::shared_ptr<sim::EmulatedFirmware> firmware_;
+    std::thread::id measured_;
+    std::int64_t reached_ = 0;
+    std::int64_t onThreadNs_ = 0;
+};
+
 void BM_WriteKeyboardProfile(benchmark::State& state) {
     const bool withMacros = state.range(0) != 0;
     auto bus = std::make_shared<sim::SimHidBus>();
-    auto device = sim::MakeEmulatedKeyboard();
+    // The emulated keyboard's model and factory memories, its firmware timed.
+    const auto reference = sim::MakeEmulatedKeyboard();
+    auto firmware =
+        std::make_shared<TimedFirmware>(std::make_shared<sim::EmulatedFirmware>(
+                                            sim::KeyboardFactoryMemories(), reference->CommandInterface()),
+                                        std::this_thread::get_id());
+    auto device = std::make_shared<sim::SimDevice>(reference->Model(), firmware);
     bus->Plug(device);
     std::string path;
     for (const std::string& p : bus->Paths())
@@ -44,8 +104,25 @@ void BM_WriteKeyboardProfile(benchmark::State& state) {
             return 0;
         };
     }
-    for (auto _ : state) benchmark::DoNotOptimize(WriteSelectedProfile(keyboard, profile));
-    device->Log().Clear();
+    const std::int64_t firmwareFrom = firmware->OnThreadNs();
+    const std::int64_t threadFrom = CpuNs(CLOCK_THREAD_CPUTIME_ID);
+    const std::int64_t processFrom = CpuNs(CLOCK_PROCESS_CPUTIME_ID);
+    int result = kResultOk;
+    for (auto _ : state) {
+        const int written = WriteSelectedProfile(keyboard, profile);
+        if (written < 0) result = written;
+        benchmark::DoNotOptimize(written);
+    }
+    const double threadNs = static_cast<double>(CpuNs(CLOCK_THREAD_CPUTIME_ID) - threadFrom);
+    const double processNs = static_cast<double>(CpuNs(CLOCK_PROCESS_CPUTIME_ID) - processFrom);
+    const double firmwareNs = static_cast<double>(firmware->OnThreadNs() - firmwareFrom);
+    if (result < 0) state.SkipWithError("a macro write failed");
+    const auto perWriteMs = [](double ns) {
+        return benchmark::Counter(ns / 1e6, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["host_cpu_ms"] = perWriteMs(threadNs - firmwareNs);
+    state.counters["firmware_cpu_ms"] = perWriteMs(firmwareNs);
+    state.counters["other_threads_cpu_ms"] = perWriteMs(processNs - threadNs);
 }
 BENCHMARK(BM_WriteKeyboardProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

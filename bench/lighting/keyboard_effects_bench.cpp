@@ -1,10 +1,16 @@
-// Time of one frame of each of the keyboard's own effects, multicolour (the
-// random hues of the wavefronts make it the heavier side). The reacting
-// effects take a key press every eighth frame, so their fronts stay busy.
+// Time of one frame of each of the keyboard's effect ids, multicolour (the
+// random hues of the wavefronts make it the heavier side): its own
+// renderers, the shared ones and the user light sequence. A key goes down
+// every eighth frame and up four frames later, so the reacting effects
+// always have a press in flight (a ripple or splash front, a held or fading
+// key, the sequence ids' ripples, darkened keys and crosses).
+// allocs_per_frame: a frame is drawn every few milliseconds on the light
+// thread, so it must allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "device/usb_device_core.h"
 #include "lighting/keyboard_effects.h"
 #include "lighting/light_effect_runner.h"
@@ -14,10 +20,33 @@
 namespace r88 {
 namespace {
 
+// A step of the sequence the sequence ids play: a wave.
+LightStep WaveStep() {
+    LightStep s;
+    s.mode = 4;
+    s.brightness = 4;
+    s.speed = 4;
+    s.multiColor = 1;
+    s.time = 1000;
+    return s;
+}
+
+const char* KindOf(const LightEffectEntry& e) {
+    switch (e.effect) {
+        case LightEffect::kKindOwn:
+            return "own";
+        case LightEffect::kSequence:
+            return "sequence";
+        default:
+            return "shared";
+    }
+}
+
 void BM_KeyboardFrame(benchmark::State& state, std::uint8_t effect) {
     CUsbDeviceCore frame(nullptr);
     frame.SetLightCount(126);
     CLightEngine engine(&kKeyboardLightKind);
+    engine.Sequence().Load({WaveStep(), WaveStep()});
     CKeyboardEffectShared shared;
     shared.Seed(1);
     CKeyboardEffects effects(frame, engine.State(), shared);
@@ -32,21 +61,24 @@ void BM_KeyboardFrame(benchmark::State& state, std::uint8_t effect) {
     runner.SetLight(light);
     effects.ApplyLight(light);
     std::uint32_t now = 0;
+    const std::uint64_t allocatedBefore = bench::ThreadAllocations();
     for (auto _ : state) {
-        if ((now & 7) == 0) {
-            effects.DispatchKeyReaction(51, 1, light);
-            effects.DispatchKeyReaction(51, 2, light);
-        }
+        if ((now & 7) == 0) effects.DispatchKeyReaction(51, 1, light);
+        if ((now & 7) == 4) effects.DispatchKeyReaction(51, 2, light);
         runner.RenderFrame(now++);
         benchmark::DoNotOptimize(frame.GetLedValue(0));
     }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::ThreadAllocations() - allocatedBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 
 const bool kRegistered = [] {
     for (std::uint8_t id = 0; id < kKeyboardLightKind.effects.size(); ++id)
-        if (EffectEntry(kKeyboardLightKind, id).effect == LightEffect::kKindOwn)
-            benchmark::RegisterBenchmark(("BM_KeyboardFrame/" + std::to_string(id)).c_str(), BM_KeyboardFrame,
-                                         id);
+        benchmark::RegisterBenchmark(
+            ("BM_KeyboardFrame/" + std::to_string(id) + "_" + KindOf(EffectEntry(kKeyboardLightKind, id)))
+                .c_str(),
+            BM_KeyboardFrame, id);
     return true;
 }();
 

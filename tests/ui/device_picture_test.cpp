@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "tests/ui/qt_printers.h"
 #include "ui/controls/device_key_button_ui.h"
@@ -98,6 +102,72 @@ TEST_F(DevicePictureTest, DoubleClickOnAnEnabledKeyNotifies) {
     key2_->setEnabled(false);
     QTest::mouseDClick(key2_, Qt::LeftButton);
     EXPECT_FALSE(got_.contains(QStringLiteral("dbclick:key_2")));
+}
+
+// The largest difference of one colour channel between two pictures; 255
+// when their sizes differ.
+int MaxChannelDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+TEST_F(DevicePictureTest, KeyFaceStaysTheButtonsOwnLookThroughEveryChange) {
+    // The skin's rounded face, label and state looks; a plain button beside
+    // the key goes through the same changes and must look the same after each.
+    window_.setStyleSheet(QStringLiteral(
+        "QPushButton { background: #22262e; border: 1px solid #343943; border-radius: 4px; padding: 0;"
+        " color: #c9ced6; font-size: 10px; }"
+        "QPushButton:pressed { background: #2a1418; }"
+        "QPushButton:disabled { color: #5d636d; border-color: #262a31; }"));
+    auto* plain = new QPushButton(panel_);
+    plain->setFocusPolicy(Qt::NoFocus);
+    plain->setAttribute(Qt::WA_Hover);
+    plain->setGeometry(100, 20, 33, 33);
+    key1_->setGeometry(10, 20, 33, 33);
+    plain->show();
+    struct Step {
+        const char* what;
+        std::function<void(QPushButton*)> apply;
+    };
+    const Step steps[] = {
+        {"first paint", [](QPushButton*) {}},
+        {"label", [](QPushButton* b) { b->setText(QStringLiteral("F1")); }},
+        {"pressed", [](QPushButton* b) { b->setDown(true); }},
+        {"released, other label",
+         [](QPushButton* b) {
+             b->setDown(false);
+             b->setText(QStringLiteral("Esc"));
+         }},
+        {"disabled", [](QPushButton* b) { b->setEnabled(false); }},
+        {"wider", [](QPushButton* b) { b->resize(50, 33); }},
+        {"own style",
+         [](QPushButton* b) { b->setStyleSheet(QStringLiteral("QPushButton { background: #0040ff; }")); }},
+        {"bold",
+         [](QPushButton* b) {
+             QFont bold = b->font();
+             bold.setBold(true);
+             b->setFont(bold);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.apply(plain);
+        step.apply(key1_);
+        // Right after the change, and once the key has painted its face again
+        // (a face kept from before the change would show then). A kept face is
+        // blended once more, which may move a smoothed corner pixel by a step.
+        const QImage look = plain->grab().toImage();
+        EXPECT_LE(MaxChannelDifference(key1_->grab().toImage(), look), 2) << step.what;
+        QCoreApplication::processEvents();
+        EXPECT_LE(MaxChannelDifference(key1_->grab().toImage(), look), 2) << step.what << ", kept";
+    }
 }
 
 }  // namespace

@@ -94,13 +94,53 @@ QStringList CDeviceKeyButtonUI::OverlayLayers() const {
     return layers;
 }
 
+CDeviceKeyButtonUI::FaceKey CDeviceKeyButtonUI::CurrentFaceKey() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return {option.state, option.features,    option.text, option.icon.cacheKey(), option.palette.cacheKey(),
+            size(),       devicePixelRatioF()};
+}
+
+void CDeviceKeyButtonUI::RefreshFace() {
+    faceRefreshQueued_ = false;
+    FaceKey key = CurrentFaceKey();
+    if (key.size.isEmpty()) return;
+    QPixmap face((QSizeF(key.size) * key.pixelRatio).toSize());
+    face.setDevicePixelRatio(key.pixelRatio);
+    face.fill(Qt::transparent);
+    // The button paints itself into the pixmap as it does on the screen
+    // (only outside a paint: a widget cannot render itself while it paints).
+    paintingFace_ = true;
+    render(&face, QPoint(), QRegion(), RenderFlags());
+    paintingFace_ = false;
+    face_ = std::move(face);
+    faceKey_ = std::move(key);
+}
+
+void CDeviceKeyButtonUI::changeEvent(QEvent* e) {
+    // Changes the face's key does not hold.
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) face_ = QPixmap();
+    QPushButton::changeEvent(e);
+}
+
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent* e) {
-    QPushButton::paintEvent(e);
+    const bool faceKept = !paintingFace_ && !face_.isNull() && CurrentFaceKey() == faceKey_;
+    if (!faceKept) {
+        // This paint draws the button itself; the face is painted again once
+        // the paint is over.
+        QPushButton::paintEvent(e);
+        if (paintingFace_) return;
+        if (!faceRefreshQueued_) {
+            faceRefreshQueued_ = true;
+            QMetaObject::invokeMethod(this, &CDeviceKeyButtonUI::RefreshFace, Qt::QueuedConnection);
+        }
+    }
+    QPainter p(this);
+    if (faceKept) p.drawPixmap(0, 0, face_);
     if (lightShown_ && underMouse() && !lightPaused_) {
         lightShown_ = !lightShown_;
         return;
     }
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect r = rect();
     for (const QString& layer : OverlayLayers()) {

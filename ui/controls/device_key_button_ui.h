@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace r88::ui {
 
@@ -51,12 +53,34 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    // The button's own look (the skin's face and its label). The picture
+    // redraws every lit key with every light frame, and the skin's rounded
+    // face and label cost many times the light over them, so the look is
+    // kept in a pixmap and drawn again only when something it shows changed.
+    struct FaceKey {
+        QStyle::State state;
+        QStyleOptionButton::ButtonFeatures features;
+        QString text;
+        qint64 icon = 0;
+        qint64 palette = 0;
+        QSize size;
+        qreal pixelRatio = 0;
+        bool operator==(const FaceKey&) const = default;
+    };
+    FaceKey CurrentFaceKey() const;
+    void RefreshFace();
+
     QString lightImage_, setImage_, unsetImage_, nameTextColour_;
     // Loaded once when the attribute is set: keys repaint with every light frame.
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
+    QPixmap face_;
+    FaceKey faceKey_;
+    bool paintingFace_ = false;
+    bool faceRefreshQueued_ = false;
     QColor lightColour_{0, 0, 255};  // 255 as a colour value
     int lightLevel_ = 200;
     bool lightShown_ = false;
