@@ -245,7 +245,15 @@ void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {
 
 void COrvaneKeyboardDevice::SendLightFrame() {
     // The keyboard lights itself from its settings; only the picture follows.
-    if (SoftwareLighting()) ShowFrameOnPicture();
+    const ui::CSelectPanelUI* picture = GetSelectPanel();
+    const bool shown = SoftwareLighting() && picture != nullptr && picture->isVisible();
+    if (pictureShown_.exchange(shown) != shown && shown) WakeLightThread();
+    if (shown) ShowFrameOnPicture();
+}
+
+LightSchedule COrvaneKeyboardDevice::CurrentLightSchedule() {
+    if (!pictureShown_.load(std::memory_order_relaxed)) return {};
+    return COrvaneUSBDevice::CurrentLightSchedule();
 }
 
 // ---- per-key lighting ----

@@ -126,6 +126,9 @@ protected:
     int SyncRequestDelayMs() const override { return kKeyboardSyncReadDelayMs; }
     const char* LightThreadExitTrace() const override { return "KB灯光线程设定退出"; }
     void RenderKindEffect(std::uint8_t renderer) override;
+    // The keyboard's frames only feed its picture: while the picture is not
+    // shown, nothing is rendered.
+    LightSchedule CurrentLightSchedule() override;
 
 private:
     IInputSettings& InputSettings() const;
@@ -166,6 +169,8 @@ private:
     mutable std::mutex slotLock_;
     std::array<std::uint8_t, kKeyboardUiKeys> slotOf_{};
     std::atomic<int> keyEvents_{0};
+    // Whether the picture is on screen, as the UI thread last saw it.
+    std::atomic<bool> pictureShown_{false};
 };
 
 }  // namespace r88
