@@ -15,21 +15,13 @@
 #include "lighting/keyboard_effects.h"
 #include "lighting/light_effect_runner.h"
 #include "lighting/light_effect_tables.h"
+#include "bench/lighting/wave_step.h"
 #include "lighting/light_engine.h"
 
 namespace r88 {
 namespace {
 
-// A step of the sequence the sequence ids play: a wave.
-LightStep WaveStep() {
-    LightStep s;
-    s.mode = 4;
-    s.brightness = 4;
-    s.speed = 4;
-    s.multiColor = 1;
-    s.time = 1000;
-    return s;
-}
+using bench::WaveStep;
 
 const char* KindOf(const LightEffectEntry& e) {
     switch (e.effect) {

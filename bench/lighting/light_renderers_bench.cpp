@@ -10,6 +10,7 @@
 #include "device/usb_device_core.h"
 #include "lighting/light_effect_runner.h"
 #include "lighting/light_effect_tables.h"
+#include "bench/lighting/wave_step.h"
 #include "lighting/light_engine.h"
 
 namespace r88 {
@@ -57,15 +58,7 @@ const char* EffectName(const LightEffectEntry& e) {
     return "?";
 }
 
-LightStep WaveStep() {
-    LightStep s;
-    s.mode = 4;
-    s.brightness = 4;
-    s.speed = 4;
-    s.multiColor = 1;
-    s.time = 1000;
-    return s;
-}
+using bench::WaveStep;
 
 // One frame of `effect` (multicolour and single colour alike), the clock
 // moving 1 ms per frame so flashes toggle as they would.
