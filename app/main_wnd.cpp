@@ -15,8 +15,8 @@
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/keyboard_page_routes.h"
-#include "app/light_panel_routes.h"
 #include "app/light_control_bus.h"
+#include "app/light_panel_routes.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
@@ -150,7 +150,8 @@ void CMainWnd::OnWindowInit() {
     SetLanguage(ui::StoredLanguageIndex());
     devices_->BuildDevicePages();
     for (const CDeviceManager::Page& p : devices_->Pages())
-        if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data())) keyboard->SetDialogs(&dialogs_);
+        if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data()))
+            keyboard->SetDialogs(&dialogs_);
     // The pages came after the language's fonts were handed out.
     ui::CFontSet::Instance().ApplyTo(this);
     ApplySoftwareLighting(lightControl_);
@@ -406,7 +407,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             SetLanguage(static_cast<int>(wParam));
             // The key names of every keyboard in the new language.
             for (const CDeviceManager::Page& p : devices_->Pages())
-                if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data())) keyboard->RebuildKeyTexts();
+                if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data()))
+                    keyboard->RebuildKeyTexts();
             return 0;
         case kMsgHookControl:
             if (wParam == 1)
@@ -418,7 +420,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             // A key goes to the selected device's assignment panel as it goes down.
             if (const auto* record = reinterpret_cast<const HookKeyRecord*>(lParam);
                 record != nullptr && (wParam == kHookKeyDown || wParam == kHookSysKeyDown))
-                RouteCapturedKey(SelectedDevice(), record->scanCode, (record->flags & HookKeyRecord::kExtended) != 0);
+                RouteCapturedKey(SelectedDevice(), record->scanCode,
+                                 (record->flags & HookKeyRecord::kExtended) != 0);
             return 0;
         case kMsgDeviceFound:
             devices_->ConnectSlot(static_cast<std::size_t>(wParam));

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "bench/allocation_counter.h"
+#include "bench/lighting/wave_step.h"
 #include "device/usb_device_core.h"
 #include "lighting/keyboard_effects.h"
 #include "lighting/light_effect_runner.h"
 #include "lighting/light_effect_tables.h"
-#include "bench/lighting/wave_step.h"
 #include "lighting/light_engine.h"
 
 namespace r88 {

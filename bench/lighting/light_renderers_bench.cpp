@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/lighting/wave_step.h"
 #include "device/device_tables.h"
 #include "device/usb_device_core.h"
 #include "lighting/light_effect_runner.h"
 #include "lighting/light_effect_tables.h"
-#include "bench/lighting/wave_step.h"
 #include "lighting/light_engine.h"
 
 namespace r88 {

@@ -47,7 +47,10 @@ namespace r88 {
 
 class CLightControlUI;
 
-class COrvaneUSBDevice : public QWidget, public IProfileDevice, protected ILightRenderer, protected ILightEffects {
+class COrvaneUSBDevice : public QWidget,
+                         public IProfileDevice,
+                         protected ILightRenderer,
+                         protected ILightEffects {
     Q_OBJECT
 public:
     static constexpr std::size_t kLedListEntrySize = 11;

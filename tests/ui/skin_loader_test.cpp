@@ -1,3 +1,5 @@
+#include "ui/skin_loader.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include "ui/control_registry.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/find_control.h"
-#include "ui/skin_loader.h"
 
 namespace r88 {
 namespace {
@@ -74,11 +75,27 @@ TEST_F(SkinTest, MainLayoutCarriesTheControlsTheWindowLooksUp) {
     ui::CSkinLoader loader(&tags);
     std::unique_ptr<QWidget> root(loader.LoadLayout(QStringLiteral("XML_MAIN")));
     ASSERT_NE(root, nullptr) << loader.Error().toStdString();
-    for (const char* name : {"root", "closebtn", "maxbtn", "restorebtn", "minbtn", "skinbtn", "gamemodebtn",
-                             "cloudbtn", "smarteyesbtn", "setbtn", "device_select_layout", "device_switch",
-                             "device_power_switch", "No_device_Link", "control_light_status", "str_test",
-                             "setting_progress", "device_updata_layout", "device_updata_switch",
-                             "no_close_software_layout", "nodevice_ok_btn"}) {
+    for (const char* name : {"root",
+                             "closebtn",
+                             "maxbtn",
+                             "restorebtn",
+                             "minbtn",
+                             "skinbtn",
+                             "gamemodebtn",
+                             "cloudbtn",
+                             "smarteyesbtn",
+                             "setbtn",
+                             "device_select_layout",
+                             "device_switch",
+                             "device_power_switch",
+                             "No_device_Link",
+                             "control_light_status",
+                             "str_test",
+                             "setting_progress",
+                             "device_updata_layout",
+                             "device_updata_switch",
+                             "no_close_software_layout",
+                             "nodevice_ok_btn"}) {
         EXPECT_NE(ui::FindControl(root.get(), QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_TRUE(ui::FindControl(root.get(), QStringLiteral("str_test"))->isHidden());
@@ -116,7 +133,8 @@ TEST_F(BrokenSkinTest, MissingOrBrokenLayoutsAndIndexesAreRefusedWithAReason) {
     ui::CSkinLoader loader(&tags);
     EXPECT_EQ(loader.LoadLayout(dir_.filePath(QStringLiteral("absent.ui"))), nullptr);
     EXPECT_TRUE(loader.Error().contains(QStringLiteral("absent.ui")));
-    EXPECT_EQ(loader.LoadLayout(Write(QStringLiteral("cut.ui"), "<ui version=\"4.0\"><widget class=")), nullptr);
+    EXPECT_EQ(loader.LoadLayout(Write(QStringLiteral("cut.ui"), "<ui version=\"4.0\"><widget class=")),
+              nullptr);
     EXPECT_FALSE(loader.Error().isEmpty());
 
     ui::CSkinResources resources;
