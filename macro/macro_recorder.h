@@ -4,6 +4,7 @@
 // delays are set. The editor owns the rows and the selection; the recorder
 // edits them in place and says what changed so the editor can redraw only
 // that. The clock is passed in, in milliseconds.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
