@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace r88 {
@@ -35,15 +36,26 @@ constexpr std::array<ButtonCode, 5> kButtons{{
     {BTN_EXTRA, InputMouseButton::kX2, 2},  // forward
 }};
 
+constexpr std::size_t kWordBits = sizeof(unsigned long) * 8;
+constexpr std::size_t kKeyWords = (KEY_MAX + kWordBits) / kWordBits;
+
 template <std::size_t N>
 bool TestBit(const std::array<unsigned long, N>& bits, unsigned bit) {
-    constexpr unsigned kWordBits = sizeof(unsigned long) * 8;
     return bit / kWordBits < N && (bits[bit / kWordBits] >> (bit % kWordBits)) & 1UL;
 }
 
 }  // namespace
 
-EvdevReader::EvdevReader(int fd, std::size_t source) : fd_(fd), source_(source) {}
+bool KernelKeyState(int fd, std::vector<std::uint16_t>& down) {
+    std::array<unsigned long, kKeyWords> bits{};
+    if (::ioctl(fd, EVIOCGKEY(sizeof bits), bits.data()) < 0) return false;  // not an input node
+    for (unsigned code = 0; code <= KEY_MAX; ++code)
+        if (TestBit(bits, code)) down.push_back(static_cast<std::uint16_t>(code));
+    return true;
+}
+
+EvdevReader::EvdevReader(int fd, std::size_t source, KeyStateQuery keyState)
+    : fd_(fd), source_(source), keyState_(std::move(keyState)) {}
 
 EvdevReader::~EvdevReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -78,36 +90,20 @@ void EvdevReader::Feed(std::span<const std::uint8_t> bytes, std::vector<InputDev
     }
 }
 
-void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t value,
-                         std::vector<InputDeviceEvent>& out) {
-    if (type == EV_SYN) {
-        if (code == SYN_DROPPED) {
-            // The report in progress is incomplete as well.
-            dropping_ = true;
-            pending_.clear();
-        } else if (code == SYN_REPORT) {
-            if (!dropping_) out.insert(out.end(), pending_.begin(), pending_.end());
-            dropping_ = false;
-            pending_.clear();
-        }
-        return;
-    }
-    if (dropping_ || type != EV_KEY) return;
-
+std::optional<InputDeviceEvent> EvdevReader::MakeEvent(std::uint16_t code, std::int32_t value) const {
     InputDeviceEvent event;
     event.source = source_;
     const auto button = std::find_if(kButtons.begin(), kButtons.end(),
                                      [code](const ButtonCode& b) { return b.code == code; });
     if (button != kButtons.end()) {
-        if (value != 0 && value != 1) return;  // buttons do not repeat
+        if (value != 0 && value != 1) return std::nullopt;  // buttons do not repeat
         event.kind = value == 1 ? InputEventKind::kButtonDown : InputEventKind::kButtonUp;
         event.button = button->button;
         event.xButton = button->xButton;
-        pending_.push_back(event);
-        return;
+        return event;
     }
     const auto scan = ScanCodeFromX11Keycode(static_cast<std::uint32_t>(code) + kX11KeycodeOffset);
-    if (!scan) return;  // neither a key we know nor one of our buttons
+    if (!scan) return std::nullopt;  // neither a key we know nor one of our buttons
     switch (value) {
         case 0:
             event.kind = InputEventKind::kKeyUp;
@@ -119,10 +115,56 @@ void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t va
             event.kind = InputEventKind::kKeyRepeat;
             break;
         default:
-            return;
+            return std::nullopt;
     }
     event.scan = *scan;
-    pending_.push_back(event);
+    return event;
+}
+
+void EvdevReader::Deliver(std::uint16_t code, const InputDeviceEvent& event,
+                          std::vector<InputDeviceEvent>& out) {
+    const auto at = std::find(down_.begin(), down_.end(), code);
+    const bool up = event.kind == InputEventKind::kKeyUp || event.kind == InputEventKind::kButtonUp;
+    if (up && at != down_.end()) down_.erase(at);
+    if (!up && at == down_.end()) down_.push_back(code);
+    out.push_back(event);
+}
+
+void EvdevReader::Resync(std::vector<InputDeviceEvent>& out) {
+    std::vector<std::uint16_t> now;
+    if (!keyState_ || !keyState_(fd_, now)) return;
+    // Releases first, so that a key pressed again is not left down twice.
+    for (const std::uint16_t code : std::vector<std::uint16_t>(down_)) {
+        if (std::find(now.begin(), now.end(), code) != now.end()) continue;
+        if (const auto event = MakeEvent(code, 0)) Deliver(code, *event, out);
+    }
+    for (const std::uint16_t code : now) {
+        if (std::find(down_.begin(), down_.end(), code) != down_.end()) continue;
+        if (const auto event = MakeEvent(code, 1)) Deliver(code, *event, out);
+    }
+}
+
+void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t value,
+                         std::vector<InputDeviceEvent>& out) {
+    if (type == EV_SYN) {
+        if (code == SYN_DROPPED) {
+            // The report in progress is incomplete as well.
+            dropping_ = true;
+            pending_.clear();
+        } else if (code == SYN_REPORT) {
+            if (dropping_) {
+                // Keys changed while events were lost: the device's key state says which.
+                dropping_ = false;
+                Resync(out);
+            } else {
+                for (const PendingEvent& p : pending_) Deliver(p.code, p.event, out);
+            }
+            pending_.clear();
+        }
+        return;
+    }
+    if (dropping_ || type != EV_KEY) return;
+    if (const auto event = MakeEvent(code, value)) pending_.push_back({code, *event});
 }
 
 void EvdevReader::End(std::vector<InputDeviceEvent>& out) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -41,11 +42,19 @@ struct InputDeviceEvent {
     bool operator==(const InputDeviceEvent&) const = default;
 };
 
+// The kernel's record of the keys held down on an input event node.
+bool KernelKeyState(int fd, std::vector<std::uint16_t>& down);
+
 class EvdevReader {
 public:
+    // The keys and buttons held down on the device (input event codes); false
+    // when the fd cannot tell.
+    using KeyStateQuery = std::function<bool(int fd, std::vector<std::uint16_t>& down)>;
+
     // Takes ownership of `fd` (closed with the reader). A non-blocking fd
-    // keeps ReadAvailable() from waiting.
-    explicit EvdevReader(int fd, std::size_t source = 0);
+    // keeps ReadAvailable() from waiting. After lost events the key state
+    // comes from `keyState`, and the changes it shows are reported.
+    explicit EvdevReader(int fd, std::size_t source = 0, KeyStateQuery keyState = KernelKeyState);
     ~EvdevReader();
     EvdevReader(const EvdevReader&) = delete;
     EvdevReader& operator=(const EvdevReader&) = delete;
@@ -63,6 +72,13 @@ public:
     void Feed(std::span<const std::uint8_t> bytes, std::vector<InputDeviceEvent>& out);
 
 private:
+    struct PendingEvent {
+        std::uint16_t code;
+        InputDeviceEvent event;
+    };
+    std::optional<InputDeviceEvent> MakeEvent(std::uint16_t code, std::int32_t value) const;
+    void Deliver(std::uint16_t code, const InputDeviceEvent& event, std::vector<InputDeviceEvent>& out);
+    void Resync(std::vector<InputDeviceEvent>& out);
     void Decode(std::uint16_t type, std::uint16_t code, std::int32_t value,
                 std::vector<InputDeviceEvent>& out);
     void End(std::vector<InputDeviceEvent>& out);
@@ -72,8 +88,10 @@ private:
     bool ended_ = false;
     // The kernel lost events: everything up to the next report end is dropped.
     bool dropping_ = false;
-    std::vector<std::uint8_t> partial_;      // the start of a split record
-    std::vector<InputDeviceEvent> pending_;  // the events of the report being read
+    std::vector<std::uint8_t> partial_;  // the start of a split record
+    std::vector<PendingEvent> pending_;  // the events of the report being read
+    std::vector<std::uint16_t> down_;    // reported down and not yet up
+    KeyStateQuery keyState_;
 };
 
 // Reads several nodes at once on a thread of its own, calling `onEvent` there

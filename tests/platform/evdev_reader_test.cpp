@@ -170,6 +170,33 @@ TEST(EvdevReaderTest, DroppedEventsAreDiscardedUntilTheNextReportEnd) {
               (std::vector{Key(InputEventKind::kKeyDown, 0x1E), Key(InputEventKind::kKeyUp, 0x1E)}));
 }
 
+TEST(EvdevReaderTest, AfterLostEventsTheDeviceKeyStateTellsWhatChanged) {
+    Pipe pipe;
+    // While events were lost, A and the left button were released and Right Ctrl pressed.
+    EvdevReader reader(pipe.readEnd, 0, [](int, std::vector<std::uint16_t>& down) {
+        down = {KEY_LEFTSHIFT, KEY_RIGHTCTRL};
+        return true;
+    });
+    Bytes stream;
+    for (std::uint16_t code : {KEY_A, KEY_LEFTSHIFT, BTN_LEFT}) {
+        const Bytes down = Report(code, 1);
+        stream.insert(stream.end(), down.begin(), down.end());
+    }
+    Append(stream, EV_SYN, SYN_DROPPED, 0);
+    Append(stream, EV_KEY, KEY_A, 0);
+    Append(stream, EV_SYN, SYN_REPORT, 0);
+    pipe.Write(stream);
+    const std::vector<InputDeviceEvent> want = {
+        Key(InputEventKind::kKeyDown, 0x1E),
+        Key(InputEventKind::kKeyDown, 0x2A),
+        Button(InputEventKind::kButtonDown, InputMouseButton::kLeft, 0),
+        Key(InputEventKind::kKeyUp, 0x1E),
+        Button(InputEventKind::kButtonUp, InputMouseButton::kLeft, 0),
+        Key(InputEventKind::kKeyDown, 0x1D, true),
+    };
+    EXPECT_EQ(ReadAll(reader), want);
+}
+
 TEST(EvdevReaderTest, ThePeerClosingEndsTheReaderOnceAndDropsTheCutReport) {
     Pipe pipe;
     EvdevReader reader(pipe.readEnd);
