@@ -18,13 +18,6 @@ bool Is(const QString& name, const char* candidate) {
     return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
 }
 
-// The page that holds a control.
-COrvaneUSBDevice* PageOf(QWidget* control) {
-    for (QWidget* w = control; w != nullptr; w = w->parentWidget())
-        if (auto* device = qobject_cast<COrvaneUSBDevice*>(w)) return device;
-    return nullptr;
-}
-
 bool RouteKeyClick(COrvaneKeyboardDevice& keyboard, const QString& name) {
     const std::optional<size_t> key = PictureIndex(name.toStdString(), kKeyPrefix, kKeyboardUiKeys);
     if (!key) return false;
@@ -41,7 +34,7 @@ bool RouteKeyClick(COrvaneKeyboardDevice& keyboard, const QString& name) {
 
 bool RouteKeyboardPage(const ui::Notification& n, COrvaneUSBDevice* selected) {
     auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(selected);
-    if (keyboard == nullptr || PageOf(n.sender) != keyboard) return false;
+    if (keyboard == nullptr || COrvaneUSBDevice::PageOf(n.sender) != keyboard) return false;
     if (CKeySetControlUI* panel = keyboard->KeySetPanel(); panel != nullptr && panel->HandleNotification(n))
         return true;
     if (CKeyboardSystemPanelUI* panel = keyboard->SystemPanel();

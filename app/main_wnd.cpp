@@ -211,12 +211,6 @@ void CMainWnd::OnSelectChanged(const ui::Notification& n) {
     }
 }
 
-COrvaneUSBDevice* CMainWnd::PageOf(QWidget* control) {
-    for (QWidget* w = control; w != nullptr; w = w->parentWidget())
-        if (auto* device = qobject_cast<COrvaneUSBDevice*>(w)) return device;
-    return nullptr;
-}
-
 void CMainWnd::OnActiveProfile(uintptr_t profile, intptr_t sender) {
     // Only a page of this window is taken at its word, and only a profile it lists.
     for (const CDeviceManager::Page& p : devices_->Pages()) {
@@ -233,7 +227,7 @@ void CMainWnd::OnActiveProfile(uintptr_t profile, intptr_t sender) {
 void CMainWnd::OnItemSelect(const ui::Notification& n) {
     // A choice belongs to the page that holds the control: a device that is
     // not shown may announce a profile of its own.
-    COrvaneUSBDevice* device = PageOf(n.sender);
+    COrvaneUSBDevice* device = COrvaneUSBDevice::PageOf(n.sender);
     if (device == nullptr) device = SelectedDevice();
     if (device == nullptr) return;
     if (CDeviceProfileUI* bar = device->ProfileBar()) HandleProfileBarItemSelect(*bar, n.SenderName());

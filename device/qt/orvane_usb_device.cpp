@@ -569,6 +569,12 @@ void COrvaneUSBDevice::OnNotification(const NotificationEvent& e) {
     }
 }
 
+COrvaneUSBDevice* COrvaneUSBDevice::PageOf(QWidget* control) {
+    for (QWidget* w = control; w != nullptr; w = w->parentWidget())
+        if (auto* device = qobject_cast<COrvaneUSBDevice*>(w)) return device;
+    return nullptr;
+}
+
 // Only the keyboard's light preview reacts to keys.
 void COrvaneUSBDevice::OnKeyNotification(int, bool) {}
 

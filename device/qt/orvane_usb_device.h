@@ -225,6 +225,9 @@ public:
     // profile operations then do nothing.
     virtual CBasicProfiledata* Profile() { return nullptr; }
 
+    // The device page that holds a control, or nullptr.
+    static COrvaneUSBDevice* PageOf(QWidget* control);
+
 protected:
     // The light thread's side, called on that thread. The base animates
     // nothing: its thread sleeps until woken. A kind's effects say how often

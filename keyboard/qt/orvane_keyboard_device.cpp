@@ -61,9 +61,9 @@ void COrvaneKeyboardDevice::BindKeyboardPage() {
         panel->BindControls();
         panel->SetPage(this);
         panel->SetDeviceKind(kDeviceKindKeyboard);
-        panel->FillMacroList(MacroNames());
         panel->ShowNoKey();
     }
+    ReloadMacroNames();
     FillCustomGroups();
     systemPanel_ = findChild<CKeyboardSystemPanelUI*>();
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) {
@@ -76,8 +76,12 @@ void COrvaneKeyboardDevice::BindKeyboardPage() {
 // ---- connection and profile ----
 
 void COrvaneKeyboardDevice::ReadAllFromDevice() {
-    // The document first: the slot map finds remapped keys by the codes the
-    // profile last wrote.
+    // The profile the bar shows, loaded first: the slot map finds remapped
+    // keys by the codes the profile last wrote.
+    if (CDeviceProfileUI* bar = ProfileBar()) {
+        const std::string id = bar->GetCurrentProfileId();
+        if (!id.empty()) SetDocumentPaths(id);
+    }
     LoadProfile();
     protocol_.ReadConnection(keyList_);
     PublishSlotMap();
@@ -87,19 +91,13 @@ void COrvaneKeyboardDevice::ReadAllFromDevice() {
     StartLightThread();
 }
 
+// After LoadProfile (key list, lighting applied): the page starts without a
+// selected key and takes the desktop's repeat values.
 void COrvaneKeyboardDevice::LoadPageOnConnect() {
-    if (CDeviceProfileUI* bar = ProfileBar()) {
-        const std::string id = bar->GetCurrentProfileId();
-        if (!id.empty()) SetDocumentPaths(id);
-    }
-    ReadKeyListFromProfile();
     selectedKey_ = -1;
     MarkSelectedKey();
-    if (CKeySetControlUI* panel = keySet_.data()) {
-        panel->FillMacroList(MacroNames());
-        panel->ShowNoKey();
-    }
-    ApplyLighting();
+    ReloadMacroNames();
+    if (CKeySetControlUI* panel = keySet_.data()) panel->ShowNoKey();
     TakeRepeatFromDesktop();
     SaveProfile();
 }
@@ -379,7 +377,7 @@ void COrvaneKeyboardDevice::StoreAssignment(const KeyAssignmentEntry& entry) {
 
 void COrvaneKeyboardDevice::RefreshKeyLabels() {
     const bool pending = keySet_ && keySet_->ButtonsEnabled();
-    ShowKeyLabels(*this, keyList_, MacroNames(), pending);
+    ShowKeyLabels(*this, keyList_, macroNames_, pending);
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) panel->Show(system_);
 }
 
@@ -392,15 +390,15 @@ void COrvaneKeyboardDevice::SaveKeysToDevice() {
     RefreshKeyLabels();
 }
 
-std::vector<std::string> COrvaneKeyboardDevice::MacroNames() const {
-    std::vector<std::string> names;
-    for (const MacroEntry& e : macros_.LoadMacroList()) names.push_back(e.name);
-    return names;
+void COrvaneKeyboardDevice::ReloadMacroNames() {
+    macroNames_.clear();
+    for (const MacroEntry& e : macros_.LoadMacroList()) macroNames_.push_back(e.name);
+    if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(macroNames_);
 }
 
 void COrvaneKeyboardDevice::RebuildKeyTexts() {
     FillCustomGroups();
-    if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(MacroNames());
+    ReloadMacroNames();
     RefreshControls();
 }
 

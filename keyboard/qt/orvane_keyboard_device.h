@@ -109,7 +109,7 @@ public:
     void StoreAssignment(const KeyAssignmentEntry& entry) override;
     void RefreshKeyLabels() override;
     void SaveKeysToDevice() override;
-    std::vector<std::string> MacroNames() const override;
+    std::vector<std::string> MacroNames() const override { return macroNames_; }
 
     // ---- IKeyboardSystemPage ----
     KeyboardSystemSettings SystemSettings() const override { return system_; }
@@ -148,6 +148,9 @@ private:
     // The items of the lighting panel's custom-group combo, and the group shown.
     void FillCustomGroups();
     void ShowCustomGroup();
+    // The macro list's names, read once per occasion (bind, connection,
+    // language) rather than on every label refresh; the panel's combo follows.
+    void ReloadMacroNames();
     // Per-key colours onto the picture's LEDs (the per-key mode's frame).
     void ShowKeyColours();
     void SaveKeyColours();
@@ -161,6 +164,7 @@ private:
     std::vector<KeyAssignmentPair> keyList_;
     KeyboardSystemSettings system_;
     std::vector<KeyColour> keyColours_;
+    std::vector<std::string> macroNames_;
     int selectedKey_ = -1;
     ui::IDialogs* dialogs_ = nullptr;
     IInputSettings* inputSettings_ = nullptr;
