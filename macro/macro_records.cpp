@@ -82,6 +82,16 @@ std::vector<MacroEvent> ReadMacroEvents(const Json::Value& document) {
     return events;
 }
 
+bool IsMacroEventFile(const Json::Value& document) {
+    if (!document.isObject()) return false;
+    const Json::Value& list = json::Get(document, "Events");
+    if (list.isNull()) return true;
+    if (!list.isArray()) return false;
+    for (const Json::Value& e : list)
+        if (!e.isObject() || !ParseDelay(json::Get(e, "Delay"))) return false;
+    return true;
+}
+
 Json::Value MacroEventToJson(const MacroEvent& event) {
     Json::Value v(Json::objectValue);
     v["Action"] = event.action;

@@ -50,6 +50,11 @@ std::array<std::uint8_t, 4> EncodeMacroEvent(const MacroEvent& event);
 // order. A missing "Delay" reads 0.
 std::vector<MacroEvent> ReadMacroEvents(const Json::Value& document);
 
+// Whether a document is an event file whose every event can be read: an
+// object whose "Events", when present, is a list of event objects with
+// decimal delays. Imports take nothing less.
+bool IsMacroEventFile(const Json::Value& document);
+
 // One event object as event files hold it; the delay is saved clamped.
 Json::Value MacroEventToJson(const MacroEvent& event);
 

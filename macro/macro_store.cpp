@@ -202,7 +202,7 @@ bool CMacroStore::ExportMacro(int index, const std::string& path) const {
 
 MacroAdded CMacroStore::ImportMacro(const std::string& path) {
     const Json::Value events = json_.ReadJson(path);
-    if (!events.isObject()) {
+    if (!IsMacroEventFile(events)) {
         TraceF("%s: not a macro file, not imported\n", path.c_str());
         return {};
     }

@@ -87,7 +87,8 @@ public:
     bool ExportMacro(int index, const std::string& path) const;
     // Adds a macro as AddMacro does whose event file is a copy of the file at
     // path; that file's own "Guid" and "MacroName" are not used. A file that
-    // is not a JSON object is refused and nothing is added.
+    // is not an event file every event of which can be read (IsMacroEventFile)
+    // is refused and nothing is added.
     MacroAdded ImportMacro(const std::string& path);
 
     // The device image of all listed macros, from the files as they are now.

@@ -255,9 +255,25 @@ TEST_F(MacroStore, ExportCopiesAndImportAddsUnderANewIdentifier) {
     EXPECT_NE(added.id, "a");
     EXPECT_EQ(store_.LoadMacroEvents(2), store_.LoadMacroEvents(0));
 
-    WriteFile(Root() + "bad.mac", "not a macro");
+    // Files an import refuses: nothing is added or written.
+    const std::string event = R"({"Action":"down","Type":1,"Button":1,"Delay":"5"})";
+    const std::pair<const char*, std::string> refused[] = {
+        {"not JSON", "not a macro"},
+        {"not an object", "[1, 2]"},
+        {"events not a list", R"({"Events": {"a": 1}})"},
+        {"a non-numeric delay", R"({"Events": [{"Action":"down","Type":1,"Button":1,"Delay":"soon"}]})"},
+        {"an event that is no object", R"({"Events": [)" + event + R"(, 7]})"},
+        {"above the size cap", R"({"Events": [)" + event + "]," + R"("Pad": ")" +
+                                   std::string(CJsonFile::kMaxFileSize, 'x') + "\"}"},
+    };
     const auto before = Snapshot();
-    EXPECT_EQ(store_.ImportMacro(Root() + "bad.mac").index, -1);
+    for (const auto& [what, text] : refused) {
+        WriteFile(Root() + "bad.mac", text);
+        const auto withBad = Snapshot();
+        EXPECT_EQ(store_.ImportMacro(Root() + "bad.mac").index, -1) << what;
+        EXPECT_EQ(Snapshot(), withBad) << what;
+    }
+    std::filesystem::remove(Root() + "bad.mac");
     EXPECT_EQ(store_.ImportMacro(Root() + "missing.mac").index, -1);
     EXPECT_EQ(Snapshot(), before);
 }
