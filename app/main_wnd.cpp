@@ -17,9 +17,12 @@
 #include "app/keyboard_page_routes.h"
 #include "app/light_control_bus.h"
 #include "app/light_panel_routes.h"
+#include "app/macro_page_routes.h"
+#include "app/macro_recording_host.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
+#include "macro/qt/macro_control_ui.h"
 #include "platform/app_identity.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -69,6 +72,7 @@ CMainWnd::CMainWnd(ui::IDialogs& dialogs, ILightControlBus& lightBus)
     hook_ = std::make_unique<CDeviceHook>([this](unsigned msg, uintptr_t w, const HookKeyRecord& record) {
         HandleMessage(msg, w, reinterpret_cast<intptr_t>(&record));
     });
+    macroHost_ = std::make_unique<CMacroRecordingHost>(*this);
 }
 
 CMainWnd::~CMainWnd() {
@@ -149,9 +153,14 @@ void CMainWnd::OnWindowInit() {
     lightBus_.Announce(1, 1);
     SetLanguage(ui::StoredLanguageIndex());
     devices_->BuildDevicePages();
-    for (const CDeviceManager::Page& p : devices_->Pages())
+    for (const CDeviceManager::Page& p : devices_->Pages()) {
         if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data()))
             keyboard->SetDialogs(&dialogs_);
+        if (CMacroControlUI* macros = MacroPanelOf(p.device.data())) {
+            macros->SetHost(macroHost_.get());
+            macros->SetDialogs(&dialogs_);
+        }
+    }
     // The pages came after the language's fonts were handed out.
     ui::CFontSet::Instance().ApplyTo(this);
     ApplySoftwareLighting(lightControl_);
@@ -175,6 +184,7 @@ void CMainWnd::Notify(const ui::Notification& n) {
         if (n.type == ui::event::kSetFocus) HandleMessage(kMsgHookControl, 1, 0);
         if (n.type == ui::event::kKillFocus) HandleMessage(kMsgHookControl, 0, 0);
     }
+    if (RouteMacroPanel(n, SelectedDevice())) return;
     if (RouteKeyboardPage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();
@@ -245,6 +255,9 @@ void CMainWnd::ApplyPictureRefresh() {
 
 void CMainWnd::OnClick(const ui::Notification& n) {
     const QString name = n.SenderName();
+    // The defaults end a recording first: the profile is rewritten under it.
+    if (name.compare(QLatin1String(profile_bar::kDefaultButton), Qt::CaseInsensitive) == 0)
+        macroHost_->EndRecording();
     // The profile bar of the selected device's page first.
     if (COrvaneUSBDevice* device = SelectedDevice()) {
         if (CDeviceProfileUI* bar = device->ProfileBar())
@@ -405,6 +418,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
                     keyboard->RebuildKeyTexts();
             return 0;
         case kMsgHookControl:
+            // A recording holds the hook until it is stopped.
+            if (macroHost_->Recording()) return 0;
             if (wParam == 1)
                 hook_->Install(kHookModeSingleKey, this, true, true);
             else if (wParam == 0)
@@ -425,6 +440,11 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             return 0;
         case kMsgDeviceGone:
             devices_->DisconnectSlot(static_cast<std::size_t>(wParam));
+            // A recording ends with the device it records for.
+            if (macroHost_->Recording()) {
+                const CMacroControlUI* panel = MacroPanelOf(SelectedDevice());
+                if (panel == nullptr || !panel->Recording()) macroHost_->EndRecording();
+            }
             CloseSettingsWindow();
             return 0;
         case kMsgOpenSettingsShifted:
@@ -438,6 +458,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
                 b->setIcon(QIcon());
             return 0;
         default:
+            // The recording messages of the hook go to the selected device's macro panel.
+            RouteMacroHookMessage(SelectedDevice(), msg, wParam, lParam);
             return 0;
     }
 }
@@ -508,8 +530,8 @@ void CMainWnd::OnMenuCommand(const QString& name) {
         Exit();
         return;
     }
-    // Any other name is a command of the macro action menu, which has no
-    // handler yet.
+    // Any other name is a command of the macro panel's row menu.
+    RouteMacroMenuCommand(name, SelectedDevice());
 }
 
 void CMainWnd::SynchroniseLighting() {
@@ -632,6 +654,8 @@ QString CMainWnd::ResolveTextId(const QString& id) {
 
 void CMainWnd::Exit() {
     if (exiting_) return;
+    // A recording in progress keeps what it recorded.
+    macroHost_->EndRecording();
     EndProgram();
     close();
 }

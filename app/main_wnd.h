@@ -28,6 +28,7 @@ class CSyncLighting;
 class COrvaneUSBDevice;
 class CSetWnd;
 class CDeviceHook;
+class CMacroRecordingHost;
 
 // What message 1145 carries in lParam: the chosen menu item's command name.
 // It lives while the message is handled.
@@ -87,6 +88,9 @@ public:
     CSyncLighting& SyncLighting() { return *syncLighting_; }
     // The input hook (key capture for an assignment).
     CDeviceHook& Hook() { return *hook_; }
+    // Macro recording: the hook with a capture kind, the strip and profile
+    // panel disabled meanwhile, the macro panel's row menu.
+    CMacroRecordingHost& MacroHost() { return *macroHost_; }
     void SynchroniseLighting();
     // The device of the first visible, selected strip item, or nullptr.
     COrvaneUSBDevice* SelectedDevice();
@@ -162,6 +166,7 @@ private:
     std::unique_ptr<CDeviceManager> devices_;
     std::unique_ptr<CSyncLighting> syncLighting_;
     std::unique_ptr<CDeviceHook> hook_;
+    std::unique_ptr<CMacroRecordingHost> macroHost_;
     QWidget* root_ = nullptr;
     QString error_;
     std::unique_ptr<QSystemTrayIcon> tray_;

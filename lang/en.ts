@@ -1793,5 +1793,41 @@
         <source>Turn every key light off</source>
         <translation>Turn every key light off</translation>
     </message>
+    <message id="macro_menu_left">
+        <source>Left button</source>
+        <translation>Left button</translation>
+    </message>
+    <message id="macro_menu_right">
+        <source>Right button</source>
+        <translation>Right button</translation>
+    </message>
+    <message id="macro_menu_middle">
+        <source>Middle button</source>
+        <translation>Middle button</translation>
+    </message>
+    <message id="macro_menu_forward">
+        <source>Forward button</source>
+        <translation>Forward button</translation>
+    </message>
+    <message id="macro_menu_back">
+        <source>Back button</source>
+        <translation>Back button</translation>
+    </message>
+    <message id="macro_menu_down">
+        <source>Insert press</source>
+        <translation>Insert press</translation>
+    </message>
+    <message id="macro_menu_up">
+        <source>Insert release</source>
+        <translation>Insert release</translation>
+    </message>
+    <message id="macro_menu_click">
+        <source>Insert click</source>
+        <translation>Insert click</translation>
+    </message>
+    <message id="macro_menu_edit">
+        <source>Replace with the next key or button</source>
+        <translation>Replace with the next key or button</translation>
+    </message>
 </context>
 </TS>

@@ -1793,5 +1793,41 @@
         <source>Turn every key light off</source>
         <translation>熄灭所有按键灯光</translation>
     </message>
+    <message id="macro_menu_left">
+        <source>Left button</source>
+        <translation>左键</translation>
+    </message>
+    <message id="macro_menu_right">
+        <source>Right button</source>
+        <translation>右键</translation>
+    </message>
+    <message id="macro_menu_middle">
+        <source>Middle button</source>
+        <translation>中键</translation>
+    </message>
+    <message id="macro_menu_forward">
+        <source>Forward button</source>
+        <translation>前进键</translation>
+    </message>
+    <message id="macro_menu_back">
+        <source>Back button</source>
+        <translation>后退键</translation>
+    </message>
+    <message id="macro_menu_down">
+        <source>Insert press</source>
+        <translation>插入按下</translation>
+    </message>
+    <message id="macro_menu_up">
+        <source>Insert release</source>
+        <translation>插入弹起</translation>
+    </message>
+    <message id="macro_menu_click">
+        <source>Insert click</source>
+        <translation>插入单击</translation>
+    </message>
+    <message id="macro_menu_edit">
+        <source>Replace with the next key or button</source>
+        <translation>替换为下一个按键或鼠标键</translation>
+    </message>
 </context>
 </TS>

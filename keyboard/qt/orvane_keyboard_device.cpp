@@ -13,6 +13,7 @@
 #include "lighting/light_effect_tables.h"
 #include "lighting/light_tables.h"
 #include "lighting/qt/light_control_ui.h"
+#include "macro/qt/macro_control_ui.h"
 #include "platform/input_settings.h"
 #include "profile/json_file.h"
 #include "ui/dialogs.h"
@@ -62,6 +63,12 @@ void COrvaneKeyboardDevice::BindKeyboardPage() {
         panel->SetPage(this);
         panel->SetDeviceKind(kDeviceKindKeyboard);
         panel->ShowNoKey();
+    }
+    macroPanel_ = findChild<CMacroControlUI*>();
+    if (CMacroControlUI* panel = macroPanel_.data()) {
+        panel->BindControls();
+        panel->SetPage(this);
+        panel->SetFolder(DeviceDataFolder(GetDeviceName()));
     }
     ReloadMacroNames();
     FillCustomGroups();
@@ -394,6 +401,12 @@ void COrvaneKeyboardDevice::ReloadMacroNames() {
     macroNames_.clear();
     for (const MacroEntry& e : macros_.LoadMacroList()) macroNames_.push_back(e.name);
     if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(macroNames_);
+}
+
+void COrvaneKeyboardDevice::MacroListChanged() {
+    // Keys bound to a macro name it by its list position.
+    ReloadMacroNames();
+    RefreshKeyLabels();
 }
 
 void COrvaneKeyboardDevice::RebuildKeyTexts() {

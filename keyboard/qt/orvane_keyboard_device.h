@@ -23,6 +23,7 @@
 #include "keyboard/qt/keyboard_system_panel_ui.h"
 #include "lighting/keyboard_effects.h"
 #include "macro/macro_store.h"
+#include "macro/qt/macro_page.h"
 #include "profile/profile_data.h"
 
 namespace r88 {
@@ -32,7 +33,12 @@ class IDialogs;
 }
 class IInputSettings;
 
-class COrvaneKeyboardDevice : public COrvaneUSBDevice, public IKeySetPage, public IKeyboardSystemPage {
+class CMacroControlUI;
+
+class COrvaneKeyboardDevice : public COrvaneUSBDevice,
+                              public IKeySetPage,
+                              public IKeyboardSystemPage,
+                              public IMacroPage {
     Q_OBJECT
 public:
     // Names of the page's panels.
@@ -111,6 +117,10 @@ public:
     void SaveKeysToDevice() override;
     std::vector<std::string> MacroNames() const override { return macroNames_; }
 
+    // ---- IMacroPage ----
+    void MacroListChanged() override;
+    void MacrosSaved() override { WriteMacrosWithMessages(); }
+
     // ---- IKeyboardSystemPage ----
     KeyboardSystemSettings SystemSettings() const override { return system_; }
     void ChangeSystemSettings(const KeyboardSystemSettings& settings, bool toKeyboard) override;
@@ -118,6 +128,7 @@ public:
     // The page's panels (nullptr when the layout has none).
     CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
     CKeyboardSystemPanelUI* SystemPanel() const { return systemPanel_.data(); }
+    CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
     // The language changed: the key labels and the panel's texts again.
     void RebuildKeyTexts();
 
@@ -170,6 +181,7 @@ private:
     IInputSettings* inputSettings_ = nullptr;
     QPointer<CKeySetControlUI> keySet_;
     QPointer<CKeyboardSystemPanelUI> systemPanel_;
+    QPointer<CMacroControlUI> macroPanel_;
     mutable std::mutex slotLock_;
     std::array<std::uint8_t, kKeyboardUiKeys> slotOf_{};
     std::atomic<int> keyEvents_{0};
