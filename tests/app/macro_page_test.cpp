@@ -1,0 +1,231 @@
+// The macro tab of the keyboard's page in the main window: the editor driven
+// by notifications as a user's clicks send them, recording through the hook
+// messages, the row menu's commands, and what ends a recording.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <fstream>
+
+#include "app/device_hook.h"
+#include "app/device_manager.h"
+#include "app/device_option_ui.h"
+#include "app/macro_recording_host.h"
+#include "app/main_wnd.h"
+#include "keyboard/key_assignment_tables.h"
+#include "keyboard/qt/orvane_keyboard_device.h"
+#include "lighting/qt/logo_tool_tip.h"
+#include "macro/macro_store.h"
+#include "macro/qt/macro_control_ui.h"
+#include "platform/window_messages.h"
+#include "profile/json_file.h"
+#include "profile/qt/device_profile_ui.h"
+#include "sim/emulated_devices.h"
+#include "sim/sim_bus.h"
+#include "tests/app/emulated_window_test.h"
+#include "tests/ui/wait.h"
+#include "ui/controls/device_key_button_ui.h"
+#include "ui/find_control.h"
+#include "ui/notify.h"
+
+namespace r88 {
+namespace {
+
+using sim::SimMemory;
+
+constexpr int kWaitMs = 5000;
+constexpr int kMacroTab = 3;
+constexpr std::uint32_t kScanA = 0x1E;
+constexpr std::uint32_t kScanB = 0x30;
+
+class MacroPageTest : public test::EmulatedWindowTest {
+protected:
+    COrvaneKeyboardDevice& Keyboard() { return static_cast<COrvaneKeyboardDevice&>(Device(kKeyboardRow)); }
+    CMacroControlUI& Panel() { return *Keyboard().MacroPanel(); }
+    CMacroEditor& Editor() { return Panel().Editor(); }
+
+    void Connect() {
+        bus_->Plug(board_);
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, kWaitMs));
+        ASSERT_NE(Keyboard().MacroPanel(), nullptr);
+        Keyboard().SetFunctionTab(kMacroTab);
+        ASSERT_EQ(wnd_->SelectedDevice(), &Keyboard());
+        Panel().SetClock([this] { return now_; });
+    }
+
+    // A user action on a control of the keyboard's page.
+    void Notify(const QString& type, const char* name) {
+        QWidget* control = ui::FindControl(&Keyboard(), QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        ui::CNotifyDispatcher::For(control)->Send(type, control);
+    }
+    void Click(const char* name) { Notify(ui::event::kClick, name); }
+    template <class T = QWidget>
+    T* Control(const char* name) {
+        return ui::FindControl<T>(&Keyboard(), QString::fromLatin1(name));
+    }
+
+    // A key as the hook hands it over while recording.
+    void Key(unsigned message, std::uintptr_t wParam, std::uint32_t scan, bool extended = false) {
+        HookKeyRecord record;
+        record.scanCode = scan;
+        record.flags = extended ? HookKeyRecord::kExtended : 0;
+        wnd_->HandleMessage(message, wParam, reinterpret_cast<intptr_t>(&record));
+    }
+    void Menu(const char* command) {
+        MenuCommand c{QString::fromLatin1(command)};
+        wnd_->HandleMessage(kMsgMenuCommand, 0, reinterpret_cast<intptr_t>(&c));
+    }
+
+    std::string Folder() { return DeviceDataFolder("keyboard"); }
+    std::vector<MacroEvent> SavedEvents(int index) { return CMacroStore(Folder()).LoadMacroEvents(index); }
+    QWidget* Strip() { return ui::FindControl(wnd_.get(), QString::fromLatin1(strip::kStripLayout)); }
+
+    std::shared_ptr<sim::EmulatedDevice> board_ = sim::MakeEmulatedKeyboard();
+    std::int64_t now_ = 1000;
+};
+
+TEST_F(MacroPageTest, AddRenameRecordReorderAndSaveReachTheBoardsMacroMemory) {
+    Connect();
+    Click("macro_btn_name_add");
+    ASSERT_EQ(Editor().Macros().size(), 1u);
+    Control<QLineEdit>("macro_edit_macroname")->setText(QStringLiteral("Combo"));
+    Click("macro_btn_name_edit");
+    EXPECT_EQ(CMacroStore(Folder()).LoadMacroList()[0].name, "Combo");
+
+    Click("macro_btn_starredio");
+    ASSERT_TRUE(wnd_->Hook().Installed());
+    EXPECT_EQ(wnd_->Hook().Mode(), 4);
+    EXPECT_FALSE(Strip()->isEnabled());
+    EXPECT_FALSE(Keyboard().ProfileBar()->isEnabled());
+
+    Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanA);
+    now_ += 120;
+    Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanA);  // the key's auto-repeat
+    Key(kMsgHookKeyKbMacro, kHookKeyUp, kScanA);
+    now_ += 30;
+    Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanB);
+    Key(kMsgHookKeyKbMacro, kHookKeyUp, kScanB);
+    EXPECT_EQ(Control<QListWidget>(CMacroControlUI::kActionList)->count(), 4);
+
+    board_->Log().Clear();
+    Click("macro_btn_stopredio");
+    EXPECT_FALSE(wnd_->Hook().Installed());
+    EXPECT_TRUE(Strip()->isEnabled());
+    EXPECT_TRUE(Keyboard().ProfileBar()->isEnabled());
+    const std::vector<MacroEvent> recorded = {{"down", kMacroTypeKey, 0x04, 120},
+                                              {"up", kMacroTypeKey, 0x04, 30},
+                                              {"down", kMacroTypeKey, 0x05, 0},
+                                              {"up", kMacroTypeKey, 0x05, 0}};
+    EXPECT_EQ(SavedEvents(0), recorded);
+    // The save wrote the macro image as the board keeps it.
+    const MacroImage image = CMacroStore(Folder()).BuildMacroImage(Keyboard().Protocol().MacroCapacity());
+    ASSERT_EQ(image.result, 0);
+    const std::vector<uint8_t> memory = board_->Memory(SimMemory::kMacro);
+    ASSERT_GE(memory.size(), image.bytes.size());
+    EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.end(), memory.begin()));
+
+    // Moved to the top and saved: the file follows the rows.
+    Editor().SelectRow(2);
+    Click("macro_btn_uptop");
+    Click("macro_btn_save");
+    const std::vector<MacroEvent> moved = SavedEvents(0);
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[0], recorded[2]);
+    EXPECT_EQ(moved[1], recorded[0]);
+}
+
+TEST_F(MacroPageTest, ExportThenImportGivesTheSameEventsUnderANewMacro) {
+    Connect();
+    Click("macro_btn_name_add");
+    ASSERT_TRUE(Editor().InsertMoveStep(MacroMoveStep::kLeft, 7));
+    Click("macro_btn_save");
+    const QString exported = home_.filePath(QStringLiteral("out.mac"));
+    dialogs_.savePaths.push_back(exported);
+    Click("macro_btn_export");
+    dialogs_.openPaths.push_back(exported);
+    Click("macro_btn_import");
+    ASSERT_EQ(Editor().Macros().size(), 2u);
+    EXPECT_EQ(Editor().SelectedMacro(), 1);
+    EXPECT_NE(Editor().Macros()[1].id, Editor().Macros()[0].id);
+    EXPECT_EQ(SavedEvents(1), SavedEvents(0));
+    EXPECT_EQ(Editor().Rows(), SavedEvents(0));
+
+    // A file that is not a macro adds nothing, and nothing outside the device folder is written.
+    std::ofstream(home_.filePath(QStringLiteral("bad.mac")).toStdString()) << "not json";
+    dialogs_.openPaths.push_back(home_.filePath(QStringLiteral("bad.mac")));
+    Click("macro_btn_import");
+    EXPECT_EQ(CMacroStore(Folder()).LoadMacroList().size(), 2u);
+}
+
+TEST_F(MacroPageTest, DeletingAMacroRenamesTheKeysThatPlayByPosition) {
+    Connect();
+    Click("macro_btn_name_add");
+    Click("macro_btn_name_add");
+    // Key A plays the second macro.
+    Keyboard().StoreAssignment({64, {assign_type::kMacro, 1, 1}, 0});
+    ui::CDeviceKeyButtonUI* keyA = Keyboard().KeyButton(64);
+    ASSERT_NE(keyA, nullptr);
+    EXPECT_TRUE(CLogoToolTip::For(keyA)->Text().contains(QStringLiteral("macro_2")));
+
+    Editor().SelectMacro(0);
+    dialogs_.answers.push_back(0);  // not confirmed
+    Click("macro_btn_name_sub");
+    EXPECT_EQ(CMacroStore(Folder()).LoadMacroList().size(), 2u);
+    dialogs_.answers.push_back(1);
+    Click("macro_btn_name_sub");
+    EXPECT_EQ(CMacroStore(Folder()).LoadMacroList().size(), 1u);
+    EXPECT_FALSE(CLogoToolTip::For(keyA)->Text().contains(QStringLiteral("macro_2")));
+}
+
+TEST_F(MacroPageTest, RowMenuCommandsInsertStepsAndTakeTheNextKey) {
+    Connect();
+    Click("macro_btn_name_add");
+    Menu("back_click");
+    ASSERT_EQ(SavedEvents(0).size(), 2u);  // inserted and saved
+    EXPECT_EQ(SavedEvents(0)[0], (MacroEvent{"down", kMacroTypeMouseButton, 0x08, 50}));
+
+    // The row menu comes from the skin's layout with the commands by name.
+    wnd_->MacroHost().OpenRowMenu(QPoint(10, 10));
+    QMenu* menu = wnd_->MacroHost().RowMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* edit = menu->findChild<QAction*>(QStringLiteral("macro_action_edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("forward_up")), nullptr);
+
+    Editor().SelectRow(0);
+    edit->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->Hook().Installed(); }, kWaitMs));
+    EXPECT_EQ(wnd_->Hook().Mode(), 32);
+    Key(kMsgHookKeyKbMacroSingle, kHookKeyDown, 0x1D, true);  // RCtrl
+    Click("macro_btn_stopredio");
+    EXPECT_EQ(SavedEvents(0)[0], (MacroEvent{"down", kMacroTypeModifier, 0x10, 50}));
+}
+
+TEST_F(MacroPageTest, ARecordingEndsWithItsDeviceAndIgnoresOtherKinds) {
+    Connect();
+    Click("macro_btn_name_add");
+    Click("macro_btn_starredio");
+    Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanA);
+    ASSERT_TRUE(wnd_->MacroHost().Recording());
+
+    bus_->Unplug(board_);
+    ASSERT_TRUE(test::WaitUntil([&] { return !wnd_->MacroHost().Recording(); }, kWaitMs));
+    EXPECT_FALSE(wnd_->Hook().Installed());
+    EXPECT_TRUE(Strip()->isEnabled());
+    EXPECT_FALSE(Panel().Recording());
+    EXPECT_EQ(SavedEvents(0).size(), 1u);  // what was recorded is kept
+
+    // With the mouse pad selected, recording messages are dropped.
+    auto pad = sim::MakeEmulatedMousePad();
+    bus_->Plug(pad);
+    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->SelectedDevice() == &Device(kPadRow); }, kWaitMs));
+    Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanB);
+    EXPECT_EQ(Editor().Rows().size(), 1u);
+}
+
+}  // namespace
+}  // namespace r88
