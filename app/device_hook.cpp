@@ -1,9 +1,15 @@
 #include "app/device_hook.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
+#include <chrono>
+#include <cstring>
+#include <iterator>
 
+#include "app/desktop_input_source.h"
 #include "keyboard/qt/key_event_scan_code.h"
 
 namespace r88 {
@@ -17,6 +23,18 @@ int UnInstallHook(QWidget*) {
     return 0;
 }
 
+// In the order of HookMessage.
+constexpr const char* kHookMessageNames[] = {
+    "WM_HOOK_KEY_SINGLEKEY_MSG",       "WM_HOOK_KEY_HITKEY_MSG",        "WM_HOOK_KEY_KBMACRO_MSG",
+    "WM_HOOK_KEY_MSMACRO_MSG",         "WM_HOOK_KEY_KBMACROSINGLE_MSG", "WM_HOOK_KEY_KBMACROPREVIOUS_MSG",
+    "WM_HOOK_KEY_KBMACROLATER_MSG",    "WM_HOOK_MOU_SINGLEKEY_MSG",     "WM_HOOK_MOU_HITKEY_MSG",
+    "WM_HOOK_MOU_KBMACRO_MSG",         "WM_HOOK_MOU_MSMACRO_MSG",       "WM_HOOK_KEY_MSMACROSINGLE_MSG",
+    "WM_HOOK_KEY_MSMACROPREVIOUS_MSG", "WM_HOOK_KEY_MSMACROLATER_MSG",  "UWM_MOUSERBUTTONDOWN_USER_MSG",
+    "UWM_MOUSELBUTTONUP_USER_MSG",     "UWM_MOUSELBUTTONDOWN_USER_MSG", "UWM_MOUSERBUTTONUP_USER_MSG",
+    "UWM_MOUSEMOVE_USER_MSG",
+};
+static_assert(std::size(kHookMessageNames) == kMsgUserMouseMove - kMsgHookKeySingleKey + 1);
+
 bool IsLockKey(int key) {
     return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
 }
@@ -24,7 +42,65 @@ bool IsLockKey(int key) {
 bool IsSystemKey(const QKeyEvent& e) {
     return (e.modifiers() & Qt::AltModifier) != 0 || e.key() == Qt::Key_Alt || e.key() == Qt::Key_AltGr;
 }
+
+// The button message of a press or release; 0 for a button without one.
+std::uintptr_t ButtonMessage(InputMouseButton button, bool down) {
+    switch (button) {
+        case InputMouseButton::kLeft:
+            return down ? macro_msg::kLButtonDown : macro_msg::kLButtonUp;
+        case InputMouseButton::kRight:
+            return down ? macro_msg::kRButtonDown : macro_msg::kRButtonUp;
+        case InputMouseButton::kMiddle:
+            return down ? macro_msg::kMButtonDown : macro_msg::kMButtonUp;
+        case InputMouseButton::kX1:
+        case InputMouseButton::kX2:
+            return down ? macro_msg::kXButtonDown : macro_msg::kXButtonUp;
+        case InputMouseButton::kNone:
+            break;
+    }
+    return 0;
+}
+
+InputMouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return InputMouseButton::kLeft;
+        case Qt::RightButton:
+            return InputMouseButton::kRight;
+        case Qt::MiddleButton:
+            return InputMouseButton::kMiddle;
+        case Qt::BackButton:
+            return InputMouseButton::kX1;
+        case Qt::ForwardButton:
+            return InputMouseButton::kX2;
+        default:
+            return InputMouseButton::kNone;
+    }
+}
+
+int XButtonOf(InputMouseButton button) {
+    return button == InputMouseButton::kX1 ? 1 : button == InputMouseButton::kX2 ? 2 : 0;
+}
+
+std::uint32_t NowMs() {
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
 }  // namespace
+
+const char* HookMessageName(unsigned message) {
+    if (message < kMsgHookKeySingleKey || message > kMsgUserMouseMove) return nullptr;
+    return kHookMessageNames[message - kMsgHookKeySingleKey];
+}
+
+unsigned HookMessageOfName(const char* name) {
+    if (name == nullptr) return 0;
+    for (std::size_t i = 0; i < std::size(kHookMessageNames); ++i)
+        if (std::strcmp(kHookMessageNames[i], name) == 0)
+            return kMsgHookKeySingleKey + static_cast<unsigned>(i);
+    return 0;
+}
 
 HookKeyRecord HookRecordOf(const QKeyEvent& e) {
     HookKeyRecord record;
@@ -62,21 +138,70 @@ unsigned HookMessageForMode(int mode) {
     }
 }
 
+unsigned HookMouseMessageForMode(int mode) {
+    switch (mode) {
+        case 4:
+            return kMsgHookKeyMsMacro;
+        case 8:
+            return kMsgHookKeyMsMacroPrevious;
+        case 16:
+            return kMsgHookKeyMsMacroLater;
+        case 32:
+            return kMsgHookKeyMsMacroSingle;
+        default:
+            return 0;
+    }
+}
+
+HookCapture HookCaptureOf(unsigned message) {
+    switch (message) {
+        case kMsgHookKeyKbMacro:
+            return {4, false};
+        case kMsgHookKeyKbMacroPrevious:
+            return {8, false};
+        case kMsgHookKeyKbMacroLater:
+            return {16, false};
+        case kMsgHookKeyKbMacroSingle:
+            return {32, false};
+        case kMsgHookKeyMsMacro:
+            return {4, true};
+        case kMsgHookKeyMsMacroPrevious:
+            return {8, true};
+        case kMsgHookKeyMsMacroLater:
+            return {16, true};
+        case kMsgHookKeyMsMacroSingle:
+            return {32, true};
+        default:
+            return {};
+    }
+}
+
 CDeviceHook::CDeviceHook(Receiver receiver, QObject* parent)
-    : QObject(parent), receiver_(std::move(receiver)) {}
+    : CDeviceHook(std::move(receiver), std::make_unique<CEvdevDesktopInput>(), parent) {}
+
+CDeviceHook::CDeviceHook(Receiver receiver, std::unique_ptr<IDesktopInputSource> desktop, QObject* parent)
+    : QObject(parent), receiver_(std::move(receiver)), desktop_(std::move(desktop)) {}
 
 CDeviceHook::~CDeviceHook() {
     Uninstall();
 }
 
 bool CDeviceHook::Install(int mode, QWidget* window, bool useSystemHook, bool useLibrary) {
-    if (installed_) {
-        qApp->removeEventFilter(this);
-        installed_ = false;
-    }
+    RemoveCapture();
+    installed_ = false;
     if (useSystemHook) {
-        if (qApp == nullptr || window == nullptr) return false;
-        qApp->installEventFilter(this);
+        const int previousMode = mode_;
+        mode_ = mode;
+        const bool desktop = StartDesktop();
+        const bool ownWindow = window != nullptr && qApp != nullptr;
+        if (!desktop && !ownWindow) {
+            mode_ = previousMode;
+            return false;
+        }
+        if (ownWindow) {
+            qApp->installEventFilter(this);
+            filtering_ = true;
+        }
         installed_ = true;
     }
     if (useLibrary) InstallHook(window, mode);
@@ -86,35 +211,150 @@ bool CDeviceHook::Install(int mode, QWidget* window, bool useSystemHook, bool us
 }
 
 void CDeviceHook::Uninstall() {
-    if (installed_ && qApp != nullptr) qApp->removeEventFilter(this);
+    RemoveCapture();
     installed_ = false;
     UnInstallHook(window_.data());
 }
 
+bool CDeviceHook::DesktopCaptureAvailable() {
+    return desktopRunning_ || (desktop_ != nullptr && desktop_->Available());
+}
+
+void CDeviceHook::SetDesktopSource(std::unique_ptr<IDesktopInputSource> desktop) {
+    StopDesktop();
+    desktop_ = std::move(desktop);
+    if (installed_) StartDesktop();
+}
+
+void CDeviceHook::RemoveCapture() {
+    if (filtering_ && qApp != nullptr) qApp->removeEventFilter(this);
+    filtering_ = false;
+    StopDesktop();
+    passedKey_ = {};
+}
+
+bool CDeviceHook::StartDesktop() {
+    // A mode without a message has nothing to read the desktop for.
+    if (desktop_ == nullptr || (HookMessageForMode(mode_) == 0 && HookMouseMessageForMode(mode_) == 0))
+        return false;
+    const std::uint64_t generation = generation_;
+    desktopRunning_ = desktop_->Start([this, generation](const InputDeviceEvent& event) {
+        if (generation == generation_ && desktopRunning_) OnDesktopEvent(event);
+    });
+    return desktopRunning_;
+}
+
+void CDeviceHook::StopDesktop() {
+    // Whatever the source still delivers belongs to a capture that is over.
+    ++generation_;
+    if (desktopRunning_) desktop_->Stop();
+    desktopRunning_ = false;
+}
+
+void CDeviceHook::OnDesktopEvent(const InputDeviceEvent& event) {
+    switch (event.kind) {
+        case InputEventKind::kKeyDown:
+        case InputEventKind::kKeyRepeat:  // the recorder drops repeats itself
+        case InputEventKind::kKeyUp: {
+            HookKeyRecord record;
+            record.scanCode = event.scan.code;
+            if (event.scan.extended) record.flags |= HookKeyRecord::kExtended;
+            record.time = NowMs();
+            SendKey(event.kind == InputEventKind::kKeyUp ? kHookKeyUp : kHookKeyDown, record);
+            return;
+        }
+        case InputEventKind::kButtonDown:
+        case InputEventKind::kButtonUp: {
+            const std::uintptr_t wParam =
+                ButtonMessage(event.button, event.kind == InputEventKind::kButtonDown);
+            if (wParam == 0) return;
+            HookMouseRecord record;
+            const QPoint cursor = QCursor::pos();
+            record.x = cursor.x();
+            record.y = cursor.y();
+            record.mouseData = static_cast<std::uint32_t>(XButtonOf(event.button)) << 16;
+            SendMouse(wParam, record);
+            return;
+        }
+        case InputEventKind::kEnded:  // that device just stops sending
+            return;
+    }
+}
+
+bool CDeviceHook::OurWidget(const QWidget* widget) const {
+    return widget != nullptr && !window_.isNull() && widget->window() == window_->window();
+}
+
 bool CDeviceHook::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return false;
-    // Only the key events of our own windows reach us.
+    const bool key =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick;
+    if (!key && !mouse) return false;
+    // Only the events of our own windows reach us.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || window_.isNull() || widget->window() != window_->window()) return false;
-    auto* key = static_cast<QKeyEvent*>(e);
-    const bool lockKey = IsLockKey(key->key());
-    if (type == QEvent::ShortcutOverride) {
+    if (!OurWidget(widget)) return false;
+    if (key) return FilterKey(*widget, *static_cast<QKeyEvent*>(e));
+    FilterMouse(*widget, *static_cast<QMouseEvent*>(e));
+    return false;  // clicks keep working: the capture is stopped by one
+}
+
+bool CDeviceHook::FilterKey(QWidget& widget, QKeyEvent& e) {
+    const unsigned message = HookMessageForMode(mode_);
+    if (message == 0) return false;  // a mode without a message withholds nothing
+    const bool lockKey = IsLockKey(e.key());
+    if (e.type() == QEvent::ShortcutOverride) {
         if (lockKey) return false;
         // Accepted here, the key is not taken by a shortcut and arrives as a key press.
-        e->accept();
+        e.accept();
         return true;
     }
-    const unsigned message = HookMessageForMode(mode_);
-    if (message != 0 && receiver_) {
-        const bool down = type == QEvent::KeyPress;
+    const bool down = e.type() == QEvent::KeyPress;
+    if (lockKey) {
+        // A lock key the widget ignores goes on to its parents: it was reported already.
+        const bool passedOnBefore = passedKey_.event == &e && passedKey_.type == static_cast<int>(e.type()) &&
+                                    passedKey_.key == e.key() && passedKey_.widget != nullptr &&
+                                    widget.isAncestorOf(passedKey_.widget);
+        passedKey_ = {&e, static_cast<int>(e.type()), e.key(), &widget};
+        if (passedOnBefore) return false;
+    }
+    // While the desktop is read, our window's keys arrive from there. The
+    // auto-repeat of a held key comes as presses only, as from the desktop.
+    if (!desktopRunning_ && !(e.isAutoRepeat() && !down)) {
         const std::uintptr_t wParam =
-            IsSystemKey(*key) ? (down ? kHookSysKeyDown : kHookSysKeyUp) : (down ? kHookKeyDown : kHookKeyUp);
-        receiver_(message, wParam, HookRecordOf(*key));
+            IsSystemKey(e) ? (down ? kHookSysKeyDown : kHookSysKeyUp) : (down ? kHookKeyDown : kHookKeyUp);
+        SendKey(wParam, HookRecordOf(e));
     }
     // Withheld from the widgets; the lock keys keep working.
     return !lockKey;
+}
+
+void CDeviceHook::FilterMouse(QWidget& widget, const QMouseEvent& e) {
+    // A click a widget ignores goes on to its parents as copies that are no
+    // longer spontaneous: only the first delivery counts. While the desktop
+    // is read, our window's clicks arrive from there.
+    if (desktopRunning_ || !e.spontaneous()) return;
+    const InputMouseButton button = ButtonOf(e.button());
+    const std::uintptr_t wParam = ButtonMessage(button, e.type() != QEvent::MouseButtonRelease);
+    if (wParam == 0) return;
+    HookMouseRecord record;
+    const QPoint global = e.globalPosition().toPoint();
+    record.x = global.x();
+    record.y = global.y();
+    record.window = static_cast<std::uintptr_t>(widget.window()->effectiveWinId());
+    record.mouseData = static_cast<std::uint32_t>(XButtonOf(button)) << 16;
+    SendMouse(wParam, record);
+}
+
+void CDeviceHook::SendKey(std::uintptr_t wParam, const HookKeyRecord& record) {
+    const unsigned message = HookMessageForMode(mode_);
+    if (message != 0 && receiver_) receiver_(message, wParam, reinterpret_cast<std::intptr_t>(&record));
+}
+
+void CDeviceHook::SendMouse(std::uintptr_t wParam, const HookMouseRecord& record) {
+    const unsigned message = HookMouseMessageForMode(mode_);
+    if (message != 0 && receiver_) receiver_(message, wParam, reinterpret_cast<std::intptr_t>(&record));
 }
 
 }  // namespace r88

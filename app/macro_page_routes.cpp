@@ -27,18 +27,18 @@ void RouteMacroMenuCommand(const QString& command, COrvaneUSBDevice* selected) {
 
 bool RouteMacroHookMessage(COrvaneUSBDevice* selected, unsigned message, std::uintptr_t wParam,
                            std::intptr_t lParam) {
-    const std::optional<HookCapture> capture = HookCaptureOf(message);
-    if (!capture) return false;
+    const HookCapture capture = HookCaptureOf(message);
+    if (capture.kind == 0) return false;
     if (message == kMsgHookKeyMsMacro) Trace("WM_HOOK_KEY_MSMACRO");
     CMacroControlUI* panel = MacroPanelOf(selected);
     if (panel == nullptr || lParam == 0) return true;
     const auto w = static_cast<unsigned>(wParam);
-    if (capture->mouse) {
+    if (capture.mouse) {
         const auto* record = reinterpret_cast<const HookMouseRecord*>(lParam);
-        panel->OnMouseMessage(capture->kind, w, record->mouseData >> 16, QPoint(record->x, record->y));
+        panel->OnMouseMessage(capture.kind, w, record->XButton(), QPoint(record->x, record->y));
     } else {
         const auto* record = reinterpret_cast<const HookKeyRecord*>(lParam);
-        panel->OnKeyMessage(capture->kind, w, record->scanCode,
+        panel->OnKeyMessage(capture.kind, w, record->scanCode,
                             (record->flags & HookKeyRecord::kExtended) != 0);
     }
     return true;

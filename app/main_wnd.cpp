@@ -69,9 +69,8 @@ CMainWnd::CMainWnd(ui::IDialogs& dialogs, ILightControlBus& lightBus)
     timers_ = std::make_unique<ui::CControlTimers>(
         [this](QWidget*, int id) { HandleMessage(kMsgTimer, static_cast<uintptr_t>(id), 0); }, this);
     // The hook's messages are handled before the key event is released or withheld.
-    hook_ = std::make_unique<CDeviceHook>([this](unsigned msg, uintptr_t w, const HookKeyRecord& record) {
-        HandleMessage(msg, w, reinterpret_cast<intptr_t>(&record));
-    });
+    hook_ = std::make_unique<CDeviceHook>(
+        [this](unsigned msg, uintptr_t w, intptr_t l) { HandleMessage(msg, w, l); });
     macroHost_ = std::make_unique<CMacroRecordingHost>(*this);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_messages.h"
 #include "macro/macro_records.h"
 
 namespace r88 {
@@ -27,22 +28,6 @@ inline constexpr int kMacroCaptureReplace = 32;  // new Button and Type for the 
 
 inline constexpr std::size_t kMaxMacroRows = 2000;
 inline constexpr std::int64_t kDefaultFixedMacroDelay = 50;
-
-// Window messages the capture hooks forward.
-namespace macro_msg {
-inline constexpr unsigned kKeyDown = 0x100;
-inline constexpr unsigned kKeyUp = 0x101;
-inline constexpr unsigned kSysKeyDown = 0x104;
-inline constexpr unsigned kSysKeyUp = 0x105;
-inline constexpr unsigned kLButtonDown = 0x201;
-inline constexpr unsigned kLButtonUp = 0x202;
-inline constexpr unsigned kRButtonDown = 0x204;
-inline constexpr unsigned kRButtonUp = 0x205;
-inline constexpr unsigned kMButtonDown = 0x207;
-inline constexpr unsigned kMButtonUp = 0x208;
-inline constexpr unsigned kXButtonDown = 0x20B;
-inline constexpr unsigned kXButtonUp = 0x20C;
-}  // namespace macro_msg
 
 struct MacroRecordResult {
     enum class Change { kNothing, kAdded, kReplaced };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
 #include "app/light_control_bus.h"
@@ -41,6 +42,8 @@ protected:
         SetCurrentHidBackend(bus_);
         wnd_ = std::make_unique<CMainWnd>(dialogs_, lightBus_);
         ASSERT_TRUE(wnd_->Create()) << wnd_->Error().toStdString();
+        // Captures read this window's input, never the machine's input devices.
+        wnd_->Hook().SetDesktopSource(nullptr);
     }
 
     // The window goes before the bus it reads is given back.

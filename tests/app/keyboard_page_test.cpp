@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "app/desktop_input_source.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
@@ -288,6 +289,8 @@ TEST_F(KeyboardPageTest, AKeyTypedWhileTheCaptureBoxHasTheFocusIsCapturedAndWith
 
     auto* edit = ui::FindControl<QLineEdit>(&keyboard, QString::fromLatin1(CKeySetControlUI::kKeyTextEdit));
     ASSERT_NE(edit, nullptr);
+    // The keys come from our window, whatever input devices this machine lets us read.
+    wnd_->Hook().SetDesktopSource(nullptr);
     Notify(ui::event::kSetFocus, CKeySetControlUI::kKeyTextEdit);
     ASSERT_TRUE(wnd_->Hook().Installed());
     EXPECT_EQ(wnd_->Hook().Mode(), kHookModeSingleKey);
