@@ -59,6 +59,7 @@ const std::vector<CLayoutTagTable::Entry>& CLayoutTagTable::Entries() {
         {"MagicControl", Make<CMagicControlUI>(), nullptr},
         {"Voice6533Control", Make<CVoice6533ControlUI>(), nullptr},
         {"KeySetControl", Make<CKeySetControlUI>(), nullptr},
+        {"MacroControl", Make<CMacroControlUI>(), nullptr},
         {"KeyboardSystemControl", Make<CKeyboardSystemPanelUI>(), nullptr},
         {"ShootControl", Make<CShootControlUI>(), nullptr},
         {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.ui"},

@@ -1829,5 +1829,193 @@
         <source>Replace with the next key or button</source>
         <translation>Replace with the next key or button</translation>
     </message>
+    <message id="macro_list_caption">
+        <source>Macro list</source>
+        <translation>Macro list</translation>
+    </message>
+    <message id="macro_rename">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="macro_tip_rename">
+        <source>Give the selected macro the name in the box</source>
+        <translation>Give the selected macro the name in the box</translation>
+    </message>
+    <message id="macro_add">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="macro_delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="macro_import">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="macro_export">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="macro_select_hint">
+        <source>Select a macro in the list, or add a new one, to see and record its events.</source>
+        <translation>Select a macro in the list, or add a new one, to see and record its events.</translation>
+    </message>
+    <message id="macro_column_event">
+        <source>Event</source>
+        <translation>Event</translation>
+    </message>
+    <message id="macro_column_action">
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message id="macro_column_delay">
+        <source>Delay (ms)</source>
+        <translation>Delay (ms)</translation>
+    </message>
+    <message id="macro_row_up">
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message id="macro_row_down">
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message id="macro_row_top">
+        <source>To top</source>
+        <translation>To top</translation>
+    </message>
+    <message id="macro_row_bottom">
+        <source>To bottom</source>
+        <translation>To bottom</translation>
+    </message>
+    <message id="macro_row_delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="macro_row_delete_all">
+        <source>Clear all</source>
+        <translation>Clear all</translation>
+    </message>
+    <message id="macro_row_cancel">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="macro_tip_cancel">
+        <source>Discard the unsaved changes of this macro</source>
+        <translation>Discard the unsaved changes of this macro</translation>
+    </message>
+    <message id="macro_row_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="macro_record_caption">
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message id="macro_record_start">
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message id="macro_record_stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="macro_fixed_delay">
+        <source>Fixed delay</source>
+        <translation>Fixed delay</translation>
+    </message>
+    <message id="macro_tip_fixed_delay">
+        <source>Record every event with the fixed delay instead of the time between events</source>
+        <translation>Record every event with the fixed delay instead of the time between events</translation>
+    </message>
+    <message id="macro_unit_ms">
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message id="macro_window_only_hint">
+        <source>Only the keys and buttons given to this window are recorded.</source>
+        <translation>Only the keys and buttons given to this window are recorded.</translation>
+    </message>
+    <message id="macro_insert_before">
+        <source>Insert before the selected event</source>
+        <translation>Insert before the selected event</translation>
+    </message>
+    <message id="macro_insert_after">
+        <source>Insert after the selected event</source>
+        <translation>Insert after the selected event</translation>
+    </message>
+    <message id="macro_insert_record_time">
+        <source>Record time</source>
+        <translation>Record time</translation>
+    </message>
+    <message id="macro_tip_record_time">
+        <source>Record the next keys with the time between them, or the fixed delay when it is ticked</source>
+        <translation>Record the next keys with the time between them, or the fixed delay when it is ticked</translation>
+    </message>
+    <message id="macro_insert_fixed_time">
+        <source>Fixed delay</source>
+        <translation>Fixed delay</translation>
+    </message>
+    <message id="macro_tip_fixed_time">
+        <source>Record the next keys with the fixed delay</source>
+        <translation>Record the next keys with the fixed delay</translation>
+    </message>
+    <message id="macro_insert_no_time">
+        <source>No delay</source>
+        <translation>No delay</translation>
+    </message>
+    <message id="macro_tip_no_time">
+        <source>Record the next keys without delays</source>
+        <translation>Record the next keys without delays</translation>
+    </message>
+    <message id="macro_move_caption">
+        <source>Insert a cursor move</source>
+        <translation>Insert a cursor move</translation>
+    </message>
+    <message id="macro_tip_move_distance">
+        <source>Distance of the move, 0 to 255</source>
+        <translation>Distance of the move, 0 to 255</translation>
+    </message>
+    <message id="macro_move_left">
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message id="macro_move_right">
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message id="macro_move_up">
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message id="macro_move_down">
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message id="macro_action_down">
+        <source>Press</source>
+        <translation>Press</translation>
+    </message>
+    <message id="macro_action_up">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="mouse_move_to_left_text">
+        <source>Cursor left</source>
+        <translation>Cursor left</translation>
+    </message>
+    <message id="mouse_move_to_right_text">
+        <source>Cursor right</source>
+        <translation>Cursor right</translation>
+    </message>
+    <message id="mouse_move_to_up_text">
+        <source>Cursor up</source>
+        <translation>Cursor up</translation>
+    </message>
+    <message id="mouse_move_to_down_text">
+        <source>Cursor down</source>
+        <translation>Cursor down</translation>
+    </message>
 </context>
 </TS>

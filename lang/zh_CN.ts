@@ -1829,5 +1829,193 @@
         <source>Replace with the next key or button</source>
         <translation>替换为下一个按键或鼠标键</translation>
     </message>
+    <message id="macro_list_caption">
+        <source>Macro list</source>
+        <translation>宏列表</translation>
+    </message>
+    <message id="macro_rename">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="macro_tip_rename">
+        <source>Give the selected macro the name in the box</source>
+        <translation>将所选宏改为框中的名称</translation>
+    </message>
+    <message id="macro_add">
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message id="macro_delete">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="macro_import">
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message id="macro_export">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="macro_select_hint">
+        <source>Select a macro in the list, or add a new one, to see and record its events.</source>
+        <translation>在列表中选择一个宏，或新建一个宏，即可查看和录制它的事件。</translation>
+    </message>
+    <message id="macro_column_event">
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message id="macro_column_action">
+        <source>Action</source>
+        <translation>动作</translation>
+    </message>
+    <message id="macro_column_delay">
+        <source>Delay (ms)</source>
+        <translation>延时(毫秒)</translation>
+    </message>
+    <message id="macro_row_up">
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message id="macro_row_down">
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message id="macro_row_top">
+        <source>To top</source>
+        <translation>置顶</translation>
+    </message>
+    <message id="macro_row_bottom">
+        <source>To bottom</source>
+        <translation>置底</translation>
+    </message>
+    <message id="macro_row_delete">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="macro_row_delete_all">
+        <source>Clear all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message id="macro_row_cancel">
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message id="macro_tip_cancel">
+        <source>Discard the unsaved changes of this macro</source>
+        <translation>放弃此宏未保存的修改</translation>
+    </message>
+    <message id="macro_row_save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="macro_record_caption">
+        <source>Recording</source>
+        <translation>录制</translation>
+    </message>
+    <message id="macro_record_start">
+        <source>Record</source>
+        <translation>开始录制</translation>
+    </message>
+    <message id="macro_record_stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="macro_fixed_delay">
+        <source>Fixed delay</source>
+        <translation>固定延时</translation>
+    </message>
+    <message id="macro_tip_fixed_delay">
+        <source>Record every event with the fixed delay instead of the time between events</source>
+        <translation>每个事件使用固定延时，而不是记录事件之间的时间</translation>
+    </message>
+    <message id="macro_unit_ms">
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message id="macro_window_only_hint">
+        <source>Only the keys and buttons given to this window are recorded.</source>
+        <translation>仅录制发送到本窗口的按键和鼠标按键。</translation>
+    </message>
+    <message id="macro_insert_before">
+        <source>Insert before the selected event</source>
+        <translation>在所选事件之前插入</translation>
+    </message>
+    <message id="macro_insert_after">
+        <source>Insert after the selected event</source>
+        <translation>在所选事件之后插入</translation>
+    </message>
+    <message id="macro_insert_record_time">
+        <source>Record time</source>
+        <translation>记录延时</translation>
+    </message>
+    <message id="macro_tip_record_time">
+        <source>Record the next keys with the time between them, or the fixed delay when it is ticked</source>
+        <translation>录制接下来的按键，使用按键之间的时间；勾选固定延时时使用固定延时</translation>
+    </message>
+    <message id="macro_insert_fixed_time">
+        <source>Fixed delay</source>
+        <translation>固定延时</translation>
+    </message>
+    <message id="macro_tip_fixed_time">
+        <source>Record the next keys with the fixed delay</source>
+        <translation>录制接下来的按键，使用固定延时</translation>
+    </message>
+    <message id="macro_insert_no_time">
+        <source>No delay</source>
+        <translation>无延时</translation>
+    </message>
+    <message id="macro_tip_no_time">
+        <source>Record the next keys without delays</source>
+        <translation>录制接下来的按键，不加延时</translation>
+    </message>
+    <message id="macro_move_caption">
+        <source>Insert a cursor move</source>
+        <translation>插入光标移动</translation>
+    </message>
+    <message id="macro_tip_move_distance">
+        <source>Distance of the move, 0 to 255</source>
+        <translation>移动的距离，0 到 255</translation>
+    </message>
+    <message id="macro_move_left">
+        <source>Left</source>
+        <translation>左移</translation>
+    </message>
+    <message id="macro_move_right">
+        <source>Right</source>
+        <translation>右移</translation>
+    </message>
+    <message id="macro_move_up">
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message id="macro_move_down">
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message id="macro_action_down">
+        <source>Press</source>
+        <translation>按下</translation>
+    </message>
+    <message id="macro_action_up">
+        <source>Release</source>
+        <translation>松开</translation>
+    </message>
+    <message id="mouse_move_to_left_text">
+        <source>Cursor left</source>
+        <translation>光标左移</translation>
+    </message>
+    <message id="mouse_move_to_right_text">
+        <source>Cursor right</source>
+        <translation>光标右移</translation>
+    </message>
+    <message id="mouse_move_to_up_text">
+        <source>Cursor up</source>
+        <translation>光标上移</translation>
+    </message>
+    <message id="mouse_move_to_down_text">
+        <source>Cursor down</source>
+        <translation>光标下移</translation>
+    </message>
 </context>
 </TS>

@@ -1,13 +1,136 @@
 #pragma once
+// The macro tab of the keyboard and mouse pages: the device's macros, the
+// event rows of the selected one, recording from live input and the row
+// edits. Its controls are found by name in its layout
+// ("XML/CustomControlXML/MacroControl.ui"); what the operations do lives in
+// CMacroEditor.
+#include <QPoint>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "macro/macro_editor.h"
+#include "ui/notify.h"
+
+class QLineEdit;
+class QTimer;
+class QValidator;
 
 namespace r88 {
 
-// Container of the macro editor.
+namespace ui {
+class IDialogs;
+}
+class IMacroPage;
+class IMacroPanelHost;
+
 class CMacroControlUI : public QWidget {
     Q_OBJECT
 public:
-    explicit CMacroControlUI(QWidget* parent = nullptr) : QWidget(parent) {}
+    // Control names of the layout.
+    static constexpr char kNameList[] = "macro_name_list";
+    static constexpr char kActionList[] = "macro_action_list";
+    static constexpr char kActionRow[] = "macro_action";
+    static constexpr char kRowDelayEdit[] = "macro_delay";
+    static constexpr char kActionLayout[] = "macro_action_layout";
+    static constexpr char kRenameEdit[] = "macro_edit_macroname";
+    static constexpr char kStartButton[] = "macro_btn_starredio";
+    static constexpr char kStopButton[] = "macro_btn_stopredio";
+    static constexpr char kFixedDelayCheck[] = "macro_check_time";
+    static constexpr char kFixedDelayEdit[] = "macro_fixed_time_edit";
+    // Shown while a capture reads only our own window.
+    static constexpr char kWindowOnlyHint[] = "macro_window_only_hint";
+    // Timer that brings the selected row into view after rows were added.
+    static constexpr int kScrollTimer = 4101;
+    static constexpr int kScrollDelayMs = 50;
+
+    explicit CMacroControlUI(QWidget* parent = nullptr);
+    ~CMacroControlUI() override;
+
+    // ---- set-up by the page, in this order ----
+    void BindControls();
+    void SetPage(IMacroPage* page) { page_ = page; }
+    void SetHost(IMacroPanelHost* host) { host_ = host; }
+    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    // The device's data folder: the macro list is read and shown.
+    void SetFolder(const std::string& deviceFolder);
+    // Milliseconds of a steady clock (the recorder's delays); tests script it.
+    void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+
+    // ---- called by the main window ----
+    // A user action on one of the panel's controls; false when n is not the panel's.
+    bool HandleNotification(const ui::Notification& n);
+    // A command of the row menu ("left_down", …, "macro_action_edit"); false
+    // when it is not one.
+    bool HandleMenuCommand(const QString& command);
+    // Captured input while a capture runs: the key's set-1 scan code and
+    // extended flag, or the mouse message with its X-button number and the
+    // cursor's screen position.
+    void OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended);
+    void OnMouseMessage(int kind, unsigned wParam, unsigned xButton, QPoint globalCursor);
+    // Ends a running capture: editing enabled again, the host's capture
+    // removed, the macro saved. Nothing when none runs.
+    void StopRecording();
+    bool Recording() const { return editor_.Recording(); }
+    // The language changed: the row names again.
+    void RetranslateRows();
+
+    CMacroEditor& Editor() { return editor_; }
+    const CMacroEditor& Editor() const { return editor_; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Controls;
+
+    std::int64_t Now() const;
+    // The macro list, the rows and the enabled controls as the editor has them.
+    void ShowMacroList();
+    void ShowEditState();
+    void ShowRecording(bool recording);
+    // Rows: all again, or a few changed ones; each row widget shows the
+    // editor's row of the same index.
+    void RebuildRows();
+    void InsertRowWidget(int row);
+    void RemoveRowWidget(int row);
+    void ShowInsertedRows(int count);
+    void ShowRowLook(int row);
+    void ShowRowDelay(int row);
+    void SelectListRow(int row);
+    QWidget* RowWidget(int row) const;
+    QLineEdit* DelayEdit(int row) const;
+    void StartScroll();
+    void ScrollToSelectedRow();
+    // The operations of the buttons.
+    void OnNameRowChanged(int row);
+    void OnActionRowChanged(int row);
+    void OnRowMenuRequested(const QPoint& pos);
+    void SelectMacro(int index);
+    void AddMacro();
+    void DeleteMacro();
+    void RenameMacro();
+    bool SaveRows();
+    void CancelEdits();
+    void ExportMacro();
+    void ImportMacro();
+    void MoveRow(MacroRowMove move);
+    void DeleteRow();
+    void DeleteAllRows();
+    void InsertMove(MacroMoveStep step, QLineEdit* distanceEdit);
+    void StartCapture(int mode, int kind);
+    void ShowRecordResult(const MacroRecordResult& result);
+
+    std::unique_ptr<Controls> c_;
+    QTimer* scrollTimer_ = nullptr;
+    QValidator* delayValidator_ = nullptr;  // shared by the rows' delay edits
+    CMacroEditor editor_;
+    IMacroPage* page_ = nullptr;
+    IMacroPanelHost* host_ = nullptr;
+    ui::IDialogs* dialogs_ = nullptr;
+    std::function<std::int64_t()> clock_;
 };
 
 }  // namespace r88

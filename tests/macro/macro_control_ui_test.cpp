@@ -1,0 +1,474 @@
+// The macro panel on its real layout, driven by the user actions the
+// window's dispatcher reports, against a recording page and a scripted
+// capture host.
+#include "macro/qt/macro_control_ui.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/layout_tags.h"
+#include "macro/macro_store.h"
+#include "macro/qt/macro_page.h"
+#include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/ui_fixture.h"
+#include "tests/ui/wait.h"
+#include "ui/find_control.h"
+#include "ui/notify.h"
+#include "ui/skin_loader.h"
+#include "ui/texts.h"
+
+namespace r88 {
+namespace {
+
+constexpr std::uint8_t kScanA = 0x1E;
+constexpr std::uint8_t kScanB = 0x30;
+
+class ScriptedHost : public IMacroPanelHost {
+public:
+    bool accept = true;
+    bool desktop = true;
+    std::vector<int> begun;
+    int ended = 0;
+    std::vector<QPoint> menus;
+
+    bool BeginCapture(int kind) override {
+        begun.push_back(kind);
+        return accept;
+    }
+    void EndCapture() override { ++ended; }
+    bool DesktopCapture() const override { return desktop; }
+    void OpenRowMenu(QPoint globalPos) override { menus.push_back(globalPos); }
+};
+
+class RecordingPage : public IMacroPage {
+public:
+    int listChanges = 0;
+    int saves = 0;
+    void MacroListChanged() override { ++listChanges; }
+    void MacrosSaved() override { ++saves; }
+};
+
+// What one row shows.
+struct Row {
+    QString name;
+    QString nameStyle;
+    QString mark;
+    QString markStyle;
+    QString delay;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << "{" << r.name.toStdString() << " " << r.nameStyle.toStdString() << " | " << r.mark.toStdString()
+        << " " << r.markStyle.toStdString() << " | " << r.delay.toStdString() << "}";
+}
+
+const MacroEvent kKeyADown{"down", kMacroTypeKey, 0x04, 120};
+const MacroEvent kLeftUp{"up", kMacroTypeMouseButton, 0x01, 30};
+const MacroEvent kMoveUp{"down", kMacroTypeMoveY, 15, 70000};
+
+class MacroControlTest : public test::SkinTest, public ui::INotifyHandler {
+protected:
+    void SetUp() override {
+        SkinTest::SetUp();
+        ASSERT_TRUE(home_.isValid());
+        ASSERT_TRUE(ui::CLanguage::Instance().Load(test::BinaryDir() +
+                                                   QStringLiteral("/share/vantiro-r88/lang/en.qm")));
+        ui::CSkinLoader loader(&tags_);
+        QWidget* root = loader.LoadLayout(QStringLiteral("XML/CustomControlXML/MacroControl.ui"), &window_);
+        ASSERT_NE(root, nullptr) << loader.Error().toStdString();
+        panel_ = qobject_cast<CMacroControlUI*>(root);
+        ASSERT_NE(panel_, nullptr);
+        (new QVBoxLayout(&window_))->addWidget(panel_);
+        dispatcher_ = std::make_unique<ui::CNotifyDispatcher>(&window_, this);
+        panel_->BindControls();
+        panel_->SetPage(&page_);
+        panel_->SetHost(&host_);
+        panel_->SetDialogs(&dialogs_);
+        panel_->SetClock([this] { return now_; });
+        window_.resize(900, 520);
+        window_.show();
+    }
+
+    void TearDown() override { ui::CLanguage::Instance().Load(QString()); }
+
+    // The main window hands the panel every notification of the page.
+    void Notify(const ui::Notification& n) override { panel_->HandleNotification(n); }
+
+    std::string Folder() const { return home_.path().toStdString() + "/"; }
+
+    // Macros written as files, then the panel pointed at the folder.
+    void MakeMacros(const std::vector<std::vector<MacroEvent>>& macros) {
+        CMacroStore store(Folder());
+        for (const std::vector<MacroEvent>& events : macros) {
+            const MacroAdded added = store.AddMacro();
+            ASSERT_GE(added.index, 0);
+            ASSERT_TRUE(store.SaveMacroEvents(added.index, added.name, events));
+        }
+        panel_->SetFolder(Folder());
+    }
+    std::vector<MacroEvent> Saved(int index) const { return CMacroStore(Folder()).LoadMacroEvents(index); }
+
+    template <class T = QWidget>
+    T* Control(const char* name) {
+        T* c = ui::FindControl<T>(panel_, QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QListWidget* Names() { return Control<QListWidget>(CMacroControlUI::kNameList); }
+    QListWidget* Rows() { return Control<QListWidget>(CMacroControlUI::kActionList); }
+
+    // A user's click on a list item or a button.
+    void ClickItem(QListWidget* list, int row) {
+        QListWidgetItem* item = list->item(row);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    void Click(const char* name) {
+        auto* b = Control<QAbstractButton>(name);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    QWidget* RowWidget(int row) { return Rows()->itemWidget(Rows()->item(row)); }
+    QLineEdit* Delay(int row) {
+        return RowWidget(row)->findChild<QLineEdit*>(CMacroControlUI::kRowDelayEdit);
+    }
+    Row Shown(int row) {
+        QWidget* w = RowWidget(row);
+        if (w == nullptr) return {};
+        const QList<QWidget*> parts = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (parts.size() != 3) return {};
+        auto* name = qobject_cast<QLabel*>(parts[0]);
+        auto* mark = qobject_cast<QLabel*>(parts[1]);
+        auto* delay = qobject_cast<QLineEdit*>(parts[2]);
+        if (name == nullptr || mark == nullptr || delay == nullptr) return {};
+        return {name->text(), name->property("style").toString(), mark->text(),
+                mark->property("style").toString(), delay->text()};
+    }
+    static Row KeyRow(const char* nameId, const char* markId, const char* delay) {
+        return {
+            ui::TextOf(QLatin1String(nameId)), "macro_label_keyboard_style",
+            ui::TextOf(QLatin1String(markId)),
+            markId == std::string("macro_action_down") ? "macro_label_down_style" : "macro_label_up_style",
+            delay};
+    }
+    static Row MouseRow(const char* nameId, const char* markId, const char* delay) {
+        Row r = KeyRow(nameId, markId, delay);
+        r.nameStyle = "macro_label_mouse_style";
+        return r;
+    }
+    std::vector<Row> AllShown() {
+        std::vector<Row> rows;
+        for (int i = 0; i < Rows()->count(); ++i) rows.push_back(Shown(i));
+        return rows;
+    }
+
+    bool WaitUntilRowVisible(int row) {
+        return test::WaitUntil([&] {
+            QListWidgetItem* item = Rows()->item(row);
+            return item != nullptr && Rows()->viewport()->rect().contains(Rows()->visualItemRect(item));
+        });
+    }
+
+    // A key as the capture hands it over.
+    void Input(unsigned message, std::uint8_t scan) { panel_->OnKeyMessage(4, message, scan, false); }
+
+    CLayoutTagTable tags_;
+    QTemporaryDir home_;
+    QWidget window_;
+    CMacroControlUI* panel_ = nullptr;
+    std::unique_ptr<ui::CNotifyDispatcher> dispatcher_;
+    RecordingPage page_;
+    ScriptedHost host_;
+    test::CScriptedDialogs dialogs_;
+    std::int64_t now_ = 1000;
+};
+
+TEST_F(MacroControlTest, AClickedMacroShowsItsRowsAndCancelRestoresAnEditedDelay) {
+    MakeMacros({{}, {kKeyADown, kLeftUp, kMoveUp}});
+    EXPECT_FALSE(Control(CMacroControlUI::kActionLayout)->isVisible());
+    ASSERT_EQ(Names()->count(), 2);
+    EXPECT_EQ(Names()->item(1)->text(), QStringLiteral("macro_2"));
+    EXPECT_EQ(Names()->item(1)->data(Qt::UserRole).toString().toStdString(), panel_->Editor().Macros()[1].id);
+
+    ClickItem(Names(), 1);
+    EXPECT_EQ(panel_->Editor().SelectedMacro(), 1);
+    EXPECT_TRUE(Control(CMacroControlUI::kActionLayout)->isVisible());
+    const Row move{ui::TextOf(QStringLiteral("mouse_move_to_up_text")), "macro_label_mouse_style", "15",
+                   "macro_move_text_style", "65535"};
+    const std::vector<Row> file = {KeyRow("keyboard_key_A", "macro_action_down", "120"),
+                                   MouseRow("mouse_key_left", "macro_action_up", "30"), move};
+    EXPECT_EQ(AllShown(), file);
+    QWidget* row = RowWidget(0);
+    EXPECT_EQ(row->objectName(), QLatin1String(CMacroControlUI::kActionRow));
+    EXPECT_EQ(row->height(), 30);
+    EXPECT_EQ(Delay(0)->height(), 25);
+    EXPECT_EQ(Delay(0)->maxLength(), 6);
+
+    // Only digits up to 65535 can be typed.
+    for (const auto& [typed, shown] : {std::pair{"12a3", "123"}, {"70000", "7000"}, {"500", "500"}}) {
+        Type(Delay(0), QLatin1String(typed));
+        EXPECT_EQ(Delay(0)->text(), QLatin1String(shown)) << typed;
+    }
+    Click("macro_btn_cancel");
+    EXPECT_EQ(AllShown(), file);
+    EXPECT_EQ(page_.saves, 0);
+
+    // Saved, the file takes what the edits show.
+    Type(Delay(1), QStringLiteral("007"));
+    Click("macro_btn_save");
+    EXPECT_EQ(page_.saves, 1);
+    ASSERT_EQ(Saved(1).size(), 3u);
+    EXPECT_EQ(Saved(1)[1].delay, 7);
+    EXPECT_EQ(Delay(1)->text(), QStringLiteral("7"));
+
+    // Another language names the rows again.
+    ASSERT_TRUE(ui::CLanguage::Instance().Load(test::BinaryDir() +
+                                               QStringLiteral("/share/vantiro-r88/lang/zh_CN.qm")));
+    EXPECT_EQ(Shown(0).mark, ui::TextOf(QStringLiteral("macro_action_down")));
+    EXPECT_NE(Shown(0).mark, QStringLiteral("Press"));
+}
+
+TEST_F(MacroControlTest, AMovedRowShowsItsStoredDelayNotAnUnsavedEdit) {
+    struct Case {
+        int row;
+        const char* button;
+        int to;
+    };
+    const Case cases[] = {
+        {0, "macro_btn_down", 1},       {2, "macro_btn_up", 1}, {2, "macro_btn_uptop", 0},
+        {0, "macro_btn_downbottom", 2}, {0, "macro_btn_up", 0},  // the first row stays, and so does its edit
+    };
+    MakeMacros({{kKeyADown, kLeftUp, kMoveUp}});
+    const std::vector<MacroEvent> file = Saved(0);
+    ClickItem(Names(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click("macro_btn_cancel");
+        const Row before = Shown(c.row);
+        ClickItem(Rows(), c.row);
+        ASSERT_EQ(panel_->Editor().SelectedRow(), c.row);
+        Type(Delay(c.row), QStringLiteral("500"));
+        Click(c.button);
+        Row expected = before;
+        if (c.to == c.row) expected.delay = QStringLiteral("500");
+        EXPECT_EQ(Shown(c.to), expected);
+        EXPECT_EQ(Rows()->currentRow(), c.to);
+        EXPECT_EQ(panel_->Editor().SelectedRow(), c.to);
+        EXPECT_EQ(static_cast<std::size_t>(Rows()->count()), panel_->Editor().Rows().size());
+    }
+    // Moves alone write nothing.
+    EXPECT_EQ(page_.saves, 0);
+    EXPECT_EQ(Saved(0), file);
+
+    ClickItem(Rows(), 1);
+    Click("macro_btn_delete");
+    EXPECT_EQ(Rows()->count(), 2);
+    EXPECT_EQ(Shown(1).name, ui::TextOf(QStringLiteral("mouse_move_to_up_text")));
+    Click("macro_btn_deleteall");
+    EXPECT_EQ(Rows()->count(), 0);
+    EXPECT_TRUE(panel_->Editor().Rows().empty());
+}
+
+TEST_F(MacroControlTest, ARowMovedOutOfSightIsScrolledIntoView) {
+    MakeMacros({std::vector<MacroEvent>(40, kKeyADown)});
+    ClickItem(Names(), 0);
+    ClickItem(Rows(), 0);
+    Click("macro_btn_downbottom");
+    EXPECT_TRUE(WaitUntilRowVisible(39));
+    Click("macro_btn_uptop");
+    EXPECT_TRUE(WaitUntilRowVisible(0));
+}
+
+TEST_F(MacroControlTest, InsertedMouseStepsAndMovesFollowTheSelectedRowAndAreSaved) {
+    MakeMacros({{kKeyADown, kLeftUp}});
+    ClickItem(Names(), 0);
+    ClickItem(Rows(), 0);
+
+    EXPECT_TRUE(panel_->HandleMenuCommand(QStringLiteral("back_click")));
+    const std::vector<Row> withClick = {KeyRow("keyboard_key_A", "macro_action_down", "120"),
+                                        MouseRow("mouse_key_back", "macro_action_down", "50"),
+                                        MouseRow("mouse_key_back", "macro_action_up", "50"),
+                                        MouseRow("mouse_key_left", "macro_action_up", "30")};
+    EXPECT_EQ(AllShown(), withClick);
+    EXPECT_EQ(Rows()->currentRow(), 2);
+    EXPECT_EQ(Saved(0).size(), 4u);
+    EXPECT_EQ(page_.saves, 1);
+    EXPECT_FALSE(panel_->HandleMenuCommand(QStringLiteral("sideways_click")));
+
+    Type(Control<QLineEdit>("mouse_y_up_edit"), QStringLiteral("15"));
+    Click("macro_inset_moveupkey_btn");
+    ASSERT_EQ(Rows()->count(), 5);
+    EXPECT_EQ(Shown(3), (Row{ui::TextOf(QStringLiteral("mouse_move_to_up_text")), "macro_label_mouse_style",
+                             "15", "macro_move_text_style", "50"}));
+    EXPECT_EQ(Saved(0)[3], (MacroEvent{"down", kMacroTypeMoveY, 15, 50}));
+    // The distance is a byte: nothing above 255 can be typed.
+    Type(Control<QLineEdit>("mouse_y_up_edit"), QStringLiteral("300"));
+    EXPECT_EQ(Control<QLineEdit>("mouse_y_up_edit")->text(), QStringLiteral("30"));
+
+    // A right click on a row selects it and opens the row menu there.
+    QLabel* name = RowWidget(1)->findChild<QLabel*>();
+    ASSERT_NE(name, nullptr);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), name->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(name, &menu);
+    ASSERT_EQ(host_.menus.size(), 1u);
+    EXPECT_EQ(host_.menus[0], name->mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(panel_->Editor().SelectedRow(), 1);
+    EXPECT_EQ(Rows()->currentRow(), 1);
+}
+
+TEST_F(MacroControlTest, DeletingAMacroAsksFirstAndTheLastOneDisablesRecording) {
+    MakeMacros({{kKeyADown}});
+    const std::string file = CMacroStore(Folder()).GetEventFilePath(panel_->Editor().Macros()[0].id);
+    ClickItem(Names(), 0);
+    EXPECT_TRUE(Control(CMacroControlUI::kStartButton)->isEnabled());
+
+    dialogs_.answers = {0};
+    Click("macro_btn_name_sub");
+    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{QStringLiteral("message_text_4")});
+    EXPECT_TRUE(dialogs_.shown[0].textIsIdentifier);
+    EXPECT_EQ(dialogs_.shown[0].buttons, ui::kConfirmCancel);
+    EXPECT_EQ(Names()->count(), 1);
+    EXPECT_EQ(Rows()->count(), 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_EQ(page_.listChanges, 0);
+
+    dialogs_.answers = {1};
+    Click("macro_btn_name_sub");
+    EXPECT_EQ(Names()->count(), 0);
+    EXPECT_EQ(Rows()->count(), 0);
+    EXPECT_FALSE(Control(CMacroControlUI::kStartButton)->isEnabled());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_EQ(page_.listChanges, 1);
+
+    // A new macro is selected and can be recorded into.
+    Click("macro_btn_name_add");
+    EXPECT_EQ(Names()->currentRow(), 0);
+    EXPECT_EQ(Names()->item(0)->text(), QStringLiteral("macro_1"));
+    EXPECT_TRUE(Control(CMacroControlUI::kStartButton)->isEnabled());
+    EXPECT_EQ(page_.listChanges, 2);
+}
+
+TEST_F(MacroControlTest, RenameRefusesATakenNameWithAMessage) {
+    MakeMacros({{}, {}});
+    ClickItem(Names(), 0);
+    Type(Control<QLineEdit>(CMacroControlUI::kRenameEdit), QStringLiteral("MACRO_2"));
+    Click("macro_btn_name_edit");
+    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{QStringLiteral("message_text_5")});
+    EXPECT_EQ(Names()->item(0)->text(), QStringLiteral("macro_1"));
+    EXPECT_EQ(page_.listChanges, 0);
+
+    Type(Control<QLineEdit>(CMacroControlUI::kRenameEdit), QStringLiteral("Combo"));
+    Click("macro_btn_name_edit");
+    EXPECT_EQ(Names()->item(0)->text(), QStringLiteral("Combo"));
+    EXPECT_EQ(CMacroStore(Folder()).LoadMacroList()[0].name, "Combo");
+    EXPECT_EQ(page_.listChanges, 1);
+}
+
+TEST_F(MacroControlTest, ARecordingFillsRowsWithDelaysAndIsSavedWhenItStops) {
+    MakeMacros({{}});
+    ClickItem(Names(), 0);
+    Click(CMacroControlUI::kStartButton);
+    EXPECT_EQ(host_.begun, std::vector<int>{4});
+    EXPECT_TRUE(panel_->Recording());
+    for (const char* name : {"macro_name_tab", "macro_tab_macroaction_edit", "macro_tab_macrodelay_edit",
+                             CMacroControlUI::kActionList, CMacroControlUI::kStartButton})
+        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    EXPECT_TRUE(Control(CMacroControlUI::kStopButton)->isEnabled());
+
+    Input(macro_msg::kKeyDown, kScanA);
+    now_ += 120;
+    Input(macro_msg::kKeyDown, kScanA);  // auto-repeat
+    Input(macro_msg::kKeyUp, kScanA);
+    now_ += 30;
+    Input(macro_msg::kKeyDown, kScanB);
+    Input(macro_msg::kKeyUp, kScanB);
+    EXPECT_EQ(AllShown(), (std::vector<Row>{KeyRow("keyboard_key_A", "macro_action_down", "120"),
+                                            KeyRow("keyboard_key_A", "macro_action_up", "30"),
+                                            KeyRow("keyboard_key_B", "macro_action_down", "0"),
+                                            KeyRow("keyboard_key_B", "macro_action_up", "0")}));
+    EXPECT_EQ(Rows()->currentRow(), 3);
+
+    // The click that stops the recording is not recorded; a click elsewhere is.
+    QWidget* stop = Control(CMacroControlUI::kStopButton);
+    const QPoint onStop = stop->mapToGlobal(stop->rect().center());
+    panel_->OnMouseMessage(4, macro_msg::kLButtonDown, 0, onStop);
+    EXPECT_EQ(Rows()->count(), 4);
+    panel_->OnMouseMessage(4, macro_msg::kLButtonDown, 0, onStop + QPoint(0, stop->height()));
+    EXPECT_EQ(Rows()->count(), 5);
+    EXPECT_EQ(Shown(4).name, ui::TextOf(QStringLiteral("mouse_key_left")));
+
+    EXPECT_EQ(page_.saves, 0);
+    Click(CMacroControlUI::kStopButton);
+    EXPECT_FALSE(panel_->Recording());
+    EXPECT_EQ(host_.ended, 1);
+    EXPECT_EQ(page_.saves, 1);
+    EXPECT_EQ(Saved(0), panel_->Editor().Rows());
+    ASSERT_EQ(Saved(0).size(), 5u);
+    EXPECT_EQ(Saved(0)[0], (MacroEvent{"down", kMacroTypeKey, 0x04, 120}));
+    EXPECT_TRUE(Control(CMacroControlUI::kActionList)->isEnabled());
+    EXPECT_TRUE(Control(CMacroControlUI::kStartButton)->isEnabled());
+    EXPECT_FALSE(Control(CMacroControlUI::kStopButton)->isEnabled());
+
+    // Input after the stop is not recorded.
+    Input(macro_msg::kKeyDown, kScanA);
+    EXPECT_EQ(Rows()->count(), 5);
+}
+
+TEST_F(MacroControlTest, TheCheckedFixedDelayGoesToEveryRecordedEvent) {
+    MakeMacros({{kKeyADown}});
+    ClickItem(Names(), 0);
+    Click(CMacroControlUI::kFixedDelayCheck);
+    Type(Control<QLineEdit>(CMacroControlUI::kFixedDelayEdit), QStringLiteral("080"));
+    Click(CMacroControlUI::kStartButton);
+    EXPECT_EQ(Control<QLineEdit>(CMacroControlUI::kFixedDelayEdit)->text(), QStringLiteral("80"));
+    Input(macro_msg::kKeyDown, kScanB);
+    EXPECT_EQ(Shown(1).delay, QStringLiteral("80"));
+}
+
+TEST_F(MacroControlTest, ACaptureTheHostRefusesLeavesTheEditorAsItWas) {
+    struct Case {
+        bool accept;
+        bool desktop;
+        bool recording;
+        bool hint;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {true, false, true, true},  // only our own window's input arrives: said, and it stays said
+        {true, true, true, false},
+    };
+    MakeMacros({{kKeyADown}});
+    ClickItem(Names(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.accept << c.desktop);
+        host_.accept = c.accept;
+        host_.desktop = c.desktop;
+        host_.begun.clear();
+        Click("redio_later_constant_time");
+        EXPECT_EQ(host_.begun, std::vector<int>{16});
+        EXPECT_EQ(panel_->Recording(), c.recording);
+        EXPECT_EQ(Control(CMacroControlUI::kWindowOnlyHint)->isVisible(), c.hint);
+        EXPECT_EQ(Control(CMacroControlUI::kStartButton)->isEnabled(), !c.recording);
+        EXPECT_EQ(Control(CMacroControlUI::kStopButton)->isEnabled(), c.recording);
+        EXPECT_EQ(Control("macro_name_tab")->isEnabled(), !c.recording);
+        if (c.recording) Click(CMacroControlUI::kStopButton);
+        EXPECT_EQ(Control(CMacroControlUI::kWindowOnlyHint)->isVisible(), c.hint);
+    }
+    EXPECT_EQ(host_.ended, 2);  // only the captures that ran were ended
+}
+
+}  // namespace
+}  // namespace r88
