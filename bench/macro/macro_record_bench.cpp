@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/desktop_input_source.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"

@@ -23,6 +23,7 @@
 #include "keyboard/qt/keyboard_system_panel_ui.h"
 #include "lighting/keyboard_effects.h"
 #include "macro/macro_store.h"
+#include "macro/qt/macro_control_ui.h"
 #include "macro/qt/macro_page.h"
 #include "profile/profile_data.h"
 
@@ -32,8 +33,6 @@ namespace ui {
 class IDialogs;
 }
 class IInputSettings;
-
-class CMacroControlUI;
 
 class COrvaneKeyboardDevice : public COrvaneUSBDevice,
                               public IKeySetPage,

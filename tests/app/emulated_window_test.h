@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop_input_source.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
