@@ -48,7 +48,7 @@ std::optional<int> MacroIndex(const CMacroStore& store, const std::string& devic
     const int index = std::stoi(text);
     const size_t count = store.LoadMacroList().size();
     if (static_cast<size_t>(index) >= count) {
-        err << "r88ctl: " << device << ": no macro " << index << " (" << count << " macros)\n";
+        err << "r88ctl: " << device << ": no macro " << index << " (" << count << " in the list)\n";
         return std::nullopt;
     }
     return index;

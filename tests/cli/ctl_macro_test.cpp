@@ -93,10 +93,11 @@ TEST_F(CtlMacroTest, FileCommandsKeepTheKindsMacrosAsTheEditorDoes) {
     EXPECT_EQ(Macro({"add"}).out, "0\tmacro_1\n");
     EXPECT_EQ(Macro({"add"}).out, "1\tmacro_2\n");
     ASSERT_EQ(Macro({"rename", "0", "Combo"}).code, 0);
-    // The file's own name and identifier are not taken; a delay past 65535 shows as 65535.
+    // The file's own name and identifier are not taken (the renamed macro's old name is free
+    // again); a delay past 65535 shows as 65535.
     const std::string file = EventFile(
         "in.mac", {Event("down", 10, 4, "300"), Event("up", 10, 4, "70000"), Event("down", 1, 1, 5)});
-    EXPECT_EQ(Macro({"import", file}).out, "2\tmacro_3\n");
+    EXPECT_EQ(Macro({"import", file}).out, "2\tmacro_1\n");
 
     const Outcome listed = Macro({"list"});
     ASSERT_EQ(listed.code, 0) << listed.err;
@@ -109,7 +110,7 @@ TEST_F(CtlMacroTest, FileCommandsKeepTheKindsMacrosAsTheEditorDoes) {
     }
     ASSERT_EQ(rows.size(), 3u) << listed.out;
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Combo", "0"}, {"macro_2", "0"}, {"macro_3", "3"}};
+        {"Combo", "0"}, {"macro_2", "0"}, {"macro_1", "3"}};
     for (size_t i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].size(), 4u) << listed.out;
         EXPECT_EQ(rows[i][0], std::to_string(i));
@@ -131,7 +132,7 @@ TEST_F(CtlMacroTest, FileCommandsKeepTheKindsMacrosAsTheEditorDoes) {
     // Exported and imported again: the same events under a new macro.
     const std::string exported = (root_ / "out.mac").string();
     ASSERT_EQ(Macro({"export", "2", exported}).code, 0);
-    EXPECT_EQ(Macro({"import", exported}).out, "3\tmacro_4\n");
+    EXPECT_EQ(Macro({"import", exported}).out, "3\tmacro_3\n");
     EXPECT_EQ(Macro({"show", "3"}).out, shown.out);
 
     // Deleting moves the later macros down one index and removes the event file.
@@ -163,7 +164,7 @@ TEST_F(CtlMacroTest, RefusalsAndBadArgumentsChangeNothing) {
         {{"rename", "0", "MACRO_2"}, 1, "taken by macro 1 \"macro_2\""},
         {{"rename", "1", "macro_2"}, 1, "taken by macro 1"},
         {{"rename", "0", ""}, 1, "empty"},
-        {{"rename", "2", "x"}, 2, "no macro 2 (2 macros)"},
+        {{"rename", "2", "x"}, 2, "no macro 2 (2 in the list)"},
         {{"show", "x"}, 2, "not a macro index"},
         {{"delete", "-1"}, 2, "not a macro index"},
         {{"export", "0", (root_ / "none.mac").string()}, 1, "no readable event file"},
