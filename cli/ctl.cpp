@@ -29,6 +29,11 @@ void Usage(std::ostream& err) {
            "       r88ctl [--simulate [--sim-state DIR]] apply keyboard|mousepad|headset|mouse FILE\n"
            "       r88ctl [--simulate [--sim-state DIR]] read keyboard|mousepad|headset|mouse\n"
            "       r88ctl --simulate [--sim-state DIR] dump keyboard|mousepad|headset MEMORY\n"
+           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse list|add|write\n"
+           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse show|delete INDEX\n"
+           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse rename INDEX NAME\n"
+           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse import FILE\n"
+           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse export INDEX FILE\n"
            "       r88ctl render mouse|keyboard|mousepad|headset --frames N [--effect ID] [--brightness "
            "0..4]\n"
            "              [--speed 0..4] [--direction 0|1] [--multicolour 0|1] [--colour R,G,B]\n"
@@ -43,6 +48,19 @@ void Usage(std::ostream& err) {
            "  read        the device's light settings (and the keyboard's flags) as JSON\n"
            "  dump        the bytes of one memory of an emulated device, MEMORY one of\n"
            "              info data keyblock ledindex lightmask macro frame status\n"
+           "  macro       the kind's macros in its folder in the data folder, as the macro\n"
+           "              editor keeps them (INDEX counts from 0, in list order):\n"
+           "                list    one line per macro: INDEX, NAME, GUID and the number of\n"
+           "                        events, separated by tabs\n"
+           "                show    the macro's events as JSON, as the editor saves them\n"
+           "                add     a new macro \"macro_<n>\"; prints INDEX, a tab and NAME\n"
+           "                rename  refused for an empty name or one a macro has (any case)\n"
+           "                delete  the macro and its event file; later macros move down\n"
+           "                import  a new macro with the events of the macro file FILE;\n"
+           "                        prints INDEX, a tab and NAME\n"
+           "                export  the macro's event file copied to FILE\n"
+           "                write   the macro image of all macros to the first device of the\n"
+           "                        kind, as the application writes it after a save\n"
            "  render      the first N light frames of the kind's effect, as the bytes sent to\n"
            "              the device (the headset: its twelve reports); unset options come from\n"
            "              the kind's factory profile; the keyboard starts as after a change to\n"
@@ -219,8 +237,18 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool dump = simulate && rest.size() == 3 && rest[0] == "dump";
     const bool apply = rest.size() == 3 && rest[0] == "apply" && IsDeviceName(rest[1]);
     const bool read = rest.size() == 2 && rest[0] == "read" && IsDeviceName(rest[1]);
+    // Of the macro commands only "write" needs a device; the others work on files.
+    const bool macro = rest.size() >= 3 && rest[0] == "macro";
+    const bool macroWrite =
+        macro && rest.size() == 3 && rest[2] == "write" && (rest[1] == "keyboard" || rest[1] == "mouse");
+    const bool macroFiles = macro && !macroWrite;
+    const auto runMacroFiles = [&] {
+        const int code = MacroCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
+        if (code == 2) Usage(err);
+        return code;
+    };
     // The memories of emulated devices only: without --simulate there is nothing to keep.
-    if ((!list && !info && !dump && !apply && !read) || (stateFolder && !simulate)) {
+    if ((!list && !info && !dump && !apply && !read && !macro) || (stateFolder && !simulate)) {
         Usage(err);
         return 2;
     }
@@ -231,6 +259,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             std::string previous;
             ~RootScope() { SetUserDataRoot(previous); }
         } scope{SetUserDataRoot(SimulatedDataRoot(stateFolder.value_or(std::string())))};
+        if (macroFiles) return runMacroFiles();
         std::optional<sim::SimulatedSetup> setup;
         if (stateFolder) {
             std::string problem;
@@ -248,6 +277,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (dump) code = Dump(*setup, rest[1], rest[2], out, err);
         if (apply) code = ApplyProfile(*setup->bus, rest[1], rest[2], out, err);
         if (read) code = ReadSettings(*setup->bus, rest[1], out, err);
+        if (macroWrite) code = WriteMacrosToDevice(*setup->bus, rest[1], out, err);
         setup->bus->UnplugAll();
         if (setup->state && !setup->state->LastProblem().empty()) {
             err << "r88ctl: the emulated devices' memories were not all kept: " << setup->state->LastProblem()
@@ -256,14 +286,17 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return code;
     }
+    // The application reads the macro files anew for every change, so they may change beside it.
+    if (macroFiles) return runMacroFiles();
     if (!realBackend) realBackend = CurrentHidBackend();
-    if (apply || read) {
+    if (apply || read || macroWrite) {
         // The application owns the devices while it runs; two writers would interleave their commands.
         if (ApplicationRunning()) {
             err << "r88ctl: the application is running and owns the devices; close it first\n";
             if (read) out << Json::StyledWriter().write(Json::Value(Json::objectValue));
             return 1;
         }
+        if (macroWrite) return WriteMacrosToDevice(*realBackend, rest[1], out, err);
         return apply ? ApplyProfile(*realBackend, rest[1], rest[2], out, err)
                      : ReadSettings(*realBackend, rest[1], out, err);
     }

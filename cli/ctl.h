@@ -4,9 +4,12 @@
 // supported device it finds (optionally printing each exchanged packet),
 // writes a profile document to a device and reads its settings back, dumps
 // an emulated device's memory, and prints the light frames a device kind's
-// renderer draws. With --sim-state DIR the emulated devices keep their
+// renderer draws, and keeps the macros of the keyboard and the mouse (list,
+// show, add, rename, delete, import, export, and the image written to the
+// keyboard). With --sim-state DIR the emulated devices keep their
 // memories in DIR from one run to the next.
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "platform/hid_backend.h"
 
 namespace r88 {
+
+class CHidCommandChannel;
 
 // Runs one command line (without the program name). `realBackend` is used
 // unless --simulate is given. Returns the process exit code.
@@ -46,6 +51,49 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
 // profile keys ("LightInfo", and the keyboard's "SystemStages" flags). On a
 // failure `out` gets an empty object, `err` the reason, and the result is 1.
 int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err);
+
+// r88ctl macro KIND SUBCOMMAND [ARGUMENTS] (args start with KIND, "keyboard"
+// or "mouse"): the macros in the kind's folder of the data folder, as the
+// macro editor keeps them. No device is needed.
+//   list                 one line per macro: INDEX, NAME, GUID, EVENTS (the
+//                        number of events the device would get), separated
+//                        by tabs
+//   show INDEX           the macro's events as JSON, the "Events" array as
+//                        the editor saves it
+//   add                  adds "macro_<n>"; prints INDEX, tab, NAME
+//   rename INDEX NAME
+//   delete INDEX
+//   import FILE          adds a macro with FILE's events; prints INDEX, tab, NAME
+//   export INDEX FILE    copies the macro's event file to FILE
+// 0 done; 1 refused or not saved (the reason on `err`: an empty or taken
+// name, a file that is no macro file, the most macros there can be, a file
+// that could not be read or written); 2 bad arguments, an INDEX that names no
+// macro included (the caller prints the usage).
+int MacroCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// r88ctl macro KIND write: the image of the kind's macros, built from its
+// folder, written to the first connected device of that kind after its
+// connection read, as the application writes it after a save. One line per
+// fact on `out`. 0 written (or no macros: nothing to send, the device keeps
+// what it holds); 1 no such device, the mouse (its macro writes are not here
+// yet), macros too large for the device's memory (the excess events named),
+// an image that could not be built, or a command function that did not
+// return 1 (named on `err`).
+int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::ostream& out,
+                        std::ostream& err);
+
+// The first command interface of a kind that the discovery finds connected,
+// with the name of the kind's folder in the data folder. None for the mouse,
+// whose command sequences are not here yet.
+struct FoundDevice {
+    std::string path;
+    std::string folderName;
+};
+std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind);
+
+// Exit code 1 with the first command function of the channel that failed
+// (named on `err` after "r88ctl: <device>: "), 0 when none did.
+int CommandOutcome(const CHidCommandChannel& channel, const std::string& device, std::ostream& err);
 
 // The device kind (1, 2, 3, 7) of "keyboard", "mouse", "mousepad", "headset"; 0 for other names.
 int DeviceKindFromName(const std::string& name);

@@ -34,27 +34,6 @@ public:
     intptr_t SendMessage(unsigned, uintptr_t, intptr_t) override { return 0; }
 };
 
-// The first command interface of a kind that the discovery finds connected.
-struct FoundDevice {
-    std::string path;
-    std::string folderName;  // the kind's folder in the data root
-};
-
-std::optional<FoundDevice> FindDevice(IHidBackend& backend, int kind) {
-    // The mouse's command sequences are not here yet: no mouse is taken.
-    if (kind == kDeviceMouse) return std::nullopt;
-    Silent window;
-    CDeviceDiscovery discovery(window, std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {}));
-    if (!discovery.RunOnce()) return std::nullopt;
-    for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
-        if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type != kind) continue;
-        const int row = FindDescriptionRow(slot.vendorId, slot.productId, slot.type, slot.subType);
-        if (row < 0) continue;
-        return FoundDevice{slot.path, std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)};
-    }
-    return std::nullopt;
-}
-
 std::string Hex(std::span<const uint8_t> bytes) {
     std::string text;
     for (uint8_t b : bytes) {
@@ -63,14 +42,6 @@ std::string Hex(std::span<const uint8_t> bytes) {
         text += cell;
     }
     return text;
-}
-
-// Exit code 1 with the first command function that failed, 0 when none did.
-int CommandOutcome(const CHidCommandChannel& channel, const std::string& device, std::ostream& err) {
-    const CommandFailure failure = channel.FirstFailure();
-    if (failure.function == nullptr) return 0;
-    err << "r88ctl: " << device << ": " << failure.function << " returned " << failure.result << '\n';
-    return 1;
 }
 
 // The document at `path`: 1 when it cannot be read, 2 when it is refused for
@@ -178,6 +149,28 @@ Json::Value LightInfoJson(const LightState& s) {
 
 }  // namespace
 
+std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind) {
+    // The mouse's command sequences are not here yet: no mouse is taken.
+    if (kind == kDeviceMouse) return std::nullopt;
+    Silent window;
+    CDeviceDiscovery discovery(window, std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {}));
+    if (!discovery.RunOnce()) return std::nullopt;
+    for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
+        if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type != kind) continue;
+        const int row = FindDescriptionRow(slot.vendorId, slot.productId, slot.type, slot.subType);
+        if (row < 0) continue;
+        return FoundDevice{slot.path, std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)};
+    }
+    return std::nullopt;
+}
+
+int CommandOutcome(const CHidCommandChannel& channel, const std::string& device, std::ostream& err) {
+    const CommandFailure failure = channel.FirstFailure();
+    if (failure.function == nullptr) return 0;
+    err << "r88ctl: " << device << ": " << failure.function << " returned " << failure.result << '\n';
+    return 1;
+}
+
 int DeviceKindFromName(const std::string& name) {
     if (name == "keyboard") return kDeviceKeyboard;
     if (name == "mousepad") return kDeviceMousePad;
@@ -191,7 +184,7 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
     const int kind = DeviceKindFromName(device);
     Json::Value document;
     if (const int refused = ReadProfileDocument(file, kind, document, err); refused != 0) return refused;
-    const std::optional<FoundDevice> found = FindDevice(backend, kind);
+    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
         return 1;
@@ -211,7 +204,7 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
 
 int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err) {
     const int kind = DeviceKindFromName(device);
-    const std::optional<FoundDevice> found = FindDevice(backend, kind);
+    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind);
     Json::Value result(Json::objectValue);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
