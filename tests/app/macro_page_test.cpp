@@ -166,7 +166,9 @@ TEST_F(MacroPageTest, DeletingAMacroRenamesTheKeysThatPlayByPosition) {
     Click("macro_btn_name_add");
     Click("macro_btn_name_add");
     // Key A plays the second macro.
+    Keyboard().SelectKey(64);
     Keyboard().StoreAssignment({64, {assign_type::kMacro, 1, 1}, 0});
+    Keyboard().RefreshKeyLabels();
     ui::CDeviceKeyButtonUI* keyA = Keyboard().KeyButton(64);
     ASSERT_NE(keyA, nullptr);
     EXPECT_TRUE(CLogoToolTip::For(keyA)->Text().contains(QStringLiteral("macro_2")));
