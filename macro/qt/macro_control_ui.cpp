@@ -200,7 +200,6 @@ CMacroControlUI::CMacroControlUI(QWidget* parent)
       delayValidator_(new CDigitsValidator(kMaxDelay, this)) {
     setAttribute(Qt::WA_StyledBackground, true);
     scrollTimer_->setObjectName(QStringLiteral("macro_scroll_timer"));
-    scrollTimer_->setProperty("timerId", kScrollTimer);
     scrollTimer_->setSingleShot(true);
     scrollTimer_->setInterval(kScrollDelayMs);
     connect(scrollTimer_, &QTimer::timeout, this, &CMacroControlUI::ScrollToSelectedRow);
@@ -335,14 +334,14 @@ void CMacroControlUI::RebuildRows() {
         list->setUpdatesEnabled(false);
         realised_.clear();
         list->clear();
-        for (int row = 0; row < static_cast<int>(editor_.Rows().size()); ++row) InsertRowItem(row, false);
+        for (int row = 0; row < static_cast<int>(editor_.Rows().size()); ++row) InsertRowItem(row);
         list->setUpdatesEnabled(true);
     }
     SelectListRow(editor_.SelectedRow());
     RealiseRowsInView();
 }
 
-void CMacroControlUI::InsertRowItem(int row, bool widgetInView) {
+void CMacroControlUI::InsertRowItem(int row) {
     QListWidget* list = c_->rows;
     if (list == nullptr) return;
     auto* item = new QListWidgetItem;
@@ -350,9 +349,6 @@ void CMacroControlUI::InsertRowItem(int row, bool widgetInView) {
     item->setData(kDelayTextRole, RowDelayText(row));
     const QSignalBlocker block(list);
     list->insertItem(row, item);
-    if (!widgetInView) return;
-    const auto [first, last] = RowsInView();
-    if (row >= first && row <= last) Realise(item, row);
 }
 
 void CMacroControlUI::RemoveRowItem(int row) {
@@ -367,7 +363,7 @@ void CMacroControlUI::RemoveRowItem(int row) {
 // The rows the editor inserted last, ending at its selected row.
 void CMacroControlUI::ShowInsertedRows(int count) {
     const int first = editor_.SelectedRow() - count + 1;
-    for (int k = 0; k < count; ++k) InsertRowItem(first + k, false);
+    for (int k = 0; k < count; ++k) InsertRowItem(first + k);
     SelectListRow(editor_.SelectedRow());
     RealiseRowsInView();
     StartScroll();
@@ -718,7 +714,7 @@ void CMacroControlUI::MoveRow(MacroRowMove move) {
     // The moved row is built again from the editor: its delay edit shows the
     // row's delay, not an unsaved edit.
     RemoveRowItem(from);
-    InsertRowItem(to, false);
+    InsertRowItem(to);
     SelectListRow(to);
     RealiseRowsInView();
     StartScroll();
@@ -797,9 +793,10 @@ void CMacroControlUI::ShowRecordResult(const MacroRecordResult& result) {
         case MacroRecordResult::Change::kNothing:
             return;
         case MacroRecordResult::Change::kAdded:
-            // Only the new row (a widget when it is in view) and the delay it
-            // rewrote; the rest of the view follows once the event is handled.
-            InsertRowItem(result.row, true);
+            // Only the new row and the delay it rewrote: a recorded event
+            // costs an item, and its widget (about a millisecond of styling)
+            // is made once the event is handled, when the row is in view.
+            InsertRowItem(result.row);
             if (result.delayChangedRow >= 0) ShowRowDelay(result.delayChangedRow);
             realiseTimer_->start();
             break;

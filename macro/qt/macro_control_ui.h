@@ -97,7 +97,7 @@ private:
     // Rows: all again, or a few changed ones; each row widget shows the
     // editor's row of the same index.
     void RebuildRows();
-    void InsertRowItem(int row, bool widgetInView);
+    void InsertRowItem(int row);
     void RemoveRowItem(int row);
     void ShowInsertedRows(int count);
     std::pair<int, int> RowsInView() const;

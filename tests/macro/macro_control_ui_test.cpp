@@ -412,6 +412,8 @@ TEST_F(MacroControlTest, ARecordingFillsRowsWithDelaysAndIsSavedWhenItStops) {
     now_ += 30;
     Input(macro_msg::kKeyDown, kScanB);
     Input(macro_msg::kKeyUp, kScanB);
+    EXPECT_EQ(Rows()->count(), 4);
+    QCoreApplication::processEvents();  // as after each captured event
     EXPECT_EQ(AllShown(), (std::vector<Row>{KeyRow("keyboard_key_A", "macro_action_down", "120"),
                                             KeyRow("keyboard_key_A", "macro_action_up", "30"),
                                             KeyRow("keyboard_key_B", "macro_action_down", "0"),
@@ -425,6 +427,7 @@ TEST_F(MacroControlTest, ARecordingFillsRowsWithDelaysAndIsSavedWhenItStops) {
     EXPECT_EQ(Rows()->count(), 4);
     panel_->OnMouseMessage(4, macro_msg::kLButtonDown, 0, onStop + QPoint(0, stop->height()));
     EXPECT_EQ(Rows()->count(), 5);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Shown(4).name, ui::TextOf(QStringLiteral("mouse_key_left")));
 
     EXPECT_EQ(page_.saves, 0);
@@ -452,6 +455,7 @@ TEST_F(MacroControlTest, TheCheckedFixedDelayGoesToEveryRecordedEvent) {
     Click(CMacroControlUI::kStartButton);
     EXPECT_EQ(Control<QLineEdit>(CMacroControlUI::kFixedDelayEdit)->text(), QStringLiteral("80"));
     Input(macro_msg::kKeyDown, kScanB);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Shown(1).delay, QStringLiteral("80"));
 }
 
