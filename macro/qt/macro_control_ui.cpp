@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -208,7 +209,14 @@ CMacroControlUI::CMacroControlUI(QWidget* parent)
     connect(realiseTimer_, &QTimer::timeout, this, &CMacroControlUI::RealiseRowsInView);
 }
 
-CMacroControlUI::~CMacroControlUI() = default;
+CMacroControlUI::~CMacroControlUI() {
+    // The lists and timers outlive the editor while the widget base class
+    // deletes its children: nothing of theirs may call back into it.
+    for (QObject* o : {static_cast<QObject*>(c_->names), static_cast<QObject*>(c_->rows),
+                       static_cast<QObject*>(scrollTimer_), static_cast<QObject*>(realiseTimer_)})
+        if (o != nullptr) o->disconnect(this);
+    if (c_->rows != nullptr) c_->rows->verticalScrollBar()->disconnect(this);
+}
 
 std::int64_t CMacroControlUI::Now() const {
     if (clock_) return clock_();
@@ -259,7 +267,9 @@ void CMacroControlUI::BindControls() {
                 Qt::UniqueConnection);
         if (!rows->viewport()->property(kResizeWatchedProperty).toBool()) {
             rows->viewport()->setProperty(kResizeWatchedProperty, true);
-            new CResizeWatcher(rows->viewport(), [this] { realiseTimer_->start(); });
+            new CResizeWatcher(rows->viewport(), [timer = QPointer<QTimer>(realiseTimer_)] {
+                if (timer) timer->start();
+            });
         }
         rows->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(rows, &QListWidget::itemSelectionChanged, this, &CMacroControlUI::OnActionSelectionChanged,

@@ -94,8 +94,8 @@ private:
     void ShowMacroList();
     void ShowEditState();
     void ShowRecording(bool recording);
-    // Rows: all again, or a few changed ones; each row widget shows the
-    // editor's row of the same index.
+    // Rows: one action-list item per editor row, of the same index, with a
+    // row widget while it is in view; all again, or a few changed ones.
     void RebuildRows();
     void InsertRowItem(int row);
     void RemoveRowItem(int row);
