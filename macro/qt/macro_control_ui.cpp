@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <iterator>
@@ -45,6 +48,11 @@ constexpr char kTextStyle[] = "macro_label_text_style";
 constexpr char kRowNameLabel[] = "macro_action_name";
 constexpr char kRowMarkLabel[] = "macro_action_mark";
 constexpr char kDownTextId[] = "macro_action_down";
+// An action-list item's delay text: what its delay edit shows.
+constexpr int kDelayTextRole = Qt::UserRole + 1;
+// Rows above and below the view that keep their widgets, for smooth scrolling.
+constexpr int kSpareRows = 2;
+constexpr char kResizeWatchedProperty[] = "r88ResizeWatched";
 constexpr char kUpTextId[] = "macro_action_up";
 
 // The buttons that start a capture. Mode 0: the fixed delay when
@@ -110,6 +118,23 @@ private:
     int top_;
 };
 
+// Calls back when the watched widget changes size.
+class CResizeWatcher : public QObject {
+public:
+    CResizeWatcher(QWidget* watched, std::function<void()> onResize)
+        : QObject(watched), onResize_(std::move(onResize)) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize) onResize_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> onResize_;
+};
+
 void SetEnabled(QWidget* w, bool on) {
     if (w != nullptr) w->setEnabled(on);
 }
@@ -132,14 +157,17 @@ void SetIdOrText(QLabel* label, const char* textId, const QString& plain) {
         ui::SetPlainText(label, plain);
 }
 
-QString DelayText(const MacroEvent& event) {
-    return QString::number(ShownDelay(event.delay));
-}
-
 bool IsMouseCommand(const QString& command) {
     static const QRegularExpression pattern(
         QStringLiteral("^(left|right|middle|forward|back)_(down|up|click)$"));
     return pattern.match(command).hasMatch();
+}
+
+// The selected row of a single-selection list, or -1.
+int SelectedRowOf(const QListWidget* list) {
+    if (list == nullptr) return -1;
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 std::string PathOf(const QString& path) {
@@ -169,16 +197,26 @@ CMacroControlUI::CMacroControlUI(QWidget* parent)
     : QWidget(parent),
       c_(std::make_unique<Controls>()),
       scrollTimer_(new QTimer(this)),
+      realiseTimer_(new QTimer(this)),
       delayValidator_(new CDigitsValidator(kMaxDelay, this)) {
     setAttribute(Qt::WA_StyledBackground, true);
     scrollTimer_->setObjectName(QStringLiteral("macro_scroll_timer"));
-    scrollTimer_->setProperty("timerId", kScrollTimer);
     scrollTimer_->setSingleShot(true);
     scrollTimer_->setInterval(kScrollDelayMs);
     connect(scrollTimer_, &QTimer::timeout, this, &CMacroControlUI::ScrollToSelectedRow);
+    realiseTimer_->setSingleShot(true);
+    realiseTimer_->setInterval(0);
+    connect(realiseTimer_, &QTimer::timeout, this, &CMacroControlUI::RealiseRowsInView);
 }
 
-CMacroControlUI::~CMacroControlUI() = default;
+CMacroControlUI::~CMacroControlUI() {
+    // The lists and timers outlive the editor while the widget base class
+    // deletes its children: nothing of theirs may call back into it.
+    for (QObject* o : {static_cast<QObject*>(c_->names), static_cast<QObject*>(c_->rows),
+                       static_cast<QObject*>(scrollTimer_), static_cast<QObject*>(realiseTimer_)})
+        if (o != nullptr) o->disconnect(this);
+    if (c_->rows != nullptr) c_->rows->verticalScrollBar()->disconnect(this);
+}
 
 std::int64_t CMacroControlUI::Now() const {
     if (clock_) return clock_();
@@ -213,14 +251,28 @@ void CMacroControlUI::BindControls() {
     if (QListWidget* names = c_->names) {
         names->setSelectionMode(QAbstractItemView::SingleSelection);
         // The dispatcher reports no list selections: a click is taken here.
-        connect(names, &QListWidget::currentRowChanged, this, &CMacroControlUI::OnNameRowChanged,
+        // Selections, not the current item: focus alone makes the first item
+        // current, and that must not load a macro.
+        connect(names, &QListWidget::itemSelectionChanged, this, &CMacroControlUI::OnNameSelectionChanged,
                 Qt::UniqueConnection);
     }
     if (QListWidget* rows = c_->rows) {
         rows->setSelectionMode(QAbstractItemView::SingleSelection);
         rows->setUniformItemSizes(true);
+        rows->setSpacing(0);
+        // The scroll timer brings the selected row into view; selecting must
+        // not lay out the whole list at once for every recorded event.
+        rows->setAutoScroll(false);
+        connect(rows->verticalScrollBar(), &QScrollBar::valueChanged, this, &CMacroControlUI::OnRowsScrolled,
+                Qt::UniqueConnection);
+        if (!rows->viewport()->property(kResizeWatchedProperty).toBool()) {
+            rows->viewport()->setProperty(kResizeWatchedProperty, true);
+            new CResizeWatcher(rows->viewport(), [timer = QPointer<QTimer>(realiseTimer_)] {
+                if (timer) timer->start();
+            });
+        }
         rows->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(rows, &QListWidget::currentRowChanged, this, &CMacroControlUI::OnActionRowChanged,
+        connect(rows, &QListWidget::itemSelectionChanged, this, &CMacroControlUI::OnActionSelectionChanged,
                 Qt::UniqueConnection);
         connect(rows, &QWidget::customContextMenuRequested, this, &CMacroControlUI::OnRowMenuRequested,
                 Qt::UniqueConnection);
@@ -287,21 +339,79 @@ void CMacroControlUI::ShowRecording(bool recording) {
 void CMacroControlUI::RebuildRows() {
     QListWidget* list = c_->rows;
     if (list == nullptr) return;
-    const QSignalBlocker block(list);
-    list->setUpdatesEnabled(false);
-    list->clear();
-    for (int row = 0; row < static_cast<int>(editor_.Rows().size()); ++row) InsertRowWidget(row);
-    list->setUpdatesEnabled(true);
+    {
+        const QSignalBlocker block(list);
+        list->setUpdatesEnabled(false);
+        realised_.clear();
+        list->clear();
+        for (int row = 0; row < static_cast<int>(editor_.Rows().size()); ++row) InsertRowItem(row);
+        list->setUpdatesEnabled(true);
+    }
     SelectListRow(editor_.SelectedRow());
+    RealiseRowsInView();
 }
 
-void CMacroControlUI::InsertRowWidget(int row) {
+void CMacroControlUI::InsertRowItem(int row) {
     QListWidget* list = c_->rows;
     if (list == nullptr) return;
     auto* item = new QListWidgetItem;
     item->setSizeHint(QSize(0, kRowHeight));
+    item->setData(kDelayTextRole, RowDelayText(row));
+    const QSignalBlocker block(list);
     list->insertItem(row, item);
+}
 
+void CMacroControlUI::RemoveRowItem(int row) {
+    QListWidget* list = c_->rows;
+    QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
+    if (item == nullptr) return;
+    std::erase(realised_, item);
+    const QSignalBlocker block(list);
+    delete list->takeItem(row);
+}
+
+// The rows the editor inserted last, ending at its selected row.
+void CMacroControlUI::ShowInsertedRows(int count) {
+    const int first = editor_.SelectedRow() - count + 1;
+    for (int k = 0; k < count; ++k) InsertRowItem(first + k);
+    SelectListRow(editor_.SelectedRow());
+    RealiseRowsInView();
+    StartScroll();
+}
+
+// Rows out of view have no widgets: a macro of 2000 events would otherwise
+// cost thousands of widgets to show and to lay out. An item keeps its row's
+// delay text, which its delay edit shows and changes while it has one.
+std::pair<int, int> CMacroControlUI::RowsInView() const {
+    QListWidget* list = c_->rows;
+    if (list == nullptr || list->count() == 0) return {0, -1};
+    const int value = list->verticalScrollBar()->value();
+    const int top =
+        list->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? value : value / kRowHeight;
+    const int shown = list->viewport()->height() / kRowHeight + 1;
+    return {std::max(0, top - kSpareRows), std::min(list->count() - 1, top + shown + kSpareRows)};
+}
+
+void CMacroControlUI::RealiseRowsInView() {
+    QListWidget* list = c_->rows;
+    if (list == nullptr) return;
+    const auto [first, last] = RowsInView();
+    std::vector<QListWidgetItem*> kept;
+    for (QListWidgetItem* item : realised_) {
+        const int row = list->row(item);
+        if (row >= first && row <= last)
+            kept.push_back(item);
+        else if (row >= 0)
+            list->removeItemWidget(item);
+    }
+    realised_ = std::move(kept);
+    for (int row = first; row <= last; ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (item != nullptr && list->itemWidget(item) == nullptr) Realise(item, row);
+    }
+}
+
+void CMacroControlUI::Realise(QListWidgetItem* item, int row) {
     auto* widget = new QWidget;
     widget->setObjectName(QLatin1String(kActionRow));
     widget->setFixedHeight(kRowHeight);
@@ -318,31 +428,17 @@ void CMacroControlUI::InsertRowWidget(int row) {
     delay->setFixedHeight(kDelayEditHeight);
     delay->setMaxLength(kDelayEditLength);
     delay->setValidator(delayValidator_);
+    delay->setText(item->data(kDelayTextRole).toString());
     // A right click anywhere on the row opens the row menu.
     delay->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(delay, &QLineEdit::textEdited, delay,
+            [item](const QString& text) { item->setData(kDelayTextRole, text); });
     box->addWidget(name, 1);
     box->addWidget(mark);
     box->addWidget(delay);
-    list->setItemWidget(item, widget);
+    c_->rows->setItemWidget(item, widget);
+    realised_.push_back(item);
     ShowRowLook(row);
-    ShowRowDelay(row);
-}
-
-void CMacroControlUI::RemoveRowWidget(int row) {
-    if (c_->rows == nullptr) return;
-    const QSignalBlocker block(c_->rows);
-    delete c_->rows->takeItem(row);
-}
-
-// The rows the editor inserted last, ending at its selected row.
-void CMacroControlUI::ShowInsertedRows(int count) {
-    const int first = editor_.SelectedRow() - count + 1;
-    {
-        const QSignalBlocker block(c_->rows);
-        for (int k = 0; k < count; ++k) InsertRowWidget(first + k);
-    }
-    SelectListRow(editor_.SelectedRow());
-    StartScroll();
 }
 
 QWidget* CMacroControlUI::RowWidget(int row) const {
@@ -354,6 +450,11 @@ QWidget* CMacroControlUI::RowWidget(int row) const {
 QLineEdit* CMacroControlUI::DelayEdit(int row) const {
     QWidget* w = RowWidget(row);
     return w != nullptr ? w->findChild<QLineEdit*>(QLatin1String(kRowDelayEdit)) : nullptr;
+}
+
+QString CMacroControlUI::RowDelayText(int row) const {
+    if (row < 0 || row >= static_cast<int>(editor_.Rows().size())) return QString();
+    return QString::number(ShownDelay(editor_.Rows()[static_cast<std::size_t>(row)].delay));
 }
 
 void CMacroControlUI::ShowRowLook(int row) {
@@ -386,10 +487,15 @@ void CMacroControlUI::ShowRowLook(int row) {
 }
 
 void CMacroControlUI::ShowRowDelay(int row) {
-    QLineEdit* edit = DelayEdit(row);
-    if (edit == nullptr || row < 0 || row >= static_cast<int>(editor_.Rows().size())) return;
-    const QString text = DelayText(editor_.Rows()[static_cast<std::size_t>(row)]);
-    if (edit->text() != text) edit->setText(text);
+    QListWidget* list = c_->rows;
+    QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
+    if (item == nullptr || row >= static_cast<int>(editor_.Rows().size())) return;
+    const QString text = RowDelayText(row);
+    if (item->data(kDelayTextRole).toString() != text) {
+        const QSignalBlocker block(list);
+        item->setData(kDelayTextRole, text);
+    }
+    if (QLineEdit* edit = DelayEdit(row); edit != nullptr && edit->text() != text) edit->setText(text);
 }
 
 void CMacroControlUI::SelectListRow(int row) {
@@ -411,10 +517,12 @@ void CMacroControlUI::StartScroll() {
 void CMacroControlUI::ScrollToSelectedRow() {
     if (c_->rows == nullptr) return;
     if (QListWidgetItem* item = c_->rows->currentItem()) c_->rows->scrollToItem(item);
+    RealiseRowsInView();
 }
 
 void CMacroControlUI::RetranslateRows() {
-    for (int row = 0; row < static_cast<int>(editor_.Rows().size()); ++row) ShowRowLook(row);
+    if (c_->rows == nullptr) return;
+    for (QListWidgetItem* item : realised_) ShowRowLook(c_->rows->row(item));
 }
 
 void CMacroControlUI::changeEvent(QEvent* e) {
@@ -428,7 +536,7 @@ bool CMacroControlUI::HandleNotification(const ui::Notification& n) {
     QWidget* sender = n.sender;
     if (sender == nullptr || !isAncestorOf(sender)) return false;
     if (sender == c_->names) {
-        if (n.type == ui::event::kItemSelect) SelectMacro(c_->names->currentRow());
+        if (n.type == ui::event::kItemSelect) SelectMacro(SelectedRowOf(c_->names));
         return true;
     }
     if (n.type != ui::event::kClick) {
@@ -502,12 +610,16 @@ bool CMacroControlUI::HandleMenuCommand(const QString& command) {
     return true;
 }
 
-void CMacroControlUI::OnNameRowChanged(int row) {
-    SelectMacro(row);
+void CMacroControlUI::OnNameSelectionChanged() {
+    SelectMacro(SelectedRowOf(c_->names));
 }
 
-void CMacroControlUI::OnActionRowChanged(int row) {
-    editor_.SelectRow(row);
+void CMacroControlUI::OnRowsScrolled() {
+    RealiseRowsInView();
+}
+
+void CMacroControlUI::OnActionSelectionChanged() {
+    editor_.SelectRow(SelectedRowOf(c_->rows));
 }
 
 void CMacroControlUI::OnRowMenuRequested(const QPoint& pos) {
@@ -570,10 +682,8 @@ bool CMacroControlUI::SaveRows() {
     std::vector<std::string> delays;
     const int count = c_->rows != nullptr ? c_->rows->count() : 0;
     delays.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        QLineEdit* edit = DelayEdit(row);
-        delays.push_back(edit != nullptr ? edit->text().toStdString() : std::string());
-    }
+    for (int row = 0; row < count; ++row)
+        delays.push_back(c_->rows->item(row)->data(kDelayTextRole).toString().toStdString());
     if (!editor_.SaveSelectedMacro(delays)) return false;
     // The edits show what was written ("007" as 7, an empty one as 0).
     for (int row = 0; row < count; ++row) ShowRowDelay(row);
@@ -613,20 +723,19 @@ void CMacroControlUI::MoveRow(MacroRowMove move) {
     if (to < 0) return;
     // The moved row is built again from the editor: its delay edit shows the
     // row's delay, not an unsaved edit.
-    RemoveRowWidget(from);
-    {
-        const QSignalBlocker block(c_->rows);
-        InsertRowWidget(to);
-    }
+    RemoveRowItem(from);
+    InsertRowItem(to);
     SelectListRow(to);
+    RealiseRowsInView();
     StartScroll();
 }
 
 void CMacroControlUI::DeleteRow() {
     const int row = editor_.SelectedRow();
     if (!editor_.DeleteSelectedRow()) return;
-    RemoveRowWidget(row);
+    RemoveRowItem(row);
     SelectListRow(editor_.SelectedRow());
+    RealiseRowsInView();
 }
 
 void CMacroControlUI::DeleteAllRows() {
@@ -693,12 +802,14 @@ void CMacroControlUI::ShowRecordResult(const MacroRecordResult& result) {
     switch (result.change) {
         case MacroRecordResult::Change::kNothing:
             return;
-        case MacroRecordResult::Change::kAdded: {
-            const QSignalBlocker block(c_->rows);
-            InsertRowWidget(result.row);
+        case MacroRecordResult::Change::kAdded:
+            // Only the new row and the delay it rewrote: a recorded event
+            // costs an item, and its widget (about a millisecond of styling)
+            // is made once the event is handled, when the row is in view.
+            InsertRowItem(result.row);
             if (result.delayChangedRow >= 0) ShowRowDelay(result.delayChangedRow);
+            realiseTimer_->start();
             break;
-        }
         case MacroRecordResult::Change::kReplaced:
             ShowRowLook(result.row);
             break;

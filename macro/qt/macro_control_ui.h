@@ -10,11 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "macro/macro_editor.h"
 #include "ui/notify.h"
 
 class QLineEdit;
+class QListWidgetItem;
 class QTimer;
 class QValidator;
 
@@ -91,22 +94,27 @@ private:
     void ShowMacroList();
     void ShowEditState();
     void ShowRecording(bool recording);
-    // Rows: all again, or a few changed ones; each row widget shows the
-    // editor's row of the same index.
+    // Rows: one action-list item per editor row, of the same index, with a
+    // row widget while it is in view; all again, or a few changed ones.
     void RebuildRows();
-    void InsertRowWidget(int row);
-    void RemoveRowWidget(int row);
+    void InsertRowItem(int row);
+    void RemoveRowItem(int row);
     void ShowInsertedRows(int count);
+    std::pair<int, int> RowsInView() const;
+    void RealiseRowsInView();
+    void Realise(QListWidgetItem* item, int row);
     void ShowRowLook(int row);
     void ShowRowDelay(int row);
+    QString RowDelayText(int row) const;
     void SelectListRow(int row);
     QWidget* RowWidget(int row) const;
     QLineEdit* DelayEdit(int row) const;
     void StartScroll();
     void ScrollToSelectedRow();
     // The operations of the buttons.
-    void OnNameRowChanged(int row);
-    void OnActionRowChanged(int row);
+    void OnNameSelectionChanged();
+    void OnActionSelectionChanged();
+    void OnRowsScrolled();
     void OnRowMenuRequested(const QPoint& pos);
     void SelectMacro(int index);
     void AddMacro();
@@ -125,7 +133,9 @@ private:
 
     std::unique_ptr<Controls> c_;
     QTimer* scrollTimer_ = nullptr;
-    QValidator* delayValidator_ = nullptr;  // shared by the rows' delay edits
+    QTimer* realiseTimer_ = nullptr;          // row widgets for the rows in view
+    QValidator* delayValidator_ = nullptr;    // shared by the rows' delay edits
+    std::vector<QListWidgetItem*> realised_;  // the action-list items that have widgets
     CMacroEditor editor_;
     IMacroPage* page_ = nullptr;
     IMacroPanelHost* host_ = nullptr;

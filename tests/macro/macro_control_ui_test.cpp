@@ -203,6 +203,13 @@ TEST_F(MacroControlTest, AClickedMacroShowsItsRowsAndCancelRestoresAnEditedDelay
     EXPECT_EQ(Names()->item(1)->text(), QStringLiteral("macro_2"));
     EXPECT_EQ(Names()->item(1)->data(Qt::UserRole).toString().toStdString(), panel_->Editor().Macros()[1].id);
 
+    // Focus alone makes an item current, which loads nothing.
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    Names()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Names()->hasFocus());
+    EXPECT_EQ(panel_->Editor().SelectedMacro(), -1);
+
     ClickItem(Names(), 1);
     EXPECT_EQ(panel_->Editor().SelectedMacro(), 1);
     EXPECT_TRUE(Control(CMacroControlUI::kActionLayout)->isVisible());
@@ -286,10 +293,20 @@ TEST_F(MacroControlTest, ARowMovedOutOfSightIsScrolledIntoView) {
     MakeMacros({std::vector<MacroEvent>(40, kKeyADown)});
     ClickItem(Names(), 0);
     ClickItem(Rows(), 0);
+    Type(Delay(0), QStringLiteral("7"));
     Click("macro_btn_downbottom");
     EXPECT_TRUE(WaitUntilRowVisible(39));
+    // Rows scrolled into view are shown in full, edited ones with their edits.
+    EXPECT_EQ(Shown(39), KeyRow("keyboard_key_A", "macro_action_down", "120"));
+    Type(Delay(38), QStringLiteral("9"));
     Click("macro_btn_uptop");
     EXPECT_TRUE(WaitUntilRowVisible(0));
+    EXPECT_EQ(Shown(0), KeyRow("keyboard_key_A", "macro_action_down", "120"));
+    Click("macro_btn_save");
+    const std::vector<MacroEvent> saved = Saved(0);
+    ASSERT_EQ(saved.size(), 40u);
+    EXPECT_EQ(saved[0].delay, 120);  // moved rows show and save their own delay
+    EXPECT_EQ(saved[39].delay, 9);   // the edit of a row out of view is kept
 }
 
 TEST_F(MacroControlTest, InsertedMouseStepsAndMovesFollowTheSelectedRowAndAreSaved) {
@@ -395,6 +412,8 @@ TEST_F(MacroControlTest, ARecordingFillsRowsWithDelaysAndIsSavedWhenItStops) {
     now_ += 30;
     Input(macro_msg::kKeyDown, kScanB);
     Input(macro_msg::kKeyUp, kScanB);
+    EXPECT_EQ(Rows()->count(), 4);
+    QCoreApplication::processEvents();  // as after each captured event
     EXPECT_EQ(AllShown(), (std::vector<Row>{KeyRow("keyboard_key_A", "macro_action_down", "120"),
                                             KeyRow("keyboard_key_A", "macro_action_up", "30"),
                                             KeyRow("keyboard_key_B", "macro_action_down", "0"),
@@ -408,6 +427,7 @@ TEST_F(MacroControlTest, ARecordingFillsRowsWithDelaysAndIsSavedWhenItStops) {
     EXPECT_EQ(Rows()->count(), 4);
     panel_->OnMouseMessage(4, macro_msg::kLButtonDown, 0, onStop + QPoint(0, stop->height()));
     EXPECT_EQ(Rows()->count(), 5);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Shown(4).name, ui::TextOf(QStringLiteral("mouse_key_left")));
 
     EXPECT_EQ(page_.saves, 0);
@@ -435,6 +455,7 @@ TEST_F(MacroControlTest, TheCheckedFixedDelayGoesToEveryRecordedEvent) {
     Click(CMacroControlUI::kStartButton);
     EXPECT_EQ(Control<QLineEdit>(CMacroControlUI::kFixedDelayEdit)->text(), QStringLiteral("80"));
     Input(macro_msg::kKeyDown, kScanB);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Shown(1).delay, QStringLiteral("80"));
 }
 

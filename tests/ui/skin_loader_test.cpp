@@ -31,6 +31,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
         {"OrvaneKeyboardDevice", "r88::COrvaneKeyboardDevice"},
         {"circleprogress", "r88::ui::CCircleProgressUI"},
         {"colorpallet", "r88::CColorPalletUI"},
+        {"MacroControl", "r88::CMacroControlUI"},
         {"Select_Panel", nullptr},
         {"SelectPanelX", nullptr},
         {"", nullptr},
@@ -45,7 +46,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
             EXPECT_STREQ(w->metaObject()->className(), c.className) << c.tag;
         }
     }
-    EXPECT_EQ(CLayoutTagTable::Entries().size(), 27u);
+    EXPECT_EQ(CLayoutTagTable::Entries().size(), 28u);
 }
 
 TEST_F(SkinTest, SubLayoutTagsBuildTheirLayoutWithTheSameTable) {
