@@ -2,7 +2,7 @@
 // while a macro recording runs to its row in the macro panel's event list,
 // through the whole path a user's key press takes (the input hook's filter,
 // the hook message, the main window's routing, the recorder, the row
-// widgets). The window runs offscreen with the emulated keyboard plugged in;
+// widgets, once the event loop has had its pass). The window runs offscreen with the emulated keyboard plugged in;
 // the desktop's input devices are not read, so the window is the source.
 // Goal: under 1 ms of host time per event.
 #include <benchmark/benchmark.h>
@@ -108,6 +108,8 @@ private:
     QListWidget* list_ = nullptr;
 };
 
+// Argument 0: the recording path alone (the window's painting held back);
+// 1: with the repaint each event's pass of the event loop brings.
 void BM_MacroRecordingKeyToRow(benchmark::State& state) {
     RecordingWindow window;
     if (!window.Open()) {
@@ -115,6 +117,7 @@ void BM_MacroRecordingKeyToRow(benchmark::State& state) {
         return;
     }
     window.Restart();
+    window.Target().setUpdatesEnabled(state.range(0) != 0);
     QWidget& target = window.Target();
     bool press = true;
     for (auto _ : state) {
@@ -122,6 +125,8 @@ void BM_MacroRecordingKeyToRow(benchmark::State& state) {
         QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
                     press ? QStringLiteral("a") : QString());
         QApplication::sendEvent(&target, &e);
+        // The row is shown once the event loop has had its pass (rows in view get their widgets then).
+        QCoreApplication::processEvents();
         if (window.List().count() != before + 1) {
             state.SkipWithError("the key event did not become a row");
             return;
@@ -130,7 +135,7 @@ void BM_MacroRecordingKeyToRow(benchmark::State& state) {
     }
     state.counters["rows"] = window.List().count();
 }
-BENCHMARK(BM_MacroRecordingKeyToRow)->Iterations(kEventsPerRun)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MacroRecordingKeyToRow)->Arg(0)->Arg(1)->Iterations(kEventsPerRun)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace r88
