@@ -17,6 +17,7 @@
 #include "profile/json_file.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
+#include "tests/cli/dump_bytes.h"
 
 namespace r88 {
 namespace {
@@ -28,19 +29,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-// The bytes of a dump ("0000: 01 02 ...") back into bytes.
-std::vector<uint8_t> Bytes(const std::string& dump) {
-    std::vector<uint8_t> bytes;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream cells(line.substr(line.find(':') + 1));
-        std::string cell;
-        while (cells >> cell) bytes.push_back(static_cast<uint8_t>(std::stoul(cell, nullptr, 16)));
-    }
-    return bytes;
-}
 
 Json::Value Event(const char* action, int type, int button, const Json::Value& delay) {
     Json::Value e;
@@ -194,7 +182,7 @@ TEST_F(CtlMacroTest, WritePutsTheImageIntoTheKeyboardsMacroMemory) {
     const Outcome none = Macro({"write"});
     ASSERT_EQ(none.code, 0) << none.err;
     EXPECT_NE(none.out.find("no macros to send"), std::string::npos) << none.out;
-    const std::vector<uint8_t> empty = Bytes(Sim({"dump", "keyboard", "macro"}).out);
+    const std::vector<uint8_t> empty = test::DumpBytes(Sim({"dump", "keyboard", "macro"}).out);
     ASSERT_EQ(empty.size(), 4096u);
 
     // Macro 0 without events, macro 1 with "A" down after 300 ms: 32 bytes.
@@ -205,7 +193,7 @@ TEST_F(CtlMacroTest, WritePutsTheImageIntoTheKeyboardsMacroMemory) {
     EXPECT_NE(written.out.find("macros: 2 (32 bytes)"), std::string::npos) << written.out;
     const std::vector<uint8_t> image = {0xAA, 0x55, 32, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0,
                                         20,   0,    24, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x2C, 0x01, 0x8A, 0x04};
-    std::vector<uint8_t> memory = Bytes(Sim({"dump", "keyboard", "macro"}).out);
+    std::vector<uint8_t> memory = test::DumpBytes(Sim({"dump", "keyboard", "macro"}).out);
     ASSERT_EQ(memory.size(), 4096u);
     EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + 32), image);
 
@@ -215,7 +203,7 @@ TEST_F(CtlMacroTest, WritePutsTheImageIntoTheKeyboardsMacroMemory) {
     const Outcome tooLarge = Macro({"write"});
     EXPECT_EQ(tooLarge.code, 1);
     EXPECT_NE(tooLarge.err.find("86 events over"), std::string::npos) << tooLarge.err;
-    memory = Bytes(Sim({"dump", "keyboard", "macro"}).out);
+    memory = test::DumpBytes(Sim({"dump", "keyboard", "macro"}).out);
     EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + 32), image);
 
     const Outcome mouse = Sim({"macro", "mouse", "write"});

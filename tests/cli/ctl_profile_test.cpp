@@ -19,6 +19,7 @@
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
 #include "sim/sim_state_store.h"
+#include "tests/cli/dump_bytes.h"
 
 namespace r88 {
 namespace {
@@ -113,19 +114,6 @@ Json::Value KeyboardDocument(const Json::Value& light, size_t remapped, KeyAssig
     return Document(section);
 }
 
-// The bytes of a dump ("0000: 01 02 ...") back into bytes.
-std::vector<uint8_t> Bytes(const std::string& dump) {
-    std::vector<uint8_t> bytes;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream cells(line.substr(line.find(':') + 1));
-        std::string cell;
-        while (cells >> cell) bytes.push_back(static_cast<uint8_t>(std::stoul(cell, nullptr, 16)));
-    }
-    return bytes;
-}
-
 Json::Value ParseJson(const std::string& text) {
     Json::Value value;
     std::istringstream in(text);
@@ -152,7 +140,7 @@ TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {
     EXPECT_NE(applied.out.find("settings: 00 00 03 03 01 00 0a 14 1e"), std::string::npos) << applied.out;
 
     // A later run sees what the earlier one left.
-    const std::vector<uint8_t> data = Bytes(Sim("dump keyboard data").out);
+    const std::vector<uint8_t> data = test::DumpBytes(Sim("dump keyboard data").out);
     ASSERT_GE(data.size(), 25u);
     const std::vector<uint8_t> record(data.begin(), data.begin() + 25);
     const std::vector<uint8_t> expected = {0, 0, 3, 3, 1, 0, 10, 20, 30, 0, 0, 0, 0,
@@ -161,7 +149,7 @@ TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {
 
     // Every key keeps its factory code but key 44, which now sends F1. (The
     // blank positions share one slot, so the other blank slots are not kept.)
-    const std::vector<uint8_t> block = Bytes(Sim("dump keyboard keyblock").out);
+    const std::vector<uint8_t> block = test::DumpBytes(Sim("dump keyboard keyblock").out);
     ASSERT_GE(block.size(), sim::kKeyboardSlots * 3);
     std::vector<std::vector<uint8_t>> changed;
     for (size_t s = 0; s < sim::kKeyboardSlots; ++s) {
@@ -174,7 +162,7 @@ TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {
     }
     EXPECT_EQ(changed, (std::vector<std::vector<uint8_t>>{{0x20, 0x00, 0x3A}}));
 
-    const std::vector<uint8_t> macro = Bytes(Sim("dump keyboard macro").out);
+    const std::vector<uint8_t> macro = test::DumpBytes(Sim("dump keyboard macro").out);
     const std::vector<uint8_t> image = {0xAA, 0x55, 26, 0,  1, 0, 0, 0, 0, 0,    0,    0,    0,
                                         0,    0,    0,  18, 0, 1, 0, 0, 0, 0x2C, 0x01, 0x8A, 0x04};
     EXPECT_EQ(std::vector<uint8_t>(macro.begin(), macro.begin() + 26), image);
@@ -190,7 +178,7 @@ TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {
 
     // The remapped key keeps its slot on the next connection: applying again changes no slot.
     ASSERT_EQ(Sim("apply keyboard '" + file.string() + "'").code, 0);
-    EXPECT_EQ(Bytes(Sim("dump keyboard keyblock").out), block);
+    EXPECT_EQ(test::DumpBytes(Sim("dump keyboard keyblock").out), block);
 
     // Nothing went to the user's own data or settings.
     EXPECT_TRUE(fs::is_empty(home_));
@@ -219,7 +207,7 @@ TEST_F(CtlProfileTest, PadAndHeadsetTakeTheirLightSettings) {
         const Outcome applied = Sim(std::string("apply ") + device + " '" + file.string() + "'");
         ASSERT_EQ(applied.code, 0) << applied.err;
         // Speed 4 travels as 0; the direction is the device's own (0 here).
-        const std::vector<uint8_t> data = Bytes(Sim(std::string("dump ") + device + " data").out);
+        const std::vector<uint8_t> data = test::DumpBytes(Sim(std::string("dump ") + device + " data").out);
         EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 9),
                   (std::vector<uint8_t>{0, 3, 2, 0, 0, 1, 7, 8, 9}));
         const Outcome read = Sim(std::string("read ") + device);

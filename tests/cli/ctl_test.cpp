@@ -1,13 +1,12 @@
 #include "cli/ctl.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "device/hid_command_set.h"
 #include "platform/hidraw_backend.h"
@@ -42,7 +41,8 @@ TEST(Ctl, SimulatedListShowsEveryEmulatedInterfaceWithItsTags) {
 }
 
 TEST(Ctl, ListWithoutDevicesPrintsNothingAndBadArgumentsAreRefused) {
-    const auto root = std::filesystem::temp_directory_path() / ("r88-ctl-empty-sysfs-" + std::to_string(getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("r88-ctl-empty-sysfs-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
     auto empty = std::make_shared<HidrawBackend>(HidrawBackendOptions{root.string(), "/dev"},
                                                  MakeKernelHidrawAccess());
@@ -73,14 +73,16 @@ TEST(Ctl, InfoReadsTheBlockOfEveryDeviceThatHasOne) {
     const size_t pad = text.find("MousePad  /sim/hid");
     ASSERT_NE(keyboard, std::string::npos) << text;
     ASSERT_NE(pad, std::string::npos) << text;
-    EXPECT_NE(text.find("#vid_320f&pid_502b&mi_01&col04\n0000: 01 00 01 01 07 7e 20 00", keyboard), std::string::npos)
+    EXPECT_NE(text.find("#vid_320f&pid_502b&mi_01&col04\n0000: 01 00 01 01 07 7e 20 00", keyboard),
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find("HD"), std::string::npos);  // the headset has no information block
     EXPECT_EQ(text.find("命令"), std::string::npos);
 
     std::ostringstream traced;
     ASSERT_EQ(RunCtl({"--simulate", "--trace", "info"}, traced, err, nullptr), 0);
-    EXPECT_NE(traced.str().find("命令\n04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  "), std::string::npos)
+    EXPECT_NE(traced.str().find("命令\n04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  "),
+              std::string::npos)
         << traced.str();
     EXPECT_NE(traced.str().find("返回\n04 "), std::string::npos);
 }
@@ -155,8 +157,8 @@ TEST(Ctl, RenderKeyboardStartsAfterTheEffectChangeAndTakesKeyEvents) {
     // Effect 6 in one colour: LED 5 is dark until pressed before frame 2, full while held,
     // and fades by 5 a frame from its release before frame 4.
     std::ostringstream keys;
-    ASSERT_EQ(RunCtl({"render", "keyboard", "--frames", "5", "--effect", "6", "--multicolour", "0", "--colour",
-                      "255,255,255", "--brightness", "4", "--key", "up:5@4", "--key", "down:5@2"},
+    ASSERT_EQ(RunCtl({"render", "keyboard", "--frames", "5", "--effect", "6", "--multicolour", "0",
+                      "--colour", "255,255,255", "--brightness", "4", "--key", "up:5@4", "--key", "down:5@2"},
                      keys, err, nullptr),
               0)
         << err.str();
@@ -191,7 +193,7 @@ TEST(Ctl, RenderRefusesBadArgumentsAndSequences) {
         {"render", "mouse", "--frames", "1", "--colour", "1,2,256"},
         {"render", "mouse", "--frames", "1", "--speed"},
         {"render", "mouse", "--frames", "1", "--shade", "1"},
-        {"render", "mouse", "--frames", "1", "--effect", "9"},     // a user light sequence
+        {"render", "mouse", "--frames", "1", "--effect", "9"},  // a user light sequence
         {"render", "headset", "--frames", "1", "--effect", "5"},
     };
     for (const auto& args : bad) {
