@@ -45,6 +45,11 @@ std::string CMacroStore::GetEventFilePath(const std::string& id) const {
 }
 
 CMacroStore::ListState CMacroStore::ReadList(Json::Value& document) const {
+    // Without a device folder the list would be a file of the working folder.
+    if (folder_.empty()) {
+        document = Json::Value(Json::objectValue);
+        return ListState::kUnusable;
+    }
     const std::string path = GetListPath();
     struct stat st {};
     const bool absent =

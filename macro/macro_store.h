@@ -9,6 +9,8 @@
 // know stay as they are. A list file that exists but cannot be read is never
 // replaced: operations that would change it are refused with a trace line.
 //
+// A store without a device folder reads and writes nothing.
+//
 // A "Guid" read from the list names an event file only when <Guid>.mac is a
 // plain file name in the device folder; otherwise the macro has no events and
 // nothing is read, written or deleted for it.

@@ -97,6 +97,12 @@ TEST_F(MacroStore, AddStartsAListWhereThereIsNone) {
     const MacroAdded added = store_.AddMacro();
     EXPECT_EQ(added.index, 0);
     EXPECT_EQ(store_.LoadMacroList(), (std::vector<MacroEntry>{{"macro_1", added.id}}));
+
+    // A page whose device folder is not known yet writes nothing into the working folder.
+    CMacroStore unbound;
+    EXPECT_EQ(unbound.AddMacro().index, -1);
+    EXPECT_EQ(unbound.ImportMacro(Folder() + added.id + ".mac").index, -1);
+    EXPECT_FALSE(std::filesystem::exists(kMacroListFileName));
 }
 
 TEST_F(MacroStore, RenameRefusesEmptyAndTakenNamesIncludingItsOwn) {
