@@ -546,7 +546,9 @@ bool CMacroControlUI::HandleNotification(const ui::Notification& n) {
     }
 
     const QString name = n.SenderName();
-    auto is = [&name](const char* candidate) { return name == QLatin1String(candidate); };
+    auto is = [&name](const char* candidate) {
+        return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
+    };
     for (const CaptureButton& b : kCaptureButtons) {
         if (!is(b.name)) continue;
         int mode = b.mode;
