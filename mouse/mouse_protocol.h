@@ -1,0 +1,94 @@
+#pragma once
+// The mouse's command sequences on its command channel: the connection read
+// (information block, key block, button map), the settings block of a
+// profile, the key block, the macro image and the power status. The mouse
+// page owns one of these; r88ctl and the tests run the same object on a
+// channel of their own.
+//
+// A mouse reached through its wireless receiver (the channel is slow) may be
+// out of range: before each step that talks to it the link is asked first,
+// and when the link is down the operation stops there with 0 and sends
+// nothing more. Every operation returns 0 at once on a closed channel.
+// Otherwise the first command result that is not 1 ends the operation and
+// is returned; 1 when all went through.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "device/hid_command_channel.h"
+#include "keyboard/keyboard_protocol.h"  // MacroImageBuilder
+#include "mouse/mouse_records.h"
+
+namespace r88 {
+
+inline constexpr std::size_t kMousePowerStatusSize = 6;
+using MousePowerStatus = std::array<std::uint8_t, kMousePowerStatusSize>;
+// Byte 3 of the power status: 1 when the mouse is on its receiver.
+inline constexpr std::size_t kPowerReceiverByte = 3;
+
+class CMouseProtocol {
+public:
+    explicit CMouseProtocol(CHidCommandChannel& channel) : channel_(channel) {}
+
+    // Begin, the information block, the key table length N x 3, the key
+    // block, end; then the button map. `current` is the profile's codes by
+    // logical button (what the host last wrote) so remapped buttons keep
+    // their slots. N x 3 past 512 ends the read after the information block
+    // (with end sent); the key block and the map stay as they were, as they
+    // do when the block could not be read.
+    int ReadConnection(std::span<const KeyAssignment> current = {});
+
+    // Begin, the first 70 bytes of the block for `profile` at profile x 128
+    // (56 + 14 bytes), end. A profile whose block lies past the settings
+    // memory's 16-bit offsets sends nothing (0).
+    int WriteSettings(const MouseSettingsValues& values, int profile, const MouseScreenArgs& args);
+
+    // The active profile P (1 byte at 0), then 75 bytes at P x 128 (byte 0
+    // replaced by P) become the settings image; the light state (direction
+    // kept) and the active DPI stage (byte 12) are taken from it. Clears the
+    // channel's synchronised-lighting flag first. A failed read changes
+    // nothing else.
+    int ReadSettings(LightState& light, std::uint8_t& activeStage);
+
+    // The information block again, then begin, the key block, end. Only
+    // profile 0 is accepted (others: -201, nothing sent). Without a button
+    // map from a connection read nothing is sent (0): a block of zeros would
+    // leave every button dead.
+    int WriteKeyAssignments(int profile, std::span<const KeyAssignment> assignments);
+
+    // The information block again (its macro capacity), the image built for
+    // that capacity, then begin, the image, end. Returns the builder's result
+    // (0, -1 or the excess count; nothing is sent unless 0 and not empty); 0
+    // when the channel is closed or the link is down before anything is
+    // built, -1 when the link or a command fails while sending.
+    int WriteMacros(const MacroImageBuilder& build);
+
+    // Six bytes of the status memory at 0, byte 3 set to 1 on the receiver
+    // and 0 otherwise; nothing when it could not be read.
+    std::optional<MousePowerStatus> ReadPowerStatus();
+
+    const MouseDeviceInfo& Info() const { return info_; }
+    const CMouseButtonMap& ButtonMap() const { return map_; }
+    bool HasButtonMap() const { return hasMap_; }
+    // The key block read at connection (N x 3 bytes used).
+    const std::array<std::uint8_t, kKeyTableMaxBytes>& KeyBlock() const { return keyBlock_; }
+    const MouseSettingsImage& SettingsImage() const { return image_; }
+    // The first 21 bytes of the image before the last read.
+    const std::array<std::uint8_t, 21>& PreviousLight() const { return previous_; }
+
+private:
+    // True when the mouse can be talked to now: wired, or the receiver's link is up.
+    bool LinkUp();
+    int ReadInfo();
+
+    CHidCommandChannel& channel_;
+    MouseDeviceInfo info_{};
+    CMouseButtonMap map_;
+    bool hasMap_ = false;
+    std::array<std::uint8_t, kKeyTableMaxBytes> keyBlock_{};
+    MouseSettingsImage image_{};
+    std::array<std::uint8_t, 21> previous_{};
+};
+
+}  // namespace r88

@@ -1,0 +1,33 @@
+#pragma once
+// Which writes reach the mouse when a whole profile goes to it, in their
+// order, and the profile's values as the mouse takes them. The page calls
+// these after it has loaded the profile; r88ctl applies a profile the same way.
+#include <vector>
+
+#include "keyboard/keyboard_protocol.h"  // MacroImageBuilder
+#include "mouse/mouse_protocol.h"
+#include "profile/profile_data.h"
+
+namespace r88 {
+
+// What a mouse profile writes: the codes by logical button, the settings
+// block's values, and the macro image builder (none: the macros are left alone).
+struct MouseProfileWrite {
+    std::vector<KeyAssignment> buttons;
+    MouseSettingsValues settings;
+    MacroImageBuilder macros;
+};
+
+// The current codes of a key list, by position (logical button).
+std::vector<KeyAssignment> MouseButtonCodes(const std::vector<KeyAssignmentPair>& keyList);
+
+// The settings block's values from the profile in memory: light state,
+// polling-rate and lift-off options, active stage, DPI stages, corrections.
+MouseSettingsValues MouseSettingsFrom(CMouseProfiledata& profile);
+
+// Another profile selected (or imported): key block of profile 0, macros,
+// then the settings block with profile 0, active byte 0 and no screen size.
+// Returns the macro write's result (0 when no macros were written).
+int WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile);
+
+}  // namespace r88
