@@ -29,6 +29,7 @@
 #include "ui/font_set.h"
 #include "ui/key_repeat_store.h"
 #include "ui/language_settings.h"
+#include "ui/pointer_settings_store.h"
 #include "ui/skin_resources.h"
 #include "update/qt/set_wnd.h"
 
@@ -56,14 +57,16 @@ void ScheduleScreenshot(CMainWnd& wnd, const QString& path, bool settings) {
     });
 }
 
-// The desktop's key repeat goes through XKB where an X display is present,
-// else the pages keep the values in the profile only. What the program set
-// in an earlier session is set again before any keyboard is read.
+// The desktop's key repeat and pointer go through the X server where an X
+// display is present, else the pages keep the values in the profile only.
+// What the program set in an earlier session is set again before any device
+// is read.
 void InstallInputSettings() {
     std::unique_ptr<IInputSettings> x11 = MakeX11InputSettings();
     if (!x11) return;
     auto stored = std::make_unique<CStoredInputSettings>(
-        std::move(x11), std::make_unique<ui::CKeyRepeatSettingsStore>(ui::SettingsFilePath()));
+        std::move(x11), std::make_unique<ui::CKeyRepeatSettingsStore>(ui::SettingsFilePath()),
+        std::make_unique<ui::CPointerSettingsStore>(ui::SettingsFilePath()));
     stored->ApplyStored();
     SetSystemInputSettings(std::move(stored));
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Key repeat values the program set are kept in the user's settings and set
-// again when the program starts: a new desktop session begins with the
-// desktop's own defaults, and the keyboard's connection read would otherwise
-// take those into the profile.
+// Key repeat and pointer values the program set are kept in the user's
+// settings and set again when the program starts: a new desktop session
+// begins with the desktop's own defaults, and the device's connection read
+// would otherwise take those into the profile. Pointer precision is the one
+// value that is set for the session only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,11 +27,29 @@ public:
     virtual void Save(const StoredKeyRepeat& values) = 0;
 };
 
-// A backend that also stores what is set through it. Nothing is stored while
-// the backend is unsupported: the values then live in the profile only.
+// The pointer values the program set last (speed already held to 1..20).
+struct StoredPointer {
+    std::optional<std::uint32_t> speed;
+    std::optional<std::uint32_t> wheelLines;
+    std::optional<std::uint32_t> doubleClickMs;
+    bool operator==(const StoredPointer&) const = default;
+};
+
+class IPointerStore {
+public:
+    virtual ~IPointerStore() = default;
+    virtual StoredPointer Load() const = 0;
+    virtual void Save(const StoredPointer& values) = 0;
+};
+
+// A backend that also stores what is set through it. Nothing is stored for
+// a setting the backend does not support: the value then lives in the
+// profile only.
 class CStoredInputSettings : public IInputSettings {
 public:
-    CStoredInputSettings(std::unique_ptr<IInputSettings> backend, std::unique_ptr<IKeyRepeatStore> store);
+    // Without a pointer store the pointer values are set but not kept.
+    CStoredInputSettings(std::unique_ptr<IInputSettings> backend, std::unique_ptr<IKeyRepeatStore> store,
+                         std::unique_ptr<IPointerStore> pointerStore = nullptr);
 
     // Sets the stored values on the desktop again (once, at start-up).
     void ApplyStored();
@@ -40,9 +59,21 @@ public:
     void SetKeyRepeatRate(std::uint16_t repeat) override;
     void SetKeyRepeatDelay(std::uint16_t delay) override;
 
+    std::uint32_t PointerSupport() const override { return backend_->PointerSupport(); }
+    PointerSettings ReadPointer() override { return backend_->ReadPointer(); }
+    void SetPointerSpeed(std::uint32_t speed) override;
+    void SetPointerPrecision(std::uint32_t precision) override { backend_->SetPointerPrecision(precision); }
+    void SetWheelLines(std::uint32_t lines) override;
+    void SetDoubleClickTime(std::uint32_t ms) override;
+
 private:
+    // Stores one pointer value when the backend supports its setting.
+    void KeepPointer(std::uint32_t setting, std::optional<std::uint32_t> StoredPointer::*field,
+                     std::uint32_t value);
+
     std::unique_ptr<IInputSettings> backend_;
     std::unique_ptr<IKeyRepeatStore> store_;
+    std::unique_ptr<IPointerStore> pointerStore_;
 };
 
 }  // namespace r88

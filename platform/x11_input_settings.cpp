@@ -4,12 +4,14 @@
 #include <X11/Xlib.h>
 
 #include "platform/key_repeat_timing.h"
+#include "platform/pointer_control.h"
 #include "platform/trace.h"
 
 namespace r88 {
 namespace {
 
-// One connection for one call.
+// One connection for one call (XKB for the key repeat, the core protocol for
+// the pointer).
 class CXkbDisplay {
 public:
     explicit CXkbDisplay(const std::string& name) {
@@ -40,6 +42,23 @@ public:
             Trace("input settings: the X server refused the key repeat\n");
             return;
         }
+        XSync(display_, False);
+    }
+
+    // The core pointer's acceleration and threshold.
+    bool ReadPointer(int& numerator, int& denominator, int& threshold) const {
+        if (display_ == nullptr) return false;
+        XGetPointerControl(display_, &numerator, &denominator, &threshold);
+        return true;
+    }
+    void WriteAcceleration(int numerator, int denominator) const {
+        if (display_ == nullptr) return;
+        XChangePointerControl(display_, True, False, numerator, denominator, 0);
+        XSync(display_, False);
+    }
+    void WriteThreshold(int threshold) const {
+        if (display_ == nullptr) return;
+        XChangePointerControl(display_, False, True, 0, 0, threshold);
         XSync(display_, False);
     }
 
@@ -77,6 +96,33 @@ public:
         unsigned intervalMs = 0;
         if (!x.Read(delayMs, intervalMs)) return;
         x.Write(static_cast<unsigned>(KeyRepeatDelayMs(delay)), intervalMs);
+    }
+
+    // The server has pointer control only: wheel lines and the double-click
+    // time belong to each toolkit's own settings.
+    std::uint32_t PointerSupport() const override { return kPointerSpeedSetting | kPointerPrecisionSetting; }
+
+    PointerSettings ReadPointer() override {
+        const CXkbDisplay x(displayName_);
+        int numerator = 0;
+        int denominator = 0;
+        int threshold = 0;
+        if (!x.ReadPointer(numerator, denominator, threshold)) return {};
+        PointerSettings read;
+        read.speed = PointerSpeedFromAcceleration(numerator, denominator);
+        read.precision = PointerPrecisionFromThreshold(threshold);
+        return read;
+    }
+
+    void SetPointerSpeed(std::uint32_t speed) override {
+        const CXkbDisplay x(displayName_);
+        x.WriteAcceleration(PointerAccelerationNumerator(speed), kPointerSpeedDenominator);
+    }
+
+    void SetPointerPrecision(std::uint32_t precision) override {
+        if (precision > 1) return;
+        const CXkbDisplay x(displayName_);
+        x.WriteThreshold(PointerThreshold(precision == 1));
     }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
-// The desktop's key repeat on an X display, through the XKB extension's
-// auto-repeat of the core keyboard.
+// The desktop's key repeat and pointer on an X display: the XKB extension's
+// auto-repeat of the core keyboard and the core pointer's acceleration and
+// threshold. Wheel lines and the double-click time are not the server's to
+// set and count as unsupported.
 #include <memory>
 #include <string>
 

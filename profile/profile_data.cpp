@@ -425,6 +425,24 @@ MouseSystemSettings CMouseProfiledata::ReadMouseSystemFromOs(const OsMouseSettin
     return system_;
 }
 
+MouseSystemSettings CMouseProfiledata::ReadMouseSystemFromDesktop(const PointerSettings& desktop) {
+    static_assert(kWheelScrollsPage == OsMouseSettings::kWheelScrollPage);
+    MouseSystemSettings merged = ReadMouseSystem();
+    auto setLow = [](std::uint32_t& word, std::uint32_t value) {
+        word = (word & 0xFFFF0000u) | (value & 0xFFFF);
+    };
+    auto setHigh = [](std::uint32_t& word, std::uint32_t value) { word = (word & 0xFFFFu) | (value << 16); };
+    if (desktop.doubleClickMs) setLow(merged.words[0], DoubleClickValue(*desktop.doubleClickMs));
+    if (desktop.speed) setHigh(merged.words[0], *desktop.speed & 0xFFFF);
+    if (desktop.precision) setLow(merged.words[1], *desktop.precision ? 1 : 0);
+    if (desktop.wheelLines) {
+        setHigh(merged.words[1], *desktop.wheelLines == kWheelScrollsPage ? 1 : 0);
+        setLow(merged.words[2], *desktop.wheelLines);
+    }
+    system_ = merged;
+    return system_;
+}
+
 void CMouseProfiledata::WriteMouseSystem(std::uint32_t word0, std::uint32_t word1, std::uint32_t word2,
                                          std::uint32_t word3) {
     system_.words = {word0, word1, word2};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_settings.h"
 #include "profile/json_file.h"
 #include "profile/profile_records.h"
 
@@ -145,6 +146,9 @@ public:
     // As ReadMouseSystem, with the pointer settings taken from the system
     // (where the system has none, the device uses ReadMouseSystem instead).
     MouseSystemSettings ReadMouseSystemFromOs(const OsMouseSettings& os);
+    // As ReadMouseSystemFromOs for the settings the desktop has; the ones it
+    // cannot read keep the profile's values.
+    MouseSystemSettings ReadMouseSystemFromDesktop(const PointerSettings& desktop);
     void WriteMouseSystem(std::uint32_t word0, std::uint32_t word1, std::uint32_t word2, std::uint32_t word3);
 
     // "CorrectInfo" (read only).

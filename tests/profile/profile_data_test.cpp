@@ -290,6 +290,16 @@ TEST_F(ProfileData, MouseStagesMergeAndSystemSettingsPack) {
     EXPECT_EQ(os.words[1], 1u | (1u << 16));
     EXPECT_EQ(os.words[2], 0xFFFFu | (4u << 16));
     EXPECT_EQ(os.word3, 0xFF);
+
+    // All four read from the desktop: as from the system; the ones it cannot
+    // read (an X server has no wheel lines or double-click time) keep the
+    // profile's values.
+    EXPECT_EQ(data.ReadMouseSystemFromDesktop({14, true, kWheelScrollsPage, 500}), os);
+    const MouseSystemSettings partial =
+        data.ReadMouseSystemFromDesktop({20, false, std::nullopt, std::nullopt});
+    EXPECT_EQ(partial.words, (std::array<std::uint32_t, 3>{6 | (20 << 16), 0 | (1 << 16), 3 | (4 << 16)}));
+    EXPECT_EQ(partial.word3, 0xFF);
+    EXPECT_EQ(data.ReadMouseSystemFromDesktop({}), data.ReadMouseSystem());
 }
 
 TEST(DoubleClickValue, FollowsTheTenStepScaleAndNeverWraps) {
