@@ -19,6 +19,7 @@
 #include "app/light_panel_routes.h"
 #include "app/macro_page_routes.h"
 #include "app/macro_recording_host.h"
+#include "app/shoot_panel_routes.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
@@ -184,6 +185,7 @@ void CMainWnd::Notify(const ui::Notification& n) {
         if (n.type == ui::event::kKillFocus) HandleMessage(kMsgHookControl, 0, 0);
     }
     if (RouteMacroPanel(n, SelectedDevice())) return;
+    if (RouteShootPanel(n, SelectedDevice())) return;
     if (RouteKeyboardPage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();

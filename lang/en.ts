@@ -2017,5 +2017,77 @@
         <source>Cursor down</source>
         <translation>Cursor down</translation>
     </message>
+    <message id="shoot_guns_caption">
+        <source>Gun</source>
+        <translation>Gun</translation>
+    </message>
+    <message id="shoot_gun_0_text">
+        <source>Gun 1</source>
+        <translation>Gun 1</translation>
+    </message>
+    <message id="shoot_gun_1_text">
+        <source>Gun 2</source>
+        <translation>Gun 2</translation>
+    </message>
+    <message id="shoot_gun_2_text">
+        <source>Gun 3</source>
+        <translation>Gun 3</translation>
+    </message>
+    <message id="shoot_gun_3_text">
+        <source>Gun 4</source>
+        <translation>Gun 4</translation>
+    </message>
+    <message id="shoot_bullets_caption">
+        <source>Bullets</source>
+        <translation>Bullets</translation>
+    </message>
+    <message id="shoot_bullet_caption">
+        <source>Bullet</source>
+        <translation>Bullet</translation>
+    </message>
+    <message id="shoot_prev_bullet">
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message id="shoot_next_bullet">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="shoot_x_amount">
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message id="shoot_y_amount">
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message id="shoot_delay">
+        <source>Delay (ms)</source>
+        <translation>Delay (ms)</translation>
+    </message>
+    <message id="shoot_save">
+        <source>Save bullet</source>
+        <translation>Save bullet</translation>
+    </message>
+    <message id="shoot_reset">
+        <source>Restore defaults</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message id="shoot_import">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="shoot_export">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="shoot_import_refused_text">
+        <source>The file is not a shooting pattern and was not imported.</source>
+        <translation>The file is not a shooting pattern and was not imported.</translation>
+    </message>
+    <message id="shoot_write_failed_text">
+        <source>The shooting pattern could not be saved.</source>
+        <translation>The shooting pattern could not be saved.</translation>
+    </message>
 </context>
 </TS>

@@ -2017,5 +2017,77 @@
         <source>Cursor down</source>
         <translation>光标下移</translation>
     </message>
+    <message id="shoot_guns_caption">
+        <source>Gun</source>
+        <translation>枪械</translation>
+    </message>
+    <message id="shoot_gun_0_text">
+        <source>Gun 1</source>
+        <translation>枪械 1</translation>
+    </message>
+    <message id="shoot_gun_1_text">
+        <source>Gun 2</source>
+        <translation>枪械 2</translation>
+    </message>
+    <message id="shoot_gun_2_text">
+        <source>Gun 3</source>
+        <translation>枪械 3</translation>
+    </message>
+    <message id="shoot_gun_3_text">
+        <source>Gun 4</source>
+        <translation>枪械 4</translation>
+    </message>
+    <message id="shoot_bullets_caption">
+        <source>Bullets</source>
+        <translation>子弹</translation>
+    </message>
+    <message id="shoot_bullet_caption">
+        <source>Bullet</source>
+        <translation>子弹</translation>
+    </message>
+    <message id="shoot_prev_bullet">
+        <source>Previous</source>
+        <translation>上一发</translation>
+    </message>
+    <message id="shoot_next_bullet">
+        <source>Next</source>
+        <translation>下一发</translation>
+    </message>
+    <message id="shoot_x_amount">
+        <source>Horizontal</source>
+        <translation>水平偏移</translation>
+    </message>
+    <message id="shoot_y_amount">
+        <source>Vertical</source>
+        <translation>垂直偏移</translation>
+    </message>
+    <message id="shoot_delay">
+        <source>Delay (ms)</source>
+        <translation>延时（毫秒）</translation>
+    </message>
+    <message id="shoot_save">
+        <source>Save bullet</source>
+        <translation>保存子弹</translation>
+    </message>
+    <message id="shoot_reset">
+        <source>Restore defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message id="shoot_import">
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message id="shoot_export">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="shoot_import_refused_text">
+        <source>The file is not a shooting pattern and was not imported.</source>
+        <translation>该文件不是射击模式文件，未导入。</translation>
+    </message>
+    <message id="shoot_write_failed_text">
+        <source>The shooting pattern could not be saved.</source>
+        <translation>无法保存射击模式。</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 // The mouse's page and device object: 8 buttons and 6 LEDs on its picture.
 #include "device/qt/orvane_usb_device.h"
 #include "profile/profile_data.h"
+#include "ui/dialogs.h"
 
 namespace r88 {
 
@@ -15,6 +16,7 @@ public:
     CMouseProfiledata& MouseProfile() { return profile_; }
 
     void ReadAllFromDevice() override;
+    void BindPictureButtons() override;
 
     // The fourth number of the mouse's page row (the logo LED, -1 for none),
     // handed over by the page builder.
@@ -22,8 +24,12 @@ public:
     int GetLogoLed() const { return logoLed_; }
 
 private:
+    // The shooting-assist panel: its controls, the device folder, dialogs.
+    void BindShootPanel();
+
     CMouseProfiledata profile_;
     int logoLed_ = -1;
+    ui::CQtDialogs shootDialogs_;
 };
 
 }  // namespace r88
