@@ -15,6 +15,7 @@
 #include "app/mp_device_power_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
+#include "mouse/qt/shoot_control_ui.h"
 #include "platform/trace.h"
 #include "platform/window_messages.h"
 #include "profile/json_file.h"
@@ -67,6 +68,11 @@ TEST_F(DeviceStripTest, EveryKindGetsAHiddenItemAndAPageWithItsPicture) {
         ASSERT_NE(d.ProfileBar(), nullptr);
         EXPECT_EQ(d.ProfileBar()->GetSelectedTab(), 1);
     }
+    // The mouse page's shooting-assist panel is bound to its controls and its device folder.
+    auto* shoot = Device(kMouseRow).findChild<CShootControlUI*>();
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_TRUE(shoot->ControlsFound());
+    EXPECT_EQ(shoot->Store().UserFolder(), DeviceDataFolder(Device(kMouseRow).GetDeviceName()));
     // On the keyboard, key n shows LED n, and no two keys of the board overlap.
     COrvaneUSBDevice& keyboard = Device(kKeyboardRow);
     std::vector<QRect> placed;
