@@ -13,6 +13,7 @@
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "app/mp_device_power_ui.h"
+#include "app/shoot_panel_routes.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "mouse/qt/shoot_control_ui.h"
@@ -73,6 +74,15 @@ TEST_F(DeviceStripTest, EveryKindGetsAHiddenItemAndAPageWithItsPicture) {
     ASSERT_NE(shoot, nullptr);
     EXPECT_TRUE(shoot->ControlsFound());
     EXPECT_EQ(shoot->Store().UserFolder(), DeviceDataFolder(Device(kMouseRow).GetDeviceName()));
+    // Its notifications take their route while the mouse is selected, and only then.
+    auto* next = ui::FindControl<QAbstractButton>(shoot, QLatin1String(CShootControlUI::kNextButton));
+    ASSERT_NE(next, nullptr);
+    const ui::Notification click{ui::event::kClick, next};
+    EXPECT_FALSE(RouteShootPanel(click, &Device(kKeyboardRow)));
+    EXPECT_FALSE(RouteShootPanel(click, nullptr));
+    EXPECT_EQ(shoot->Store().SelectedBullet(), 0);
+    EXPECT_TRUE(RouteShootPanel(click, &Device(kMouseRow)));
+    EXPECT_EQ(shoot->Store().SelectedBullet(), 1);
     // On the keyboard, key n shows LED n, and no two keys of the board overlap.
     COrvaneUSBDevice& keyboard = Device(kKeyboardRow);
     std::vector<QRect> placed;
