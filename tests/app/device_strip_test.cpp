@@ -13,8 +13,10 @@
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "app/mp_device_power_ui.h"
+#include "app/shoot_panel_routes.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
+#include "mouse/qt/shoot_control_ui.h"
 #include "platform/trace.h"
 #include "platform/window_messages.h"
 #include "profile/json_file.h"
@@ -67,6 +69,20 @@ TEST_F(DeviceStripTest, EveryKindGetsAHiddenItemAndAPageWithItsPicture) {
         ASSERT_NE(d.ProfileBar(), nullptr);
         EXPECT_EQ(d.ProfileBar()->GetSelectedTab(), 1);
     }
+    // The mouse page's shooting-assist panel is bound to its controls and its device folder.
+    auto* shoot = Device(kMouseRow).findChild<CShootControlUI*>();
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_TRUE(shoot->ControlsFound());
+    EXPECT_EQ(shoot->Store().UserFolder(), DeviceDataFolder(Device(kMouseRow).GetDeviceName()));
+    // Its notifications take their route while the mouse is selected, and only then.
+    auto* next = ui::FindControl<QAbstractButton>(shoot, QLatin1String(CShootControlUI::kNextButton));
+    ASSERT_NE(next, nullptr);
+    const ui::Notification click{ui::event::kClick, next};
+    EXPECT_FALSE(RouteShootPanel(click, &Device(kKeyboardRow)));
+    EXPECT_FALSE(RouteShootPanel(click, nullptr));
+    EXPECT_EQ(shoot->Store().SelectedBullet(), 0);
+    EXPECT_TRUE(RouteShootPanel(click, &Device(kMouseRow)));
+    EXPECT_EQ(shoot->Store().SelectedBullet(), 1);
     // On the keyboard, key n shows LED n, and no two keys of the board overlap.
     COrvaneUSBDevice& keyboard = Device(kKeyboardRow);
     std::vector<QRect> placed;
