@@ -1,5 +1,6 @@
 #include "mouse/qt/orvane_mouse_device.h"
 
+#include "app/mp_device_power_ui.h"
 #include "lighting/light_effect_tables.h"
 #include "mouse/qt/shoot_control_ui.h"
 #include "profile/json_file.h"
@@ -15,15 +16,65 @@ COrvaneMouseDevice::~COrvaneMouseDevice() {
     StopWorkers();
 }
 
+void COrvaneMouseDevice::BindPictureButtons() {
+    COrvaneUSBDevice::BindPictureButtons();
+    macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
+    BindShootPanel();
+}
+
 void COrvaneMouseDevice::ReadAllFromDevice() {
-    // The reads of the settings memory come with the mouse protocol.
+    // The profile first: the button map finds remapped buttons by the codes
+    // the profile last wrote.
     LoadProfile();
+    protocol_.ReadConnection(MouseButtonCodes(profile_.ReadKeyList()));
+    RefreshControls();
+    WriteSettings(0, 0, 0, 0, 0);
     StartLightThread();
 }
 
-void COrvaneMouseDevice::BindPictureButtons() {
-    COrvaneUSBDevice::BindPictureButtons();
-    BindShootPanel();
+void COrvaneMouseDevice::ReadSettingsFromDevice() {
+    LightState light = GetLightState();
+    std::uint8_t stage = 0;
+    // A failed read changes nothing: the profile keeps what the user chose.
+    if (protocol_.ReadSettings(light, stage) != kResultOk) return;
+    profile_.WriteActiveStage(stage);
+    SetLightState(light);
+    SaveProfile();
+    ApplyLighting();
+    RefreshControls();
+}
+
+void COrvaneMouseDevice::ReadPowerStatus() {
+    const std::optional<MousePowerStatus> status = protocol_.ReadPowerStatus();
+    if (!status) return;
+    if (CMpDevicePowerUI* indicator = GetPowerIndicator())
+        indicator->ShowPowerStatus(status->data(), status->size());
+}
+
+int COrvaneMouseDevice::WriteKeyAssignments(int table, std::vector<KeyAssignmentPair> list) {
+    return protocol_.WriteKeyAssignments(table, MouseButtonCodes(list));
+}
+
+int COrvaneMouseDevice::WriteProfileKeyAssignments(int table) {
+    return WriteKeyAssignments(table, profile_.ReadKeyList());
+}
+
+int COrvaneMouseDevice::WriteMacros() {
+    return protocol_.WriteMacros(StoreMacroImage(macros_));
+}
+
+int COrvaneMouseDevice::WriteSettings(int profile, int active, int flag, int width, int height) {
+    const MouseScreenArgs args{static_cast<std::uint8_t>(active), static_cast<std::uint8_t>(flag),
+                               static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
+    return protocol_.WriteSettings(MouseSettingsFrom(profile_), profile, args);
+}
+
+void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
+    RefreshControls();
+    if (occasion != ProfileWrite::kSelected) return;
+    WriteProfileKeyAssignments(0);
+    WriteMacros();
+    WriteSettings(0, 0, 0, 0, 0);
 }
 
 void COrvaneMouseDevice::BindShootPanel() {

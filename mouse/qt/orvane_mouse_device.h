@@ -1,6 +1,13 @@
 #pragma once
 // The mouse's page and device object: 8 buttons and 6 LEDs on its picture.
+// What it reads from and writes to the mouse is CMouseProtocol's.
+#include <vector>
+
 #include "device/qt/orvane_usb_device.h"
+#include "keyboard/keyboard_write_sequences.h"  // StoreMacroImage
+#include "macro/macro_store.h"
+#include "mouse/mouse_protocol.h"
+#include "mouse/mouse_write_sequences.h"
 #include "profile/profile_data.h"
 #include "ui/dialogs.h"
 
@@ -14,9 +21,19 @@ public:
 
     CBasicProfiledata* Profile() override { return &profile_; }
     CMouseProfiledata& MouseProfile() { return profile_; }
+    CMouseProtocol& Protocol() { return protocol_; }
 
-    void ReadAllFromDevice() override;
     void BindPictureButtons() override;
+    void ReadAllFromDevice() override;
+    void ReadSettingsFromDevice() override;
+    void ReadPowerStatus() override;
+    int WriteKeyAssignments(int table, std::vector<KeyAssignmentPair> list) override;
+    int WriteProfileKeyAssignments(int table) override;
+    int WriteMacros() override;
+    // The profile's values; `flag` 1 sends the screen's width and height.
+    int WriteSettings(int profile, int active, int flag, int width, int height) override;
+    // Another profile selected: key block, macros, then the settings block.
+    void WriteProfileToDevice(ProfileWrite occasion) override;
 
     // The fourth number of the mouse's page row (the logo LED, -1 for none),
     // handed over by the page builder.
@@ -28,6 +45,8 @@ private:
     void BindShootPanel();
 
     CMouseProfiledata profile_;
+    CMouseProtocol protocol_{CommandChannel()};
+    CMacroStore macros_;
     int logoLed_ = -1;
     ui::CQtDialogs shootDialogs_;
 };
