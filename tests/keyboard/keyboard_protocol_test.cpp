@@ -11,22 +11,14 @@
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
+#include "tests/sim/sent_commands.h"
 
 namespace r88 {
 namespace {
 
 using sim::SimMemory;
 
-struct Sent {
-    uint8_t command;
-    uint8_t length;
-    uint16_t offset;
-    bool operator==(const Sent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Sent& s) {
-    return os << "{" << int(s.command) << ", " << int(s.length) << ", " << s.offset << "}";
-}
+using Sent = test::SentCommand;
 
 std::vector<KeyAssignmentPair> DefaultKeyList() {
     std::vector<KeyAssignmentPair> list(kKeyboardUiKeys);
@@ -53,15 +45,7 @@ protected:
         device_->Log().Clear();
     }
 
-    std::vector<Sent> SentPackets() const {
-        std::vector<Sent> out;
-        for (const sim::SimPacket& p : device_->Log().Received())
-            if (p.bytes.size() > kPacketPayload && p.bytes[0] == kCommandReportId)
-                out.push_back(
-                    {p.bytes[kPacketCommand], p.bytes[kPacketLength],
-                     static_cast<uint16_t>(p.bytes[kPacketOffset] | p.bytes[kPacketOffset + 1] << 8)});
-        return out;
-    }
+    std::vector<Sent> SentPackets() const { return test::SentCommands(device_->Log()); }
     // The command ids sent, one per command (chunks of one command count once).
     std::vector<uint8_t> Commands() const {
         std::vector<uint8_t> out;

@@ -8,6 +8,7 @@
 
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
+#include "tests/sim/sent_commands.h"
 
 namespace r88 {
 namespace {
@@ -15,16 +16,7 @@ namespace {
 using sim::SimDeviceKind;
 using sim::SimMemory;
 
-struct Sent {
-    uint8_t command;
-    uint8_t length;
-    uint16_t offset;
-    bool operator==(const Sent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Sent& s) {
-    return os << "{" << int(s.command) << ", " << int(s.length) << ", " << s.offset << "}";
-}
+using Sent = test::SentCommand;
 
 class LightSettingsProtocolTest : public ::testing::TestWithParam<SimDeviceKind> {
 protected:
@@ -37,15 +29,7 @@ protected:
         device_->Log().Clear();
     }
 
-    std::vector<Sent> SentPackets() const {
-        std::vector<Sent> out;
-        for (const sim::SimPacket& p : device_->Log().Received())
-            if (p.bytes.size() > kPacketPayload && p.bytes[0] == kCommandReportId)
-                out.push_back(
-                    {p.bytes[kPacketCommand], p.bytes[kPacketLength],
-                     static_cast<uint16_t>(p.bytes[kPacketOffset] | p.bytes[kPacketOffset + 1] << 8)});
-        return out;
-    }
+    std::vector<Sent> SentPackets() const { return test::SentCommands(device_->Log()); }
 
     std::vector<uint8_t> DataAt(size_t offset, size_t n) const {
         const std::vector<uint8_t> data = device_->Memory(SimMemory::kData);
