@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/sim/timed_firmware.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "sim/emulated_devices.h"
@@ -30,41 +31,8 @@
 namespace r88 {
 namespace {
 
-std::int64_t CpuNs(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// The mouse's firmware with a stopwatch on the measuring thread.
-class TimedFirmware : public sim::ISimFirmware {
-public:
-    TimedFirmware(std::shared_ptr<sim::EmulatedFirmware> firmware, std::thread::id measured)
-        : firmware_(std::move(firmware)), measured_(measured) {}
-
-    bool TakesOutput(std::uint16_t interfaceNumber, std::span<const std::uint8_t> report) override {
-        reached_ = CpuNs(CLOCK_THREAD_CPUTIME_ID);
-        const bool takes = firmware_->TakesOutput(interfaceNumber, report);
-        if (!takes) AddSince(reached_);
-        return takes;
-    }
-    void OnOutputReport(sim::SimDevice& device, std::uint16_t interfaceNumber,
-                        std::span<const std::uint8_t> report, bool controlPipe) override {
-        firmware_->OnOutputReport(device, interfaceNumber, report, controlPipe);
-        AddSince(reached_);
-    }
-    std::int64_t OnThreadNs() const { return onThreadNs_; }
-
-private:
-    void AddSince(std::int64_t start) {
-        if (std::this_thread::get_id() == measured_) onThreadNs_ += CpuNs(CLOCK_THREAD_CPUTIME_ID) - start;
-    }
-
-    std::shared_ptr<sim::EmulatedFirmware> firmware_;
-    std::thread::id measured_;
-    std::int64_t reached_ = 0;
-    std::int64_t onThreadNs_ = 0;
-};
+using bench::CpuNs;
+using bench::TimedFirmware;
 
 std::string CommandPath(const sim::SimHidBus& bus) {
     for (const std::string& p : bus.Paths())
