@@ -30,10 +30,6 @@ inline constexpr char kPadMacroListFileName[] = "kestra_macro.config";
 inline constexpr char kMacroFileExtension[] = ".mac";
 inline constexpr int kMaxMacros = 50;
 
-// The file dialogs of import and export.
-inline constexpr char kMacroFileFilterTitle[] = "Macro Files(*.mac)";
-inline constexpr char kMacroFileFilterPattern[] = "*.mac;";
-
 struct MacroEntry {
     std::string name;  // "MacroName"
     std::string id;    // "Guid"

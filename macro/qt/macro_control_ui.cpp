@@ -701,17 +701,13 @@ void CMacroControlUI::CancelEdits() {
 
 void CMacroControlUI::ExportMacro() {
     if (editor_.SelectedMacro() < 0 || dialogs_ == nullptr) return;
-    const ui::FileFilter filter{QString::fromLatin1(kMacroFileFilterTitle),
-                                QString::fromLatin1(kMacroFileFilterPattern)};
-    const std::optional<QString> path = dialogs_->SaveFile(window(), filter);
+    const std::optional<QString> path = dialogs_->SaveFile(window(), ui::kMacroFilter);
     if (path) editor_.ExportSelectedMacro(PathOf(*path));
 }
 
 void CMacroControlUI::ImportMacro() {
     if (editor_.SelectedMacro() < 0 || dialogs_ == nullptr) return;
-    const ui::FileFilter filter{QString::fromLatin1(kMacroFileFilterTitle),
-                                QString::fromLatin1(kMacroFileFilterPattern)};
-    const std::optional<QString> path = dialogs_->OpenFile(window(), filter);
+    const std::optional<QString> path = dialogs_->OpenFile(window(), ui::kMacroFilter);
     if (!path || !editor_.ImportMacro(PathOf(*path))) return;
     ShowMacroList();
     RebuildRows();
