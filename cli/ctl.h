@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "device/device_tables.h"
 #include "platform/hid_backend.h"
 
 namespace r88 {
@@ -41,16 +42,23 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
 // r88ctl apply DEVICE FILE: the kind's connection reads, then the writes the
 // application makes when FILE becomes the selected profile (profile 0). One
 // line per fact on `out`. 0 done; 1 no such device, FILE unreadable, a
-// command function that did not return 1 (named on `err`) or macros that
-// could not be written; 2 FILE refused (not JSON, no "Device"[0], another
-// kind's document), nothing written.
+// command function that did not return 1 (named on `err`), macros that
+// could not be written, or a mouse that gave no key block or (through its
+// receiver) no link; 2 FILE refused (not JSON, no "Device"[0], another
+// kind's document), nothing written. The mouse gets its key block, macros
+// (from its folder in the data folder) and settings block. `tables`: what
+// the device is found by (tests give a mouse ids there).
 int ApplyProfile(IHidBackend& backend, const std::string& device, const std::string& file, std::ostream& out,
-                 std::ostream& err);
+                 std::ostream& err, const DeviceTables& tables = ProductDeviceTables());
 
 // r88ctl read DEVICE: the settings the device reports, as one JSON object of
-// profile keys ("LightInfo", and the keyboard's "SystemStages" flags). On a
-// failure `out` gets an empty object, `err` the reason, and the result is 1.
-int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err);
+// profile keys ("LightInfo", and the keyboard's "SystemStages" flags; the
+// mouse's "ReportStages", "DPIStages" and "HeightStages" with the five stage
+// records as it holds them, and "DeviceInfo": "DpiStep", "MaxDpiStep",
+// "DpiBase"). On a failure `out` gets an empty object, `err` the reason, and
+// the result is 1.
+int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
+                 const DeviceTables& tables = ProductDeviceTables());
 
 // r88ctl macro KIND SUBCOMMAND [ARGUMENTS] (args start with KIND, "keyboard"
 // or "mouse"): the macros in the kind's folder of the data folder, as the
@@ -83,13 +91,16 @@ int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::os
                         std::ostream& err);
 
 // The first command interface of a kind that the discovery finds connected,
-// with the name of the kind's folder in the data folder. None for the mouse,
-// whose command sequences are not here yet.
+// with the name of the kind's folder in the data folder. The mouse is found
+// by cable or through its receiver (`type` says which); a receiver row
+// without a description of its own takes its partner's.
 struct FoundDevice {
     std::string path;
     std::string folderName;
+    int type = 0;
 };
-std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind);
+std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind,
+                                             const DeviceTables& tables = ProductDeviceTables());
 
 // Exit code 1 with the first command function of the channel that failed
 // (named on `err` after "r88ctl: <device>: "), 0 when none did.

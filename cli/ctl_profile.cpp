@@ -18,6 +18,8 @@
 #include "keyboard/keyboard_write_sequences.h"
 #include "macro/macro_store.h"
 #include "mouse/light_settings_protocol.h"
+#include "mouse/mouse_protocol.h"
+#include "mouse/mouse_write_sequences.h"
 #include "platform/paths.h"
 #include "profile/device_profile_list.h"
 #include "profile/json_access.h"
@@ -130,6 +132,63 @@ int ApplyLightSettings(CHidCommandChannel& channel, int kind, const std::string&
     return CommandOutcome(channel, device, err);
 }
 
+// The macro image builder of the kind's folder, noting the size of the image it built.
+MacroImageBuilder CountingMacroImage(const CMacroStore& macros, size_t& bytes) {
+    return [build = StoreMacroImage(macros), &bytes](size_t capacity, std::vector<uint8_t>& image) {
+        const int result = build(capacity, image);
+        bytes = image.size();
+        return result;
+    };
+}
+
+// A mouse operation that ended with no command failing: the receiver found
+// no link to the mouse (its probe is not a command that fails).
+int MouseUnreachable(const CHidCommandChannel& channel, std::ostream& err) {
+    if (channel.FirstFailure().function != nullptr) return CommandOutcome(channel, "mouse", err);
+    err << "r88ctl: mouse: the receiver has no link to the mouse\n";
+    return 1;
+}
+
+int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std::string& file,
+               std::ostream& out, std::ostream& err) {
+    CMouseProfiledata profile;
+    profile.SetSectionIndex(0);
+    profile.Load(file);
+    MouseProfileWrite write;
+    write.buttons = MouseButtonCodes(profile.ReadKeyList());
+    write.settings = MouseSettingsFrom(profile);
+    const CMacroStore macros(UserDataRoot() + found.folderName + "/");
+    size_t macroBytes = 0;
+    write.macros = CountingMacroImage(macros, macroBytes);
+
+    CMouseProtocol mouse(channel);
+    // Remapped buttons are found again by the codes the profile gives them.
+    if (mouse.ReadConnection(write.buttons) != kResultOk) return MouseUnreachable(channel, err);
+    const int macroResult = WriteSelectedMouseProfile(mouse, write);
+
+    out << "key slots: " << (mouse.HasButtonMap() ? mouse.Info().SlotCount() : 0) << '\n';
+    out << "macros: " << macros.LoadMacroList().size() << " (" << macroBytes << " bytes)\n";
+    out << "settings: " << Hex(EncodeMouseSettings(write.settings, MouseScreenArgs{}, channel.IsSlow()))
+        << '\n';
+    int code = CommandOutcome(channel, "mouse", err);
+    if (!mouse.HasButtonMap()) {
+        err << "r88ctl: mouse: " << mouse.Info().SlotCount()
+            << " key slots are more than the key table holds; no key assignments written\n";
+        code = 1;
+    }
+    if (macroResult == -1) {
+        // Also what a link lost in the middle of the macro write gives.
+        if (code == 0)
+            err << "r88ctl: mouse: the macro image could not be built or sent; no macros written\n";
+        code = 1;
+    } else if (macroResult > 0) {
+        err << "r88ctl: mouse: the macros are " << macroResult
+            << " events over the mouse's macro memory; no macros written\n";
+        code = 1;
+    }
+    return code;
+}
+
 void PrintJson(const Json::Value& value, std::ostream& out) {
     out << CJsonFile::StyledText(value);
 }
@@ -147,19 +206,67 @@ Json::Value LightInfoJson(const LightState& s) {
     return info;
 }
 
+// The five stage records of a settings image, under the profile's keys.
+Json::Value StageRecordsJson(const MouseSettingsImage& image) {
+    Json::Value list(Json::arrayValue);
+    for (size_t i = 0; i < kMouseDpiStages; ++i) {
+        const uint8_t* r = image.data() + mouse_byte::kStages + i * kMouseDpiStageSize;
+        Json::Value& e = list.append(Json::Value(Json::objectValue));
+        e["StageActive"] = r[0];
+        e["StageXY"] = r[1];
+        e["StageDPIX"] = r[2] | (r[3] << 8);
+        e["StageDPIY"] = r[4] | (r[5] << 8);
+        e["StageColorR"] = r[6];
+        e["StageColorG"] = r[7];
+        e["StageColorB"] = r[8];
+    }
+    return list;
+}
+
+// The information block, then the block of the active profile, into `result`.
+int ReadMouse(CHidCommandChannel& channel, Json::Value& result, std::ostream& err) {
+    CMouseProtocol mouse(channel);
+    LightState light;
+    uint8_t stage = 0;
+    if (mouse.ReadConnection() != kResultOk || mouse.ReadSettings(light, stage) != kResultOk)
+        return MouseUnreachable(channel, err);
+    const MouseSettingsImage& image = mouse.SettingsImage();
+    // What the mouse holds, its direction included (the page keeps its own).
+    light.direction = image[mouse_byte::kDirection];
+    result["LightInfo"] = LightInfoJson(light);
+    result["ReportStages"]["StageActive"] = image[mouse_byte::kPolling];
+    result["DPIStages"]["StageActive"] = stage;
+    result["DPIStages"]["StageDPIs"] = StageRecordsJson(image);
+    result["HeightStages"]["StageActive"] = image[mouse_byte::kLiftOff];
+    Json::Value& info = result["DeviceInfo"];
+    info["DpiStep"] = mouse.Info().DpiStep();
+    info["MaxDpiStep"] = mouse.Info().MaxDpiStep();
+    info["DpiBase"] = mouse.Info().DpiBase();
+    return CommandOutcome(channel, "mouse", err);
+}
+
 }  // namespace
 
-std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind) {
-    // The mouse's command sequences are not here yet: no mouse is taken.
-    if (kind == kDeviceMouse) return std::nullopt;
+std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind, const DeviceTables& tables) {
     Silent window;
-    CDeviceDiscovery discovery(window, std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {}));
+    CDeviceDiscovery discovery(window, std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {}), tables);
     if (!discovery.RunOnce()) return std::nullopt;
-    for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
-        if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type != kind) continue;
-        const int row = FindDescriptionRow(slot.vendorId, slot.productId, slot.type, slot.subType);
+    const std::vector<DeviceInterfaceSlot> slots = discovery.Slots();
+    const auto sameKind = [kind](int type) {
+        return type == kind || (kind == kDeviceMouse && type == kDeviceMouseReceiver);
+    };
+    for (const DeviceInterfaceSlot& slot : slots) {
+        if (slot.connected == 0 || slot.subType != kSubTypeCommand || !sameKind(slot.type)) continue;
+        int row =
+            FindDescriptionRow(tables.descriptions, slot.vendorId, slot.productId, slot.type, slot.subType);
+        if (row < 0 && slot.partnerFlag != 0 && slot.partnerIndex < slots.size()) {
+            const DeviceInterfaceSlot& partner = slots[slot.partnerIndex];
+            row = FindDescriptionRow(tables.descriptions, partner.vendorId, partner.productId, partner.type,
+                                     partner.subType);
+        }
         if (row < 0) continue;
-        return FoundDevice{slot.path, std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)};
+        return FoundDevice{slot.path, std::string(tables.descriptions[static_cast<size_t>(row)].deviceName),
+                           slot.type};
     }
     return std::nullopt;
 }
@@ -180,11 +287,11 @@ int DeviceKindFromName(const std::string& name) {
 }
 
 int ApplyProfile(IHidBackend& backend, const std::string& device, const std::string& file, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, const DeviceTables& tables) {
     const int kind = DeviceKindFromName(device);
     Json::Value document;
     if (const int refused = ReadProfileDocument(file, kind, document, err); refused != 0) return refused;
-    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind);
+    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind, tables);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
         return 1;
@@ -195,16 +302,24 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
         err << "r88ctl: " << device << ": the command interface could not be opened\n";
         return 1;
     }
+    // Through its receiver the mouse is slow: longer time-outs, a link probe before each step.
+    channel.SetSlow(found->type == kDeviceMouseReceiver);
     out << device << "  " << found->path << '\n';
-    const int code = kind == kDeviceKeyboard ? ApplyKeyboard(channel, *found, file, out, err)
-                                             : ApplyLightSettings(channel, kind, device, file, out, err);
+    int code = 0;
+    if (kind == kDeviceKeyboard)
+        code = ApplyKeyboard(channel, *found, file, out, err);
+    else if (kind == kDeviceMouse)
+        code = ApplyMouse(channel, *found, file, out, err);
+    else
+        code = ApplyLightSettings(channel, kind, device, file, out, err);
     channel.CloseHid();
     return code;
 }
 
-int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err) {
+int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
+                 const DeviceTables& tables) {
     const int kind = DeviceKindFromName(device);
-    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind);
+    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind, tables);
     Json::Value result(Json::objectValue);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
@@ -217,6 +332,13 @@ int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& 
         err << "r88ctl: " << device << ": the command interface could not be opened\n";
         PrintJson(result, out);
         return 1;
+    }
+    channel.SetSlow(found->type == kDeviceMouseReceiver);
+    if (kind == kDeviceMouse) {
+        const int code = ReadMouse(channel, result, err);
+        channel.CloseHid();
+        PrintJson(code == 0 ? result : Json::Value(Json::objectValue), out);
+        return code;
     }
     if (kind == kDeviceKeyboard) {
         CKeyboardProtocol keyboard(channel);

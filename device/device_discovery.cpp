@@ -18,7 +18,11 @@ bool Claimable(const DeviceInterfaceSlot& s) {
 CDeviceDiscovery::CDeviceDiscovery(IMessageSink& window) : CDeviceDiscovery(window, CurrentHidBackend()) {}
 
 CDeviceDiscovery::CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend)
-    : window_(window), backend_(std::move(backend)), slots_(MakeSlotList()) {}
+    : CDeviceDiscovery(window, std::move(backend), ProductDeviceTables()) {}
+
+CDeviceDiscovery::CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend,
+                                   const DeviceTables& tables)
+    : window_(window), backend_(std::move(backend)), slots_(MakeSlotList(tables.interfaces)) {}
 
 CDeviceDiscovery::~CDeviceDiscovery() {
     Stop();

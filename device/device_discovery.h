@@ -45,6 +45,8 @@ public:
     // On the process-wide backend.
     explicit CDeviceDiscovery(IMessageSink& window);
     CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend);
+    // The slots of `tables` instead of the product's (tests).
+    CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend, const DeviceTables& tables);
     ~CDeviceDiscovery();  // stops the thread
     CDeviceDiscovery(const CDeviceDiscovery&) = delete;
     CDeviceDiscovery& operator=(const CDeviceDiscovery&) = delete;
@@ -61,7 +63,7 @@ public:
     bool RunOnce();
 
     // ---- the slot list (any thread) ----
-    static constexpr size_t SlotCount() { return kSupportedInterfaces.size(); }
+    size_t SlotCount() const { return slots_.size(); }
     // A copy of slot `index`; nothing when the index is out of range.
     std::optional<DeviceInterfaceSlot> Slot(size_t index) const;
     std::vector<DeviceInterfaceSlot> Slots() const;
@@ -73,8 +75,8 @@ private:
     IMessageSink& window_;
     std::shared_ptr<IHidBackend> backend_;
     mutable std::mutex slotsMutex_;
-    std::array<DeviceInterfaceSlot, kSupportedInterfaces.size()> slots_;
-    bool firstScanDone_ = false;  // discovery thread only
+    std::vector<DeviceInterfaceSlot> slots_;  // its size never changes
+    bool firstScanDone_ = false;              // discovery thread only
     CWorkerThread worker_{StopTraceStyle::kWindow, "r88-discovery"};
 };
 

@@ -17,15 +17,34 @@ DeviceInterfaceSlot MakeSlot(const SupportedInterface& row) {
     return slot;
 }
 
+const DeviceTables& ProductDeviceTables() {
+    static const DeviceTables tables{{kSupportedInterfaces.begin(), kSupportedInterfaces.end()},
+                                     {kDeviceDescriptions.begin(), kDeviceDescriptions.end()},
+                                     {kDevicePages.begin(), kDevicePages.end()}};
+    return tables;
+}
+
 std::array<DeviceInterfaceSlot, kSupportedInterfaces.size()> MakeSlotList() {
     std::array<DeviceInterfaceSlot, kSupportedInterfaces.size()> slots;
     for (size_t i = 0; i < slots.size(); ++i) slots[i] = MakeSlot(kSupportedInterfaces[i]);
     return slots;
 }
 
+std::vector<DeviceInterfaceSlot> MakeSlotList(std::span<const SupportedInterface> rows) {
+    std::vector<DeviceInterfaceSlot> slots;
+    slots.reserve(rows.size());
+    for (const SupportedInterface& row : rows) slots.push_back(MakeSlot(row));
+    return slots;
+}
+
 int FindDescriptionRow(uint16_t vendorId, uint16_t productId, uint16_t type, uint16_t subType) {
-    for (size_t i = 0; i < kDeviceDescriptions.size(); ++i) {
-        const DeviceDescription& d = kDeviceDescriptions[i];
+    return FindDescriptionRow(kDeviceDescriptions, vendorId, productId, type, subType);
+}
+
+int FindDescriptionRow(std::span<const DeviceDescription> rows, uint16_t vendorId, uint16_t productId,
+                       uint16_t type, uint16_t subType) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DeviceDescription& d = rows[i];
         if (d.vendorId == vendorId && d.productId == productId && d.type == type && d.subType == subType)
             return static_cast<int>(i);
     }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace r88 {
 
@@ -117,13 +118,29 @@ inline constexpr std::array<DevicePageRow, 5> kDevicePages{{
 
 inline constexpr char kPowerIndicatorLayout[] = "XML/CustomControlXML/MpDevicePower.xml";
 
+// The three tables as the discovery and the device manager match them. The
+// program always runs on ProductDeviceTables(), a copy of the constexpr
+// tables above. A test that needs a device the tables cannot connect (the
+// mouse, whose ids are 0) builds its own copy with ids of its choosing and
+// hands it to CDeviceDiscovery, CDeviceManager or CMainWnd; there is no
+// global to change, so nothing else ever sees it.
+struct DeviceTables {
+    std::vector<SupportedInterface> interfaces;
+    std::vector<DeviceDescription> descriptions;
+    std::vector<DevicePageRow> pages;  // parallel to the descriptions; a row without one gets no page
+};
+const DeviceTables& ProductDeviceTables();
+
 // A free slot made from a table row.
 DeviceInterfaceSlot MakeSlot(const SupportedInterface& row);
 // The whole slot list at start: the table's rows in order, all free.
 std::array<DeviceInterfaceSlot, kSupportedInterfaces.size()> MakeSlotList();
+std::vector<DeviceInterfaceSlot> MakeSlotList(std::span<const SupportedInterface> rows);
 
 // The description row whose vendor id, product id, type and sub-type are these; -1 when none.
 int FindDescriptionRow(uint16_t vendorId, uint16_t productId, uint16_t type, uint16_t subType);
+int FindDescriptionRow(std::span<const DeviceDescription> rows, uint16_t vendorId, uint16_t productId,
+                       uint16_t type, uint16_t subType);
 // The first slot with these four values; -1 when none.
 int FindSlot(std::span<const DeviceInterfaceSlot> slots, uint16_t vendorId, uint16_t productId, uint16_t type,
              uint16_t subType);

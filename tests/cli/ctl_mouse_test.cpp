@@ -1,0 +1,326 @@
+// r88ctl apply and read on an emulated mouse. The product's tables give the
+// mouse ids 0, so it never connects; these tests find it through tables with
+// ids of their own, by cable and through its receiver.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cli/ctl.h"
+#include "device/hid_command_set.h"
+#include "mouse/mouse_records.h"
+#include "platform/paths.h"
+#include "profile/json_file.h"
+#include "sim/emulated_devices.h"
+#include "sim/factory_memories.h"
+#include "sim/sim_bus.h"
+#include "tests/device/mouse_test_tables.h"
+#include "tests/sim/sent_commands.h"
+
+namespace r88 {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::SimMemory;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Json::Value LightInfo(int effect, int light, int speed, int fx, int multi, int r, int g, int b) {
+    Json::Value v;
+    v["SelectItem"] = effect;
+    v["Light"] = light;
+    v["Speed"] = speed;
+    v["Fx"] = fx;
+    v["MultiColor"] = multi;
+    v["Red"] = r;
+    v["Green"] = g;
+    v["Blue"] = b;
+    return v;
+}
+
+Json::Value Stage(int active, int xy, int x, int y, int r, int g, int b) {
+    Json::Value s;
+    s["StageActive"] = active;
+    s["StageXY"] = xy;
+    s["StageDPIX"] = x;
+    s["StageDPIY"] = y;
+    s["StageColorR"] = r;
+    s["StageColorG"] = g;
+    s["StageColorB"] = b;
+    return s;
+}
+
+// Three DPI stages (the second active), polling option 4, lift-off 1, the
+// second correction entry selected, and the forward button sending F1.
+Json::Value MouseDocument(int speed) {
+    Json::Value section;
+    section["LightInfo"] = LightInfo(3, 2, speed, 1, 1, 0x11, 0x22, 0x33);
+    Json::Value& system = section["SystemStages"];
+    system["DoubleClickTime"] = 6;
+    system["MouseSpeed"] = 10;
+    system["PointerPrecision"] = 1;
+    system["ScorllPage"] = 0;
+    system["WheelScorlllinse"] = 3;
+    section["ReportStages"]["StageActive"] = 4;
+    section["HeightStages"]["StageActive"] = 1;
+    Json::Value& dpi = section["DPIStages"];
+    dpi["StageActive"] = 2;
+    dpi["StageDPIs"].append(Stage(1, 0, 0x0320, 0x0320, 0xAA, 0xBB, 0xCC));
+    dpi["StageDPIs"].append(Stage(1, 1, 7, 15, 1, 2, 3));
+    dpi["StageDPIs"].append(Stage(0, 0, 519, 1, 0, 0, 0));
+    for (const auto& [thresh, minSq, select] : {std::tuple{9, 8, 0}, std::tuple{5, 6, 1}}) {
+        Json::Value e;
+        e["CorrectPixThresh"] = thresh;
+        e["CorrectMinSq"] = minSq;
+        e["CorrectSelect"] = select;
+        e["CorrectName"] = "c";
+        section["CorrectInfo"].append(e);
+    }
+    for (size_t button = 0; button < kMouseLogicalButtons; ++button) {
+        const KeyAssignment factory = kMouseDefaultButtonCodes[button];
+        Json::Value& e = section["KeyList"][static_cast<Json::ArrayIndex>(button)];
+        e["DefaultAssignment"] = static_cast<int>(factory.Packed());
+        e["Assignment"] =
+            static_cast<int>((button == 3 ? KeyAssignment{0x20, 0x00, 0x3A} : factory).Packed());
+    }
+    Json::Value doc;
+    doc["profilename"] = "test";
+    doc["profileUUID"] = "2024_01_01_00_00_00_000";
+    doc["Device"][0] = section;
+    return doc;
+}
+
+Json::Value ParseJson(const std::string& text) {
+    Json::Value value;
+    std::istringstream in(text);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << text;
+    return value;
+}
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t n) {
+    return {bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + n)};
+}
+
+class CtlMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("r88-ctl-mouse-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data" / "mouse");
+        previousRoot_ = SetUserDataRoot((root_ / "data").string() + "/");
+        file_ = Write("m.Json", MouseDocument(1));
+    }
+    void TearDown() override {
+        bus_->UnplugAll();
+        SetUserDataRoot(previousRoot_);
+        fs::remove_all(root_);
+    }
+
+    std::shared_ptr<sim::EmulatedDevice> Plug(uint16_t productId, uint16_t vendorId = test::kMouseVendorId) {
+        auto mouse = sim::MakeEmulatedMouse(vendorId, productId);
+        bus_->Plug(mouse);
+        return mouse;
+    }
+    fs::path Write(const std::string& name, const Json::Value& value) const {
+        const fs::path path = root_ / name;
+        std::ofstream(path) << CJsonFile::StyledText(value);
+        return path;
+    }
+
+    Outcome Apply(const DeviceTables& tables) const {
+        std::ostringstream out, err;
+        const int code = ApplyProfile(*bus_, "mouse", file_.string(), out, err, tables);
+        return {code, out.str(), err.str()};
+    }
+    Outcome Apply() const { return Apply(mouse_.tables); }
+    Outcome Read(const DeviceTables& tables) const {
+        std::ostringstream out, err;
+        const int code = ReadSettings(*bus_, "mouse", out, err, tables);
+        return {code, out.str(), err.str()};
+    }
+    Outcome Read() const { return Read(mouse_.tables); }
+
+    fs::path root_, file_;
+    std::string previousRoot_;
+    const test::MouseTables mouse_ = test::MakeMouseTables();
+    std::shared_ptr<sim::SimHidBus> bus_ = std::make_shared<sim::SimHidBus>();
+};
+
+TEST_F(CtlMouseTest, ApplyWritesKeysMacrosAndSettingsAndReadShowsThem) {
+    // A macro in the mouse's folder: "A" down after 300 ms.
+    const fs::path macros = root_ / "data" / "mouse";
+    std::ofstream(macros / "macro.config") << R"({"MacroInfo":[{"MacroName":"m","Guid":"g1"}]})";
+    std::ofstream(macros / "g1.mac")
+        << R"({"Events":[{"Action":"down","Type":10,"Button":4,"Delay":"300"}]})";
+    auto mouse = Plug(test::kMouseCableId);
+    const std::vector<uint8_t> factoryKeys = mouse->Memory(SimMemory::kKeyBlock);
+
+    const Outcome applied = Apply();
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    EXPECT_EQ(applied.out.rfind("mouse  ", 0), 0u) << applied.out;
+    EXPECT_NE(applied.out.find("key slots: 12\nmacros: 1 (26 bytes)\nsettings: 00 03 02 03 01 01 11 22 33"),
+              std::string::npos)
+        << applied.out;
+
+    // The settings block of profile 0: light (speed 1 as 4 - 1), polling,
+    // active stage, lift-off, three stages and zeros for the other two, the
+    // selected correction entry.
+    const std::vector<uint8_t> data = mouse->Memory(SimMemory::kData);
+    EXPECT_EQ(Slice(data, 0, 14), (std::vector<uint8_t>{0, 3, 2, 3, 1, 1, 0x11, 0x22, 0x33, 0, 0, 4, 2, 1}));
+    EXPECT_EQ(Slice(data, 14, 9), (std::vector<uint8_t>{1, 0, 0x20, 0x03, 0x20, 0x03, 0xAA, 0xBB, 0xCC}));
+    EXPECT_EQ(Slice(data, 41, 23), std::vector<uint8_t>(23, 0));
+    EXPECT_EQ(Slice(data, 64, 2), (std::vector<uint8_t>{6, 5}));
+
+    // Only the forward button's slot (4 on this mouse) changed.
+    std::vector<uint8_t> keys = factoryKeys;
+    keys[12] = 0x20, keys[13] = 0x00, keys[14] = 0x3A;
+    EXPECT_EQ(mouse->Memory(SimMemory::kKeyBlock), keys);
+    const std::vector<uint8_t> image = {0xAA, 0x55, 26, 0,  1, 0, 0, 0, 0, 0,    0,    0,    0,
+                                        0,    0,    0,  18, 0, 1, 0, 0, 0, 0x2C, 0x01, 0x8A, 0x04};
+    EXPECT_EQ(Slice(mouse->Memory(SimMemory::kMacro), 0, image.size()), image);
+
+    const Outcome read = Read();
+    ASSERT_EQ(read.code, 0) << read.err;
+    const Json::Value settings = ParseJson(read.out);
+    EXPECT_EQ(settings["LightInfo"], LightInfo(3, 2, 1, 1, 1, 0x11, 0x22, 0x33));
+    EXPECT_EQ(settings["ReportStages"]["StageActive"].asInt(), 4);
+    EXPECT_EQ(settings["HeightStages"]["StageActive"].asInt(), 1);
+    EXPECT_EQ(settings["DPIStages"]["StageActive"].asInt(), 2);
+    const Json::Value& stages = settings["DPIStages"]["StageDPIs"];
+    ASSERT_EQ(stages.size(), 5u);
+    EXPECT_EQ(stages[0], Stage(1, 0, 0x0320, 0x0320, 0xAA, 0xBB, 0xCC));
+    EXPECT_EQ(stages[1], Stage(1, 1, 7, 15, 1, 2, 3));
+    EXPECT_EQ(stages[2], Stage(0, 0, 519, 1, 0, 0, 0));
+    EXPECT_EQ(stages[4], Stage(0, 0, 0, 0, 0, 0, 0));
+    Json::Value info;
+    info["DpiStep"] = sim::kMouseDpiStep;
+    info["MaxDpiStep"] = sim::kMouseMaxDpiStep;
+    info["DpiBase"] = sim::kMouseDpiBase;
+    EXPECT_EQ(settings["DeviceInfo"], info);
+    EXPECT_EQ(settings.getMemberNames(), (std::vector<std::string>{"DPIStages", "DeviceInfo", "HeightStages",
+                                                                   "LightInfo", "ReportStages"}));
+
+    // The forward button keeps its slot on the next connection: applying again changes no slot.
+    ASSERT_EQ(Apply().code, 0);
+    EXPECT_EQ(mouse->Memory(SimMemory::kKeyBlock), keys);
+}
+
+TEST_F(CtlMouseTest, ThroughTheReceiverEveryStepAsksForTheLinkAndALostLinkIsAFailure) {
+    auto receiver = Plug(test::kMouseReceiverId);
+    const Outcome applied = Apply();
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    // The receiver takes the plain speed level.
+    EXPECT_EQ(receiver->Memory(SimMemory::kData)[mouse_byte::kSpeed], 1);
+    const std::vector<test::SentCommand> sent = test::SentCommands(receiver->Log());
+    size_t begins = 0;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        if (sent[i].command != kCmdBegin) continue;
+        ++begins;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(sent[i - 1].command, kCmdQueryLink) << "before begin number " << begins;
+    }
+    EXPECT_EQ(begins, 3u);  // connection, key block, settings (no macros: nothing to send)
+    ASSERT_EQ(Read().code, 0);
+
+    // The mouse is off: nothing is written, nothing read, and both say why.
+    receiver->Firmware().SetLinkUp(false);
+    const std::vector<uint8_t> before = receiver->Memory(SimMemory::kData);
+    for (const Outcome& outcome : {Apply(), Read()}) {
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.err, "r88ctl: mouse: the receiver has no link to the mouse\n");
+    }
+    EXPECT_EQ(ParseJson(Read().out), Json::Value(Json::objectValue));
+    EXPECT_EQ(receiver->Memory(SimMemory::kData), before);
+}
+
+TEST_F(CtlMouseTest, ApplyGoesOnAndNamesWhatFailed) {
+    struct Case {
+        const char* what;
+        std::function<void(sim::EmulatedDevice&)> arrange;
+        const char* error;
+        bool keysWritten;
+    };
+    const Case cases[] = {
+        {"a refused settings write",
+         [](sim::EmulatedDevice& m) {
+             m.Faults().Arm({.kind = sim::FaultKind::kStatus, .command = kCmdWriteData, .status = 0xFE});
+         },
+         "r88ctl: mouse: CMD_WRITE_DATA returned -103\n", true},
+        // 171 slots are 513 bytes: the key block is never read, so no button has a slot.
+        {"more key slots than the key table holds",
+         [](sim::EmulatedDevice& m) {
+             const uint8_t slots = 171;
+             m.Firmware().WriteMemory(SimMemory::kInfo, MouseDeviceInfo::kSlotCount, std::span(&slots, 1));
+         },
+         "r88ctl: mouse: 171 key slots are more than the key table holds; no key assignments written\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mouse = Plug(test::kMouseCableId);
+        c.arrange(*mouse);
+        const std::vector<uint8_t> keys = mouse->Memory(SimMemory::kKeyBlock);
+        const Outcome applied = Apply();
+        EXPECT_EQ(applied.code, 1);
+        EXPECT_EQ(applied.err, c.error);
+        // The steps after the failure still ran: the key block went before the
+        // settings, the settings after a key block that could not go.
+        EXPECT_EQ(mouse->Memory(SimMemory::kKeyBlock) != keys, c.keysWritten);
+        if (!c.keysWritten) {
+            EXPECT_EQ(mouse->Memory(SimMemory::kData)[mouse_byte::kEffect], 3);
+        }
+        bus_->Unplug(mouse);
+    }
+}
+
+TEST_F(CtlMouseTest, NoMouseConnectedIsExitOne) {
+    const DeviceTables& product = ProductDeviceTables();
+    struct Case {
+        const char* what;
+        const DeviceTables* tables;
+        std::optional<uint16_t> plugged;  // vendor id (product id 1)
+    };
+    const Case cases[] = {
+        {"nothing plugged", &mouse_.tables, std::nullopt},
+        {"the product's tables and a mouse with ids 0", &product, 0},
+        {"the product's tables and a mouse with ids", &product, test::kMouseVendorId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<sim::EmulatedDevice> mouse;
+        if (c.plugged) mouse = Plug(*c.plugged == 0 ? 0 : test::kMouseCableId, *c.plugged);
+        const Outcome applied = Apply(*c.tables);
+        EXPECT_EQ(applied.code, 1);
+        EXPECT_EQ(applied.err, "r88ctl: no device: mouse\n");
+        const Outcome read = Read(*c.tables);
+        EXPECT_EQ(read.code, 1);
+        EXPECT_EQ(read.err, "r88ctl: no device: mouse\n");
+        EXPECT_EQ(ParseJson(read.out), Json::Value(Json::objectValue));
+        if (mouse) {
+            EXPECT_TRUE(test::SentCommands(mouse->Log()).empty());
+            bus_->Unplug(mouse);
+        }
+    }
+    // The tool's own demo has no mouse either.
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCtl({"--simulate", "read", "mouse"}, out, err, nullptr), 1);
+    EXPECT_EQ(err.str(), "r88ctl: no device: mouse\n");
+}
+
+}  // namespace
+}  // namespace r88
