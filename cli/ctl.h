@@ -83,12 +83,12 @@ int MacroCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 // folder, written to the first connected device of that kind after its
 // connection read, as the application writes it after a save. One line per
 // fact on `out`. 0 written (or no macros: nothing to send, the device keeps
-// what it holds); 1 no such device, the mouse (its macro writes are not here
-// yet), macros too large for the device's memory (the excess events named),
-// an image that could not be built, or a command function that did not
-// return 1 (named on `err`).
-int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::ostream& out,
-                        std::ostream& err);
+// what it holds); 1 no such device, macros too large for the device's memory
+// (the excess events named), an image that could not be built, a command
+// function that did not return 1 (named on `err`), or a mouse that its
+// receiver has no link to. `tables` as for ApplyProfile.
+int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
+                        const DeviceTables& tables = ProductDeviceTables());
 
 // The first command interface of a kind that the discovery finds connected,
 // with the name of the kind's folder in the data folder. The mouse is found
@@ -101,6 +101,11 @@ struct FoundDevice {
 };
 std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind,
                                              const DeviceTables& tables = ProductDeviceTables());
+
+// Exit code 1 for a mouse operation that did not go through: the first
+// command function that failed, else (nothing failed) the receiver's link
+// to the mouse is down; named on `err`.
+int MouseNotReached(const CHidCommandChannel& channel, std::ostream& err);
 
 // Exit code 1 with the first command function of the channel that failed
 // (named on `err` after "r88ctl: <device>: "), 0 when none did.

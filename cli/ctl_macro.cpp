@@ -1,6 +1,6 @@
 // r88ctl macro: the macros of the keyboard and the mouse, kept in the kind's
 // folder of the data folder as the macro editor keeps them, and the macro
-// image written to the keyboard as the application writes it after a save.
+// image written to the device as the application writes it after a save.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "macro/macro_store.h"
+#include "mouse/mouse_protocol.h"
 #include "platform/paths.h"
 #include "profile/json_file.h"
 #include "profile/text_case.h"
@@ -187,18 +188,14 @@ int MacroCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 0;
 }
 
-int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::ostream& out,
-                        std::ostream& err) {
+int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
+                        const DeviceTables& tables) {
     const int kind = DeviceKindFromName(device);
-    if (kind == kDeviceMouse) {
-        err << "r88ctl: mouse: no mouse support yet; no macros written\n";
-        return 1;
-    }
-    if (kind != kDeviceKeyboard) {
+    if (kind != kDeviceKeyboard && kind != kDeviceMouse) {
         err << "r88ctl: " << device << ": keeps no macros\n";
         return 2;
     }
-    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind);
+    const std::optional<FoundDevice> found = FindCommandDevice(backend, kind, tables);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
         return 1;
@@ -208,6 +205,7 @@ int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::os
         err << "r88ctl: " << device << ": the command interface could not be opened\n";
         return 1;
     }
+    channel.SetSlow(found->type == kDeviceMouseReceiver);
     out << device << "  " << found->path << '\n';
 
     const CMacroStore store(UserDataRoot() + found->folderName + "/");
@@ -219,19 +217,36 @@ int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::os
         return result;
     };
     // As on a connection: the information block tells the memory's size.
-    CKeyboardProtocol keyboard(channel);
-    keyboard.ReadConnection();
-    const int result = keyboard.WriteMacros(build);
+    int result = 0;
+    size_t capacity = 0;
+    if (kind == kDeviceMouse) {
+        CMouseProtocol mouse(channel);
+        if (mouse.ReadConnection() != kResultOk) {
+            const int code = MouseNotReached(channel, err);
+            channel.CloseHid();
+            return code;
+        }
+        result = mouse.WriteMacros(build);
+        capacity = mouse.Info().MacroCapacity();
+    } else {
+        CKeyboardProtocol keyboard(channel);
+        keyboard.ReadConnection();
+        result = keyboard.WriteMacros(build);
+        capacity = keyboard.MacroCapacity();
+    }
     int code = CommandOutcome(channel, device, err);
     channel.CloseHid();
 
     out << "macros: " << store.LoadMacroList().size() << " (" << imageBytes << " bytes)\n";
     if (result == -1) {
-        err << "r88ctl: " << device << ": the macro image could not be built; no macros written\n";
+        if (kind == kDeviceKeyboard)
+            err << "r88ctl: keyboard: the macro image could not be built; no macros written\n";
+        else if (code == 0)  // a command that failed is named already; else the link went while sending
+            err << "r88ctl: mouse: the macro image could not be built or sent; no macros written\n";
         code = 1;
     } else if (result > 0) {
         err << "r88ctl: " << device << ": the macros are " << result << " events over the " << device
-            << "'s macro memory (" << keyboard.MacroCapacity() << " bytes); no macros written\n";
+            << "'s macro memory (" << capacity << " bytes); no macros written\n";
         code = 1;
     } else if (imageBytes == 0) {
         out << "no macros to send: the " << device << " keeps the macros it holds\n";

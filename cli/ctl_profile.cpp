@@ -141,14 +141,6 @@ MacroImageBuilder CountingMacroImage(const CMacroStore& macros, size_t& bytes) {
     };
 }
 
-// A mouse operation that ended with no command failing: the receiver found
-// no link to the mouse (its probe is not a command that fails).
-int MouseUnreachable(const CHidCommandChannel& channel, std::ostream& err) {
-    if (channel.FirstFailure().function != nullptr) return CommandOutcome(channel, "mouse", err);
-    err << "r88ctl: mouse: the receiver has no link to the mouse\n";
-    return 1;
-}
-
 int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std::string& file,
                std::ostream& out, std::ostream& err) {
     CMouseProfiledata profile;
@@ -163,7 +155,7 @@ int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std:
 
     CMouseProtocol mouse(channel);
     // Remapped buttons are found again by the codes the profile gives them.
-    if (mouse.ReadConnection(write.buttons) != kResultOk) return MouseUnreachable(channel, err);
+    if (mouse.ReadConnection(write.buttons) != kResultOk) return MouseNotReached(channel, err);
     const int macroResult = WriteSelectedMouseProfile(mouse, write);
 
     out << "key slots: " << (mouse.HasButtonMap() ? mouse.Info().SlotCount() : 0) << '\n';
@@ -229,7 +221,7 @@ int ReadMouse(CHidCommandChannel& channel, Json::Value& result, std::ostream& er
     LightState light;
     uint8_t stage = 0;
     if (mouse.ReadConnection() != kResultOk || mouse.ReadSettings(light, stage) != kResultOk)
-        return MouseUnreachable(channel, err);
+        return MouseNotReached(channel, err);
     const MouseSettingsImage& image = mouse.SettingsImage();
     // What the mouse holds, its direction included (the page keeps its own).
     light.direction = image[mouse_byte::kDirection];
@@ -269,6 +261,13 @@ std::optional<FoundDevice> FindCommandDevice(IHidBackend& backend, int kind, con
                            slot.type};
     }
     return std::nullopt;
+}
+
+int MouseNotReached(const CHidCommandChannel& channel, std::ostream& err) {
+    if (channel.FirstFailure().function != nullptr) return CommandOutcome(channel, "mouse", err);
+    // The receiver's link probe is no command that fails.
+    err << "r88ctl: mouse: the receiver has no link to the mouse\n";
+    return 1;
 }
 
 int CommandOutcome(const CHidCommandChannel& channel, const std::string& device, std::ostream& err) {

@@ -288,6 +288,49 @@ TEST_F(CtlMouseTest, ApplyGoesOnAndNamesWhatFailed) {
     }
 }
 
+TEST_F(CtlMouseTest, MacroWriteFillsTheMouseMemoryAndRefusesWhatDoesNotFit) {
+    auto receiver = Plug(test::kMouseReceiverId);
+    // One event is 4 bytes of the image: a quarter of the memory's size in events is too many.
+    const size_t capacity = receiver->Memory(SimMemory::kMacro).size();
+    const fs::path folder = root_ / "data" / "mouse";
+    std::ofstream(folder / "macro.config") << R"({"MacroInfo":[{"MacroName":"m","Guid":"events"}]})";
+    const auto writeEvents = [&](size_t count) {
+        Json::Value events;
+        for (Json::ArrayIndex i = 0; i < count; ++i) {
+            Json::Value& e = events["Events"][i];
+            e["Action"] = i % 2 == 0 ? "down" : "up";
+            e["Type"] = 10;
+            e["Button"] = 4;
+            e["Delay"] = "1";
+        }
+        std::ofstream(folder / "events.mac") << CJsonFile::StyledText(events);
+        std::ostringstream out, err;
+        const int code = WriteMacrosToDevice(*bus_, "mouse", out, err, mouse_.tables);
+        return Outcome{code, out.str(), err.str()};
+    };
+
+    // Refused against the mouse's own memory size, nothing sent.
+    const Outcome tooLarge = writeEvents(capacity / 4);
+    EXPECT_EQ(tooLarge.code, 1);
+    EXPECT_NE(
+        tooLarge.err.find("events over the mouse's macro memory (" + std::to_string(capacity) + " bytes)"),
+        std::string::npos)
+        << tooLarge.err;
+    EXPECT_EQ(receiver->Memory(SimMemory::kMacro), std::vector<uint8_t>(capacity, 0));
+
+    // 100 events fit, through the receiver as by cable.
+    const Outcome written = writeEvents(100);
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_NE(written.out.find("macros: 1 (422 bytes)"), std::string::npos) << written.out;
+    EXPECT_EQ(Slice(receiver->Memory(SimMemory::kMacro), 0, 4),
+              (std::vector<uint8_t>{0xAA, 0x55, 0xA6, 0x01}));
+
+    receiver->Firmware().SetLinkUp(false);
+    const Outcome noLink = writeEvents(100);
+    EXPECT_EQ(noLink.code, 1);
+    EXPECT_EQ(noLink.err, "r88ctl: mouse: the receiver has no link to the mouse\n");
+}
+
 TEST_F(CtlMouseTest, NoMouseConnectedIsExitOne) {
     const DeviceTables& product = ProductDeviceTables();
     struct Case {
