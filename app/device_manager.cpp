@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLayout>
 #include <QStackedWidget>
+#include <algorithm>
 
 #include "app/device_option_ui.h"
 #include "app/mp_device_power_ui.h"
@@ -44,8 +45,13 @@ const char* RemoveTrace(int type) {
 
 }  // namespace
 
-CDeviceManager::CDeviceManager(QWidget* window, ui::ITagFactory& tags, IMessageSink& sink)
-    : window_(window), tags_(tags), sink_(sink), discovery_(std::make_unique<CDeviceDiscovery>(sink)) {}
+CDeviceManager::CDeviceManager(QWidget* window, ui::ITagFactory& tags, IMessageSink& sink,
+                               const DeviceTables& tables)
+    : window_(window),
+      tags_(tags),
+      sink_(sink),
+      tables_(tables),
+      discovery_(std::make_unique<CDeviceDiscovery>(sink, CurrentHidBackend(), tables_)) {}
 
 CDeviceManager::~CDeviceManager() {
     Stop();
@@ -57,9 +63,10 @@ QWidget* CDeviceManager::Find(const char* name) const {
 }
 
 void CDeviceManager::BuildDevicePages() {
-    const auto slotList = MakeSlotList();
-    for (std::size_t r = 0; r < kDeviceDescriptions.size(); ++r) {
-        const DeviceDescription& d = kDeviceDescriptions[r];
+    const std::vector<DeviceInterfaceSlot> slotList = MakeSlotList(tables_.interfaces);
+    const std::size_t rows = std::min(tables_.descriptions.size(), tables_.pages.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const DeviceDescription& d = tables_.descriptions[r];
         const int s = FindSlot(slotList, d.vendorId, d.productId, d.type, d.subType);
         if (s < 0) continue;
         BuildPage(static_cast<int>(r), slotList[static_cast<std::size_t>(s)]);
@@ -68,8 +75,8 @@ void CDeviceManager::BuildDevicePages() {
 }
 
 bool CDeviceManager::BuildPage(int row, const DeviceInterfaceSlot& slot) {
-    const DeviceDescription& desc = kDeviceDescriptions[static_cast<std::size_t>(row)];
-    const DevicePageRow& pageRow = kDevicePages[static_cast<std::size_t>(row)];
+    const DeviceDescription& desc = tables_.descriptions[static_cast<std::size_t>(row)];
+    const DevicePageRow& pageRow = tables_.pages[static_cast<std::size_t>(row)];
     auto* deviceSwitch = qobject_cast<QStackedWidget*>(Find(strip::kDeviceSwitch));
     auto* powerSwitch = qobject_cast<QStackedWidget*>(Find(strip::kPowerSwitch));
     QWidget* stripLayout = Find(strip::kStripLayout);
@@ -172,7 +179,7 @@ std::vector<CDeviceManager::Page*> CDeviceManager::KindList(int type) {
     std::vector<Page*> list;
     for (Page& p : pages_) {
         if (!p.device) continue;
-        const int t = kDeviceDescriptions[static_cast<std::size_t>(p.row)].type;
+        const int t = tables_.descriptions[static_cast<std::size_t>(p.row)].type;
         const bool same = IsMouseType(type) ? IsMouseType(t) : t == type;
         if (same) list.push_back(&p);
     }
@@ -187,20 +194,15 @@ void CDeviceManager::ConnectSlot(std::size_t index) {
     Trace(AddTrace(slot.type));
     const std::vector<Page*> kind = KindList(slot.type);
     // A mouse reached both by cable and through its receiver: the same object
-    // switches to the connection that just arrived.
-    if (IsMouseType(slot.type) && slot.partnerFlag != 0) {
-        const std::optional<DeviceInterfaceSlot> partner = discovery_->Slot(slot.partnerIndex);
-        if (partner && partner->partnerIndex == index && partner->connected != 0 && !partner->path.empty()) {
-            for (Page* p : kind) {
-                const DeviceInterfaceSlot& id = p->device->GetIdentity();
-                if (!SameInterface(id, slot) && !SameInterface(id, *partner)) continue;
-                const bool slow = p->device->CommandChannel().IsSlow();
-                p->device->CloseCommand();
-                p->device->OpenCommand(slot);
-                p->device->CommandChannel().SetSlow(!slow);
-                return;
-            }
-        }
+    // switches to the connection that just arrived. Only an object that holds
+    // the other connection switches; one that holds none connects as usual
+    // below (shown, then read). The slow flag follows the connection opened
+    // (set by OpenCommand): flipping it would mark a cable as the receiver
+    // when the receiver had come first.
+    if (Page* p = PartnerPage(index, slot)) {
+        p->device->CloseCommand();
+        p->device->OpenCommand(slot);
+        return;
     }
     if (slot.subType == kSubTypeCommand) {
         Page* page = nullptr;
@@ -227,6 +229,22 @@ void CDeviceManager::ConnectSlot(std::size_t index) {
     }
 }
 
+CDeviceManager::Page* CDeviceManager::PartnerPage(std::size_t index, const DeviceInterfaceSlot& slot,
+                                                  DeviceInterfaceSlot* partnerOut) {
+    if (!IsMouseType(slot.type) || slot.partnerFlag == 0) return nullptr;
+    const std::optional<DeviceInterfaceSlot> partner = discovery_->Slot(slot.partnerIndex);
+    if (!partner || partner->partnerIndex != index || partner->connected == 0 || partner->path.empty())
+        return nullptr;
+    for (Page* p : KindList(slot.type)) {
+        const DeviceInterfaceSlot& id = p->device->GetIdentity();
+        if (!p->device->IsCommandOpen() || (!SameInterface(id, slot) && !SameInterface(id, *partner)))
+            continue;
+        if (partnerOut != nullptr) *partnerOut = *partner;
+        return p;
+    }
+    return nullptr;
+}
+
 bool CDeviceManager::SlotOpen(const DeviceInterfaceSlot& slot) {
     for (Page* p : KindList(slot.type)) {
         const DeviceInterfaceSlot& id = p->device->GetIdentity();
@@ -244,6 +262,8 @@ void CDeviceManager::Resync() {
     for (std::size_t i = 0; i < known.size(); ++i) {
         const bool claimed = known[i].connected != 0;
         if (claimed == SlotOpen(known[i])) continue;
+        // A mouse held through its other connection stays on it.
+        if (claimed && PartnerPage(i, known[i]) != nullptr) continue;
         if (claimed)
             ConnectSlot(i);
         else
@@ -258,6 +278,15 @@ void CDeviceManager::DisconnectSlot(std::size_t index) {
     if (!found) return;
     const DeviceInterfaceSlot& slot = *found;
     Trace(RemoveTrace(slot.type));
+    // The mouse's connection in use went while its other one is still there:
+    // the object goes on through that one and stays shown.
+    DeviceInterfaceSlot partner;
+    if (Page* p = PartnerPage(index, slot, &partner);
+        p != nullptr && slot.subType == kSubTypeCommand && SameInterface(p->device->GetIdentity(), slot)) {
+        p->device->CloseCommand();
+        p->device->OpenCommand(partner);
+        return;
+    }
     for (Page* p : KindList(slot.type)) {
         const DeviceInterfaceSlot& id = p->device->GetIdentity();
         if (slot.subType == kSubTypeCommand && SameInterface(id, slot)) {

@@ -43,8 +43,10 @@ public:
     };
 
     // `window` holds the containers; `sink` is where the discovery thread's
-    // messages go (the window's message handler).
-    CDeviceManager(QWidget* window, ui::ITagFactory& tags, IMessageSink& sink);
+    // messages go (the window's message handler). `tables`: what is matched
+    // and built (tests may give their own).
+    CDeviceManager(QWidget* window, ui::ITagFactory& tags, IMessageSink& sink,
+                   const DeviceTables& tables = ProductDeviceTables());
     // Stops the discovery thread and every device's threads.
     ~CDeviceManager();
     CDeviceManager(const CDeviceManager&) = delete;
@@ -88,6 +90,7 @@ public:
 
     const std::vector<Page>& Pages() const { return pages_; }
     CDeviceDiscovery& Discovery() { return *discovery_; }
+    const DeviceTables& Tables() const { return tables_; }
 
 private:
     QWidget* Find(const char* name) const;
@@ -95,12 +98,18 @@ private:
     void SelectPowerTab(const Page& page);
     void TakeAsCurrent(int index);
     std::vector<Page*> KindList(int type);
+    // The mouse object that holds the other connection of slot `index`'s
+    // partner pair open (cable and receiver), with the partner slot in
+    // `partnerOut`; nullptr when there is none.
+    Page* PartnerPage(std::size_t index, const DeviceInterfaceSlot& slot,
+                      DeviceInterfaceSlot* partnerOut = nullptr);
     // Whether a device object holds the slot's interface open.
     bool SlotOpen(const DeviceInterfaceSlot& slot);
 
     QWidget* window_;
     ui::ITagFactory& tags_;
     IMessageSink& sink_;
+    const DeviceTables tables_;
     std::unique_ptr<CDeviceDiscovery> discovery_;
     std::vector<Page> pages_;
     bool stopping_ = false;

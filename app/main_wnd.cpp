@@ -100,7 +100,7 @@ bool CMainWnd::Create() {
     // The window starts smaller than its content and is then laid out at full size.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(root_);
-    devices_ = std::make_unique<CDeviceManager>(this, tags_, *bridge_);
+    devices_ = std::make_unique<CDeviceManager>(this, tags_, *bridge_, deviceTables_);
     syncLighting_ = std::make_unique<CSyncLighting>(*devices_);
     ApplyStyle();
     new ui::CNotifyDispatcher(this, this);

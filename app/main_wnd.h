@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/layout_tags.h"
+#include "device/device_tables.h"
 #include "platform/window_messages.h"
 #include "ui/control_timers.h"
 #include "ui/message_bridge.h"
@@ -56,6 +57,9 @@ public:
     // hidden through device connections until the tray icon or a second
     // start asks for it.
     void SetStartHidden(bool hidden) { startHidden_ = hidden; }
+    // Before Create: the device tables the device manager matches and builds
+    // from. The program keeps the product's; tests give a mouse ids here.
+    void SetDeviceTables(const DeviceTables& tables) { deviceTables_ = tables; }
 
     // Builds the window from "XML_MAIN". False (with Error()) when the main
     // layout cannot be built; the program cannot go on without it.
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
     TrayProbe trayProbe_;
+    DeviceTables deviceTables_ = ProductDeviceTables();
 
     bool lightControl_ = true;
     bool awake_ = true;

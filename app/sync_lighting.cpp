@@ -29,7 +29,7 @@ void CSyncLighting::Start() {
     for (int type : kKindOrder) {
         for (const CDeviceManager::Page& p : devices_.Pages()) {
             if (!p.device) continue;
-            const int rowType = kDeviceDescriptions[static_cast<std::size_t>(p.row)].type;
+            const int rowType = devices_.Tables().descriptions[static_cast<std::size_t>(p.row)].type;
             if (SameKind(type, rowType)) members_.push_back({p.device.data(), rowType});
         }
     }

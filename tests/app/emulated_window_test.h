@@ -42,6 +42,7 @@ protected:
         previousBackend_ = CurrentHidBackend();
         SetCurrentHidBackend(bus_);
         wnd_ = std::make_unique<CMainWnd>(dialogs_, lightBus_);
+        wnd_->SetDeviceTables(tables_);
         ASSERT_TRUE(wnd_->Create()) << wnd_->Error().toStdString();
         // Captures read this window's input, never the machine's input devices.
         wnd_->Hook().SetDesktopSource(nullptr);
@@ -74,6 +75,8 @@ protected:
     COrvaneUSBDevice& Device(int row) { return *PageOfRow(row).device; }
     CDeviceOptionUI& Item(int row) { return *PageOfRow(row).item; }
 
+    // What the window matches and builds; a fixture may change it before SetUp.
+    DeviceTables tables_ = ProductDeviceTables();
     QTemporaryDir home_;
     std::vector<std::pair<const char*, QByteArray>> savedEnv_;
     std::shared_ptr<IHidBackend> previousBackend_;
