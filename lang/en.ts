@@ -2094,8 +2094,8 @@
         <translation>DPI</translation>
     </message>
     <message id="mouse_setting_tab_report">
-        <source>Polling rate &amp; lift-off</source>
-        <translation>Polling rate &amp; lift-off</translation>
+        <source>Polling rate and lift-off</source>
+        <translation>Polling rate and lift-off</translation>
     </message>
     <message id="mouse_setting_tab_shoot">
         <source>Shooting assist</source>

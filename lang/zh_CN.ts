@@ -2094,7 +2094,7 @@
         <translation>DPI 设置</translation>
     </message>
     <message id="mouse_setting_tab_report">
-        <source>Polling rate &amp; lift-off</source>
+        <source>Polling rate and lift-off</source>
         <translation>回报率与静默高度</translation>
     </message>
     <message id="mouse_setting_tab_shoot">
