@@ -2089,5 +2089,57 @@
         <source>The shooting pattern could not be saved.</source>
         <translation>The shooting pattern could not be saved.</translation>
     </message>
+    <message id="mouse_setting_tab_dpi">
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message id="mouse_setting_tab_report">
+        <source>Polling rate and lift-off</source>
+        <translation>Polling rate and lift-off</translation>
+    </message>
+    <message id="mouse_setting_tab_shoot">
+        <source>Shooting assist</source>
+        <translation>Shooting assist</translation>
+    </message>
+    <message id="mouse_dpi_stages">
+        <source>DPI stages</source>
+        <translation>DPI stages</translation>
+    </message>
+    <message id="mouse_dpi_stage_1">
+        <source>Stage 1</source>
+        <translation>Stage 1</translation>
+    </message>
+    <message id="mouse_dpi_stage_2">
+        <source>Stage 2</source>
+        <translation>Stage 2</translation>
+    </message>
+    <message id="mouse_dpi_stage_3">
+        <source>Stage 3</source>
+        <translation>Stage 3</translation>
+    </message>
+    <message id="mouse_dpi_stage_4">
+        <source>Stage 4</source>
+        <translation>Stage 4</translation>
+    </message>
+    <message id="mouse_dpi_stage_5">
+        <source>Stage 5</source>
+        <translation>Stage 5</translation>
+    </message>
+    <message id="mouse_dpi_active">
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message id="mouse_setting_report_rate">
+        <source>Polling rate</source>
+        <translation>Polling rate</translation>
+    </message>
+    <message id="mouse_setting_lift_off">
+        <source>Lift-off distance</source>
+        <translation>Lift-off distance</translation>
+    </message>
+    <message id="mouse_setting_lift_off_read">
+        <source>Set on the mouse</source>
+        <translation>Set on the mouse</translation>
+    </message>
 </context>
 </TS>

@@ -2089,5 +2089,57 @@
         <source>The shooting pattern could not be saved.</source>
         <translation>无法保存射击模式。</translation>
     </message>
+    <message id="mouse_setting_tab_dpi">
+        <source>DPI</source>
+        <translation>DPI 设置</translation>
+    </message>
+    <message id="mouse_setting_tab_report">
+        <source>Polling rate and lift-off</source>
+        <translation>回报率与静默高度</translation>
+    </message>
+    <message id="mouse_setting_tab_shoot">
+        <source>Shooting assist</source>
+        <translation>射击辅助</translation>
+    </message>
+    <message id="mouse_dpi_stages">
+        <source>DPI stages</source>
+        <translation>DPI 档位</translation>
+    </message>
+    <message id="mouse_dpi_stage_1">
+        <source>Stage 1</source>
+        <translation>档位 1</translation>
+    </message>
+    <message id="mouse_dpi_stage_2">
+        <source>Stage 2</source>
+        <translation>档位 2</translation>
+    </message>
+    <message id="mouse_dpi_stage_3">
+        <source>Stage 3</source>
+        <translation>档位 3</translation>
+    </message>
+    <message id="mouse_dpi_stage_4">
+        <source>Stage 4</source>
+        <translation>档位 4</translation>
+    </message>
+    <message id="mouse_dpi_stage_5">
+        <source>Stage 5</source>
+        <translation>档位 5</translation>
+    </message>
+    <message id="mouse_dpi_active">
+        <source>Active</source>
+        <translation>当前档位</translation>
+    </message>
+    <message id="mouse_setting_report_rate">
+        <source>Polling rate</source>
+        <translation>回报率</translation>
+    </message>
+    <message id="mouse_setting_lift_off">
+        <source>Lift-off distance</source>
+        <translation>静默高度</translation>
+    </message>
+    <message id="mouse_setting_lift_off_read">
+        <source>Set on the mouse</source>
+        <translation>鼠标当前设置</translation>
+    </message>
 </context>
 </TS>

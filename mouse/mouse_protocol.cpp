@@ -75,6 +75,14 @@ int CMouseProtocol::ReadSettings(LightState& light, std::uint8_t& activeStage) {
     return kResultOk;
 }
 
+int CMouseProtocol::ReadSettingsHead(std::array<std::uint8_t, kSettingsHeadSize>& head) {
+    if (!channel_.IsOpen() || !LinkUp()) return kResultNoReply;
+    std::array<std::uint8_t, kSettingsHeadSize> read{};
+    const int r = channel_.CMD_READ_DATA(read, 0);
+    if (r == kResultOk) head = read;
+    return r;
+}
+
 int CMouseProtocol::WriteKeyAssignments(int profile, std::span<const KeyAssignment> assignments) {
     if (profile != 0) return kResultBadTableIndex;
     if (!channel_.IsOpen() || !hasMap_ || !LinkUp()) return kResultNoReply;

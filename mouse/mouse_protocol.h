@@ -51,6 +51,12 @@ public:
     // nothing else.
     int ReadSettings(LightState& light, std::uint8_t& activeStage);
 
+    // The first 21 bytes of the settings memory (the active-profile byte and
+    // the head of profile 0's block: light, polling rate, active stage,
+    // lift-off) into head; nothing else changes.
+    static constexpr std::size_t kSettingsHeadSize = 21;
+    int ReadSettingsHead(std::array<std::uint8_t, kSettingsHeadSize>& head);
+
     // The information block again, then begin, the key block, end. Only
     // profile 0 is accepted (others: -201, nothing sent). Without a button
     // map from a connection read nothing is sent (0): a block of zeros would

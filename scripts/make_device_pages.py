@@ -275,7 +275,7 @@ def write_keyboard(file_name):
                "keyboardpicture", keyboard_buttons(),
                [panel("MacroSetControlUI", "MacroControlItem")],
                [panel("LightSetControlUI", "LightControlItem"), panel("KeySetControlUI", "KeySetControlItem"),
-                text_panel("keyboard_system_panel", "panel_keyboard_system")])
+                panel("KeyboardSystemControlUI", "KeyboardSystemControlItem")])
 
 
 def write_mouse():
@@ -301,7 +301,7 @@ def write_mouse():
                "mousepicture", buttons,
                [panel("MacroSetControlUI", "MacroControlItem"), text_panel("mouse_pointer_panel", "panel_pointer")],
                [panel("LightSetControlUI", "LightControlItem"), panel("KeySetControlUI", "KeySetControlItem"),
-                text_panel("mouse_system_panel", "panel_mouse_system")])
+                panel("MouseSettingControlUI", "MouseSettingControlItem")])
 
 
 def write_mouse_pad():

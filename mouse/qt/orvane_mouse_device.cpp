@@ -1,5 +1,8 @@
 #include "mouse/qt/orvane_mouse_device.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/mp_device_power_ui.h"
 #include "lighting/light_effect_tables.h"
 #include "mouse/qt/shoot_control_ui.h"
@@ -20,6 +23,7 @@ void COrvaneMouseDevice::BindPictureButtons() {
     COrvaneUSBDevice::BindPictureButtons();
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     BindShootPanel();
+    BindSettingsPanel();
 }
 
 void COrvaneMouseDevice::ReadAllFromDevice() {
@@ -84,6 +88,50 @@ void COrvaneMouseDevice::BindShootPanel() {
     panel->BindControls();
     panel->SetDialogs(&shootDialogs_);
     panel->SetFolder(DeviceDataFolder(GetDeviceName()));
+}
+
+// ---- the settings tab ----
+
+void COrvaneMouseDevice::BindSettingsPanel() {
+    settingsPanel_ = findChild<CMouseSettingsPanelUI*>();
+    if (CMouseSettingsPanelUI* panel = settingsPanel_.data()) {
+        panel->BindControls();
+        panel->SetPage(this);
+    }
+}
+
+void COrvaneMouseDevice::RefreshControls() {
+    COrvaneUSBDevice::RefreshControls();
+    if (CMouseSettingsPanelUI* panel = settingsPanel_.data()) panel->Show();
+}
+
+MouseStageSettings COrvaneMouseDevice::StageSettings() {
+    MouseStageSettings settings;
+    settings.stages = profile_.ReadDpiStages();
+    settings.activeStage = profile_.GetActiveStage();
+    const MouseSystemSettings system = profile_.ReadMouseSystem();
+    settings.pollingOption = MousePollingOption(system);
+    settings.liftOffOption = MouseLiftOffOption(system);
+    return settings;
+}
+
+void COrvaneMouseDevice::ChangeStageSettings(const MouseStageSettings& settings) {
+    profile_.WriteDpiStages(settings.stages);
+    profile_.WriteActiveStage(settings.activeStage);
+    MouseSystemSettings system = profile_.ReadMouseSystem();
+    SetMousePollingOption(system, settings.pollingOption);
+    SetMouseLiftOffOption(system, settings.liftOffOption);
+    profile_.WriteMouseSystem(system.words[0], system.words[1], system.words[2], system.word3);
+    SaveProfile();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() : QSize();
+    WriteSettings(0, 0, 1, size.width(), size.height());
+}
+
+std::optional<IMouseSettingsPage::SettingsHead> COrvaneMouseDevice::ReadSettingsHead() {
+    SettingsHead head{};
+    if (protocol_.ReadSettingsHead(head) != kResultOk) return std::nullopt;
+    return head;
 }
 
 }  // namespace r88

@@ -8,12 +8,13 @@
 #include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
+#include "mouse/qt/mouse_settings_panel_ui.h"
 #include "profile/profile_data.h"
 #include "ui/dialogs.h"
 
 namespace r88 {
 
-class COrvaneMouseDevice : public COrvaneUSBDevice {
+class COrvaneMouseDevice : public COrvaneUSBDevice, public IMouseSettingsPage {
     Q_OBJECT
 public:
     explicit COrvaneMouseDevice(QWidget* parent = nullptr);
@@ -40,15 +41,26 @@ public:
     void SetLogoLed(int led) { logoLed_ = led; }
     int GetLogoLed() const { return logoLed_; }
 
+    // ---- the settings tab ----
+    void RefreshControls() override;
+    CMouseSettingsPanelUI* SettingsPanel() const { return settingsPanel_.data(); }
+    MouseStageSettings StageSettings() override;
+    void ChangeStageSettings(const MouseStageSettings& settings) override;
+    DpiScale MouseDpiScale() const override { return DpiScaleOf(protocol_.Info()); }
+    std::optional<SettingsHead> ReadSettingsHead() override;
+
 private:
     // The shooting-assist panel: its controls, the device folder, dialogs.
     void BindShootPanel();
+    // The settings tab: its controls and this page.
+    void BindSettingsPanel();
 
     CMouseProfiledata profile_;
     CMouseProtocol protocol_{CommandChannel()};
     CMacroStore macros_;
     int logoLed_ = -1;
     ui::CQtDialogs shootDialogs_;
+    QPointer<CMouseSettingsPanelUI> settingsPanel_;
 };
 
 }  // namespace r88

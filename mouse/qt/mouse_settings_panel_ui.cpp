@@ -1,0 +1,286 @@
+#include "mouse/qt/mouse_settings_panel_ui.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QColor>
+#include <QEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStackedWidget>
+
+#include "ui/find_control.h"
+
+namespace r88 {
+
+namespace {
+constexpr int kStages = static_cast<int>(kMouseDpiStages);
+
+QString Numbered(const char* prefix, int n) {
+    return QString::fromLatin1(prefix) + QString::number(n);
+}
+
+// The n of "<prefix>n" for n in 0..count-1, or -1.
+int Index(const QString& name, const char* prefix, int count) {
+    const QLatin1String p(prefix);
+    if (!name.startsWith(p)) return -1;
+    bool ok = false;
+    const int n = name.mid(p.size()).toInt(&ok);
+    return ok && n >= 0 && n < count && name == Numbered(prefix, n) ? n : -1;
+}
+
+void SetText(QLineEdit* edit, std::uint32_t value) {
+    if (edit == nullptr) return;
+    const QSignalBlocker block(edit);
+    edit->setText(QString::number(value));  // also clears the modified flag
+}
+
+void SetSlider(QSlider* slider, int value) {
+    if (slider == nullptr) return;
+    const QSignalBlocker block(slider);
+    slider->setValue(value);
+}
+
+void SetChecked(QAbstractButton* button, bool on) {
+    if (button == nullptr) return;
+    const QSignalBlocker block(button);
+    // A group with nothing selected needs its options free of each other while they are set.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(on);
+    button->setAutoExclusive(exclusive);
+}
+}  // namespace
+
+CMouseSettingsPanelUI::CMouseSettingsPanelUI(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground, true);
+}
+
+template <class T>
+T* CMouseSettingsPanelUI::Find(const char* prefix, int n) const {
+    return ui::FindControl<T>(const_cast<CMouseSettingsPanelUI*>(this), Numbered(prefix, n));
+}
+
+template <class T>
+T* CMouseSettingsPanelUI::Find(const char* name) const {
+    return ui::FindControl<T>(const_cast<CMouseSettingsPanelUI*>(this), QString::fromLatin1(name));
+}
+
+bool CMouseSettingsPanelUI::event(QEvent* e) {
+    // The layout's children exist by the time the panel is first polished.
+    if (e->type() == QEvent::Polish) BindControls();
+    return QWidget::event(e);
+}
+
+void CMouseSettingsPanelUI::BindControls() {
+    ApplyScale(scale_);
+    if (auto* indicator = Find<QSlider>(kLiftOffIndicator)) {
+        const QSignalBlocker block(indicator);
+        indicator->setRange(0, 1);
+        indicator->setEnabled(false);  // it shows what the mouse reports
+    }
+    // The active-stage options sit in their stages' rows: one group makes them exclusive.
+    if (rankGroup_.isNull()) {
+        rankGroup_ = new QButtonGroup(this);
+        for (int n = 0; n < kStages; ++n)
+            if (auto* rank = Find<QAbstractButton>(kRankPrefix, n)) rankGroup_->addButton(rank, n);
+    }
+}
+
+void CMouseSettingsPanelUI::ApplyScale(const DpiScale& scale) {
+    scale_ = scale;
+    for (const char* prefix : {kSliderPrefix, kRawSliderPrefix}) {
+        for (int n = 0; n < kStages; ++n) {
+            if (auto* slider = Find<QSlider>(prefix, n)) {
+                const QSignalBlocker block(slider);
+                slider->setRange(0, scale.maxStep);
+            }
+        }
+    }
+}
+
+void CMouseSettingsPanelUI::SelectOption(const char* prefix, int count, int index) {
+    for (int n = 0; n < count; ++n) SetChecked(Find<QAbstractButton>(prefix, n), n == index);
+}
+
+void CMouseSettingsPanelUI::Show() {
+    if (page_ == nullptr) return;
+    ShowSettings(page_->StageSettings(), page_->MouseDpiScale());
+    ReadLiftOffIndicator();
+}
+
+void CMouseSettingsPanelUI::ReadLiftOffIndicator() {
+    if (page_ == nullptr) return;
+    // A mouse that cannot be read leaves the indicator as it was.
+    if (const std::optional<IMouseSettingsPage::SettingsHead> head = page_->ReadSettingsHead())
+        ShowLiftOffIndicator(*head);
+}
+
+void CMouseSettingsPanelUI::ShowSettings(const MouseStageSettings& settings, const DpiScale& scale) {
+    ApplyScale(scale);
+    for (int n = 0; n < kStages; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        ShowStage(n, i < settings.stages.size() ? &settings.stages[i] : nullptr, n == settings.activeStage);
+    }
+    ShowCheckUsability();
+    SelectOption(kPollingPrefix, kPollingOptions, ShownPollingOption(settings.pollingOption));
+    SelectOption(kLiftOffPrefix, kLiftOffOptions, ShownLiftOffOption(settings.liftOffOption));
+}
+
+void CMouseSettingsPanelUI::ShowStage(int n, const DpiStage* stage, bool active) {
+    // Each stage shows its own switch; a stage the list lacks reaches the mouse as zeros (off).
+    ShowStageSwitch(n, stage != nullptr && stage->enabled != 0);
+    ShowStep(n, ClampStep(scale_, stage != nullptr ? stage->dpiX : 0));
+    SetChecked(Find<QAbstractButton>(kRankPrefix, n), active);
+    if (auto* swatch = Find<QWidget>(kColourPrefix, n)) {
+        const QColor c = stage != nullptr ? QColor(stage->red, stage->green, stage->blue) : QColor(Qt::black);
+        swatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name(QColor::HexRgb)));
+    }
+}
+
+void CMouseSettingsPanelUI::ShowStageSwitch(int n, bool on) {
+    if (auto* row = Find<QWidget>(kStageLayoutPrefix, n)) row->setEnabled(on);
+    SetChecked(Find<QAbstractButton>(kEnablePrefix, n), on);
+}
+
+void CMouseSettingsPanelUI::ShowStep(int n, std::uint16_t step) {
+    SetSlider(Find<QSlider>(kSliderPrefix, n), step);
+    SetText(Find<QLineEdit>(kEditPrefix, n), StageDpi(scale_, step));
+    SetSlider(Find<QSlider>(kRawSliderPrefix, n), step);
+    SetText(Find<QLineEdit>(kRawEditPrefix, n), step);
+}
+
+void CMouseSettingsPanelUI::ShowCheckUsability() {
+    std::array<bool, kMouseDpiStages> ticked{};
+    for (int n = 0; n < kStages; ++n) {
+        const auto* check = Find<QAbstractButton>(kEnablePrefix, n);
+        ticked[static_cast<std::size_t>(n)] = check != nullptr && check->isChecked();
+    }
+    const std::array<bool, kMouseDpiStages> usable = StageChecksUsable(ticked);
+    for (int n = 0; n < kStages; ++n)
+        if (auto* check = Find<QAbstractButton>(kEnablePrefix, n))
+            check->setEnabled(usable[static_cast<std::size_t>(n)]);
+}
+
+void CMouseSettingsPanelUI::ShowActiveStage(int n) {
+    if (rankGroup_ != nullptr) rankGroup_->setExclusive(false);
+    SelectOption(kRankPrefix, kStages, n);
+    if (rankGroup_ != nullptr) rankGroup_->setExclusive(true);
+}
+
+void CMouseSettingsPanelUI::ShowLiftOffIndicator(const IMouseSettingsPage::SettingsHead& head) {
+    SetSlider(Find<QSlider>(kLiftOffIndicator), head[kLiftOffByte] != 0 ? 1 : 0);
+}
+
+void CMouseSettingsPanelUI::ShowTab(int n) {
+    auto* tabs = Find<QStackedWidget>(kTabLayout);
+    if (tabs != nullptr) tabs->setCurrentIndex(n >= 0 && n < tabs->count() ? n : 0);
+    SelectOption(kTabOptionPrefix, kTabCount, n);
+}
+
+template <class ChangeFn>
+bool CMouseSettingsPanelUI::Change(ChangeFn change) {
+    if (page_ == nullptr) return false;
+    MouseStageSettings settings = page_->StageSettings();
+    if (!change(settings)) return false;
+    page_->ChangeStageSettings(settings);
+    return true;
+}
+
+bool CMouseSettingsPanelUI::OnStepCommitted(int n, std::uint16_t step) {
+    ShowStep(n, step);
+    return Change([n, step](MouseStageSettings& s) {
+        return SetStageStep(s.stages, static_cast<std::size_t>(n), step);
+    });
+}
+
+bool CMouseSettingsPanelUI::OnSelectChanged(const QString& name, bool checked) {
+    if (const int n = Index(name, kEnablePrefix, kStages); n >= 0) {
+        const bool stored = Change([n, checked](MouseStageSettings& s) {
+            return SetStageEnabled(s.stages, static_cast<std::size_t>(n), checked);
+        });
+        // Refused (the mouse's last stage) or no page: the switch shows the stage as it is.
+        ShowStageSwitch(n, stored ? checked : !checked);
+        ShowCheckUsability();
+        return true;
+    }
+    if (!checked)
+        return Index(name, kRankPrefix, kStages) >= 0 || Index(name, kPollingPrefix, kPollingOptions) >= 0 ||
+               Index(name, kLiftOffPrefix, kLiftOffOptions) >= 0 ||
+               Index(name, kTabOptionPrefix, kTabCount) >= 0;
+    if (const int n = Index(name, kRankPrefix, kStages); n >= 0) {
+        ShowActiveStage(n);
+        Change([n](MouseStageSettings& s) {
+            s.activeStage = n;
+            return true;
+        });
+    } else if (const int p = Index(name, kPollingPrefix, kPollingOptions); p >= 0) {
+        SelectOption(kPollingPrefix, kPollingOptions, p);
+        Change([p](MouseStageSettings& s) {
+            s.pollingOption = p;
+            return true;
+        });
+    } else if (const int h = Index(name, kLiftOffPrefix, kLiftOffOptions); h >= 0) {
+        SelectOption(kLiftOffPrefix, kLiftOffOptions, h);
+        // The indicator then shows what the mouse took.
+        if (Change([h](MouseStageSettings& s) {
+                s.liftOffOption = h;
+                return true;
+            }))
+            ReadLiftOffIndicator();
+    } else if (const int t = Index(name, kTabOptionPrefix, kTabCount); t >= 0) {
+        ShowTab(t);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CMouseSettingsPanelUI::HandleNotification(const ui::Notification& n) {
+    if (n.sender == nullptr || !isAncestorOf(n.sender)) return false;
+    const QString name = n.SenderName();
+
+    if (n.type == ui::event::kSelectChanged) {
+        const auto* button = qobject_cast<const QAbstractButton*>(n.sender);
+        return button != nullptr && OnSelectChanged(name, button->isChecked());
+    }
+    if (n.type == ui::event::kMoveValueChanged) {
+        // While dragging only the edit follows; nothing is stored.
+        const auto step = ClampStep(scale_, static_cast<long long>(n.wParam));
+        if (const int i = Index(name, kSliderPrefix, kStages); i >= 0) {
+            SetText(Find<QLineEdit>(kEditPrefix, i), StageDpi(scale_, step));
+            return true;
+        }
+        if (const int i = Index(name, kRawSliderPrefix, kStages); i >= 0) {
+            SetText(Find<QLineEdit>(kRawEditPrefix, i), step);
+            return true;
+        }
+        return false;
+    }
+    if (n.type == ui::event::kValueChanged) {
+        const auto* slider = qobject_cast<const QSlider*>(n.sender);
+        if (slider == nullptr) return false;
+        int i = Index(name, kSliderPrefix, kStages);
+        if (i < 0) i = Index(name, kRawSliderPrefix, kStages);
+        if (i < 0) return false;
+        OnStepCommitted(i, ClampStep(scale_, slider->value()));
+        return true;
+    }
+    if (n.type == ui::event::kKillFocus) {
+        const auto* edit = qobject_cast<const QLineEdit*>(n.sender);
+        if (edit == nullptr) return false;
+        const int dpi = Index(name, kEditPrefix, kStages);
+        const int raw = Index(name, kRawEditPrefix, kStages);
+        if (dpi < 0 && raw < 0) return false;
+        // Leaving an edit the user did not type in commits nothing.
+        if (!edit->isModified()) return true;
+        const long long value = DpiTextValue(edit->text().toStdString());
+        if (dpi >= 0)
+            OnStepCommitted(dpi, StepForTypedDpi(scale_, value));
+        else
+            OnStepCommitted(raw, ClampStep(scale_, value));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace r88
