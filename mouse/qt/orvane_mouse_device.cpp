@@ -1,5 +1,8 @@
 #include "mouse/qt/orvane_mouse_device.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/mp_device_power_ui.h"
 #include "lighting/light_effect_tables.h"
 #include "mouse/qt/shoot_control_ui.h"
@@ -20,13 +23,15 @@ void COrvaneMouseDevice::BindPictureButtons() {
     COrvaneUSBDevice::BindPictureButtons();
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     BindShootPanel();
+    BindKeyPanels();
 }
 
 void COrvaneMouseDevice::ReadAllFromDevice() {
     // The profile first: the button map finds remapped buttons by the codes
     // the profile last wrote.
     LoadProfile();
-    protocol_.ReadConnection(MouseButtonCodes(profile_.ReadKeyList()));
+    protocol_.ReadConnection(MouseButtonCodes(keyList_));
+    LoadKeyPageOnConnect();
     RefreshControls();
     WriteSettings(0, 0, 0, 0, 0);
     StartLightThread();
@@ -56,7 +61,7 @@ int COrvaneMouseDevice::WriteKeyAssignments(int table, std::vector<KeyAssignment
 }
 
 int COrvaneMouseDevice::WriteProfileKeyAssignments(int table) {
-    return WriteKeyAssignments(table, profile_.ReadKeyList());
+    return WriteKeyAssignments(table, keyList_);
 }
 
 int COrvaneMouseDevice::WriteMacros() {
@@ -71,6 +76,14 @@ int COrvaneMouseDevice::WriteSettings(int profile, int active, int flag, int wid
 
 void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
     RefreshControls();
+    if (occasion == ProfileWrite::kDefaults) {
+        // The factory buttons and settings, with the screen's size.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen != nullptr ? screen->size() : QSize();
+        WriteProfileKeyAssignments(0);
+        WriteSettings(0, 0, 1, size.width(), size.height());
+        return;
+    }
     if (occasion != ProfileWrite::kSelected) return;
     WriteProfileKeyAssignments(0);
     WriteMacros();
