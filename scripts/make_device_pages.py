@@ -201,6 +201,14 @@ def stack(w, name, pages):
     w.close("</widget>")
 
 
+def h_spacer(w, name):
+    """A spacer that takes the row's spare width, so the row's content stays together."""
+    w.open(f'<spacer name="{name}">')
+    w.line(prop("orientation", "<enum>Qt::Horizontal</enum>"))
+    w.line(prop("sizeHint", size(0, 0), stdset=False))
+    w.close("</spacer>")
+
+
 def write_page(file_name, root_class, root_name, picture_name, picture_size, picture_role, buttons,
                function_pages, key_function_pages, beside_picture=None):
     w = Writer()
@@ -219,6 +227,9 @@ def write_page(file_name, root_class, root_name, picture_name, picture_size, pic
     if beside_picture is not None:
         w.layout("QHBoxLayout", f"{root_name}_picture_row", 24)
         w.open("<item>")
+        h_spacer(w, f"{root_name}_picture_row_left")
+        w.close("</item>")
+        w.open("<item>")
     w.open(f'<widget class="SelectPanel" name="{picture_name}">')
     w.line(prop("minimumSize", size(*picture_size)))
     w.line(prop("maximumSize", size(*picture_size)))
@@ -230,6 +241,9 @@ def write_page(file_name, root_class, root_name, picture_name, picture_size, pic
         w.close("</item>")
         w.open("<item>")
         beside_picture(w)
+        w.close("</item>")
+        w.open("<item>")
+        h_spacer(w, f"{root_name}_picture_row_right")
         w.close("</item>")
         w.close("</layout>")
     w.close("</item>")
@@ -291,6 +305,7 @@ def mouse_button_list(w):
     """Beside the mouse picture: the hint and one row per button (rows are made by the page)."""
     w.open('<widget class="QWidget" name="mouse_device_key_info">')
     w.line(prop("minimumSize", size(337, 0)))
+    w.line(prop("maximumSize", size(337, 16777215)))
     w.layout("QVBoxLayout", "mouse_device_key_info_layout", 8)
     w.open("<item>")
     w.open('<widget class="QLabel" name="device_tishi_info">')

@@ -46,6 +46,7 @@ QWidget* AppendRow(QWidget* list) {
     line->setSpacing(0);
     MakeLabel(row, kNameLabel, kNameWidth, kNameColour);
     MakeLabel(row, kKeyLabel, kKeyWidth, kKeyColour);
+    line->addStretch();
     row->hide();
     row->setEnabled(false);
     box->addWidget(row);
