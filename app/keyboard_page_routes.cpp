@@ -6,6 +6,7 @@
 #include "keyboard/key_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "lighting/qt/light_control_ui.h"
+#include "mouse/qt/orvane_mouse_device.h"
 
 namespace r88 {
 
@@ -61,10 +62,14 @@ bool RouteKeyboardPage(const ui::Notification& n, COrvaneUSBDevice* selected) {
 }
 
 void RouteCapturedKey(COrvaneUSBDevice* selected, unsigned scanCode, bool extended) {
-    auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(selected);
-    if (keyboard == nullptr || scanCode > 0xFF) return;
-    if (CKeySetControlUI* panel = keyboard->KeySetPanel())
-        panel->OnCapturedKey(static_cast<std::uint8_t>(scanCode), extended);
+    if (scanCode > 0xFF) return;
+    // The mouse's panel takes keyboard keys as the keyboard's does.
+    CKeySetControlUI* panel = nullptr;
+    if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(selected))
+        panel = keyboard->KeySetPanel();
+    else if (auto* mouse = qobject_cast<COrvaneMouseDevice*>(selected))
+        panel = mouse->KeySetPanel();
+    if (panel != nullptr) panel->OnCapturedKey(static_cast<std::uint8_t>(scanCode), extended);
 }
 
 }  // namespace r88

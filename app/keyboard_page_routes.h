@@ -16,7 +16,7 @@ class COrvaneKeyboardDevice;
 bool RouteKeyboardPage(const ui::Notification& n, COrvaneUSBDevice* selected);
 
 // A captured key (set-1 scan code and extended flag) for the selected
-// device's key-assignment panel; nothing for other kinds.
+// keyboard's or mouse's key-assignment panel; nothing for other kinds.
 void RouteCapturedKey(COrvaneUSBDevice* selected, unsigned scanCode, bool extended);
 
 }  // namespace r88

@@ -19,12 +19,14 @@
 #include "app/light_panel_routes.h"
 #include "app/macro_page_routes.h"
 #include "app/macro_recording_host.h"
+#include "app/mouse_page_routes.h"
 #include "app/mouse_settings_routes.h"
 #include "app/shoot_panel_routes.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "macro/qt/macro_control_ui.h"
+#include "mouse/qt/orvane_mouse_device.h"
 #include "platform/app_identity.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -157,6 +159,7 @@ void CMainWnd::OnWindowInit() {
     for (const CDeviceManager::Page& p : devices_->Pages()) {
         if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data()))
             keyboard->SetDialogs(&dialogs_);
+        if (auto* mouse = qobject_cast<COrvaneMouseDevice*>(p.device.data())) mouse->SetDialogs(&dialogs_);
         if (CMacroControlUI* macros = MacroPanelOf(p.device.data())) {
             macros->SetHost(macroHost_.get());
             macros->SetDialogs(&dialogs_);
@@ -189,6 +192,7 @@ void CMainWnd::Notify(const ui::Notification& n) {
     if (RouteShootPanel(n, SelectedDevice())) return;
     if (RouteMouseSettingsPanel(n, SelectedDevice())) return;
     if (RouteKeyboardPage(n, SelectedDevice())) return;
+    if (RouteMousePage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();
     } else if (n.type == ui::event::kWindowSize) {
@@ -415,10 +419,13 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             return 0;
         case kMsgLanguageChanged:
             SetLanguage(static_cast<int>(wParam));
-            // The key names of every keyboard in the new language.
-            for (const CDeviceManager::Page& p : devices_->Pages())
+            // The key names of every keyboard and every mouse in the new language.
+            for (const CDeviceManager::Page& p : devices_->Pages()) {
                 if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data()))
                     keyboard->RebuildKeyTexts();
+                if (auto* mouse = qobject_cast<COrvaneMouseDevice*>(p.device.data()))
+                    mouse->RebuildKeyTexts();
+            }
             return 0;
         case kMsgHookControl:
             // A recording holds the hook until it is stopped.

@@ -2141,5 +2141,33 @@
         <source>Set on the mouse</source>
         <translation>Set on the mouse</translation>
     </message>
+    <message id="mouse_key_forward_g">
+        <source>Forward Button</source>
+        <translation>Forward Button</translation>
+    </message>
+    <message id="mouse_key_back_g">
+        <source>Back Button</source>
+        <translation>Back Button</translation>
+    </message>
+    <message id="mouse_key_DPI_add_g">
+        <source>DPI Up Button</source>
+        <translation>DPI Up Button</translation>
+    </message>
+    <message id="mouse_key_DPI_sub_g">
+        <source>DPI Down Button</source>
+        <translation>DPI Down Button</translation>
+    </message>
+    <message id="mouse_key_G_key_g">
+        <source>G Key</source>
+        <translation>G Key</translation>
+    </message>
+    <message id="mouse_key_M8_key">
+        <source>M8 Key</source>
+        <translation>M8 Key</translation>
+    </message>
+    <message id="device_tishi_text">
+        <source>Click a button on the mouse picture to choose what it does.</source>
+        <translation>Click a button on the mouse picture to choose what it does.</translation>
+    </message>
 </context>
 </TS>

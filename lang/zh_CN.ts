@@ -2141,5 +2141,33 @@
         <source>Set on the mouse</source>
         <translation>鼠标当前设置</translation>
     </message>
+    <message id="mouse_key_forward_g">
+        <source>Forward Button</source>
+        <translation>前进键</translation>
+    </message>
+    <message id="mouse_key_back_g">
+        <source>Back Button</source>
+        <translation>后退键</translation>
+    </message>
+    <message id="mouse_key_DPI_add_g">
+        <source>DPI Up Button</source>
+        <translation>DPI 加键</translation>
+    </message>
+    <message id="mouse_key_DPI_sub_g">
+        <source>DPI Down Button</source>
+        <translation>DPI 减键</translation>
+    </message>
+    <message id="mouse_key_G_key_g">
+        <source>G Key</source>
+        <translation>G 键</translation>
+    </message>
+    <message id="mouse_key_M8_key">
+        <source>M8 Key</source>
+        <translation>M8 键</translation>
+    </message>
+    <message id="device_tishi_text">
+        <source>Click a button on the mouse picture to choose what it does.</source>
+        <translation>点击鼠标图片上的按键，设置它的功能。</translation>
+    </message>
 </context>
 </TS>

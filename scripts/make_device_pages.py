@@ -201,8 +201,16 @@ def stack(w, name, pages):
     w.close("</widget>")
 
 
+def h_spacer(w, name):
+    """A spacer that takes the row's spare width, so the row's content stays together."""
+    w.open(f'<spacer name="{name}">')
+    w.line(prop("orientation", "<enum>Qt::Horizontal</enum>"))
+    w.line(prop("sizeHint", size(0, 0), stdset=False))
+    w.close("</spacer>")
+
+
 def write_page(file_name, root_class, root_name, picture_name, picture_size, picture_role, buttons,
-               function_pages, key_function_pages):
+               function_pages, key_function_pages, beside_picture=None):
     w = Writer()
     w.line('<?xml version="1.0" encoding="UTF-8"?>')
     w.line("<!-- Written by scripts/make_device_pages.py; change the script, not this file. -->")
@@ -214,8 +222,14 @@ def write_page(file_name, root_class, root_name, picture_name, picture_size, pic
     w.open("<item>")
     w.panel("DeviceProfileUI", "DeviceProfileItem")
     w.close("</item>")
-    # The device picture.
+    # The device picture, with what a page shows beside it in one row.
     w.open('<item alignment="Qt::AlignHCenter">')
+    if beside_picture is not None:
+        w.layout("QHBoxLayout", f"{root_name}_picture_row", 24)
+        w.open("<item>")
+        h_spacer(w, f"{root_name}_picture_row_left")
+        w.close("</item>")
+        w.open("<item>")
     w.open(f'<widget class="SelectPanel" name="{picture_name}">')
     w.line(prop("minimumSize", size(*picture_size)))
     w.line(prop("maximumSize", size(*picture_size)))
@@ -223,6 +237,15 @@ def write_page(file_name, root_class, root_name, picture_name, picture_size, pic
     for b in buttons:
         w.key_button(**b)
     w.close("</widget>")
+    if beside_picture is not None:
+        w.close("</item>")
+        w.open("<item>")
+        beside_picture(w)
+        w.close("</item>")
+        w.open("<item>")
+        h_spacer(w, f"{root_name}_picture_row_right")
+        w.close("</item>")
+        w.close("</layout>")
     w.close("</item>")
     # The function panels: tab 0 holds the key-function tabs.
     w.open("<item>")
@@ -278,19 +301,48 @@ def write_keyboard(file_name):
                 panel("KeyboardSystemControlUI", "KeyboardSystemControlItem")])
 
 
+def mouse_button_list(w):
+    """Beside the mouse picture: the hint and one row per button (rows are made by the page)."""
+    w.open('<widget class="QWidget" name="mouse_device_key_info">')
+    w.line(prop("minimumSize", size(337, 0)))
+    w.line(prop("maximumSize", size(337, 16777215)))
+    w.layout("QVBoxLayout", "mouse_device_key_info_layout", 8)
+    w.open("<item>")
+    w.open('<widget class="QLabel" name="device_tishi_info">')
+    w.line(prop("textId", string("device_tishi_text"), stdset=False))
+    w.line(prop("wordWrap", "<bool>true</bool>"))
+    w.close("</widget>")
+    w.close("</item>")
+    w.open("<item>")
+    w.open('<widget class="QWidget" name="device_setkeyinfo_list">')
+    w.layout("QVBoxLayout", "device_setkeyinfo_list_layout")
+    w.close("</layout>")
+    w.close("</widget>")
+    w.close("</item>")
+    w.open("<item>")
+    w.open('<spacer name="mouse_device_key_info_spacer">')
+    w.line(prop("orientation", "<enum>Qt::Vertical</enum>"))
+    w.line(prop("sizeHint", size(0, 0), stdset=False))
+    w.close("</spacer>")
+    w.close("</item>")
+    w.close("</layout>")
+    w.close("</widget>")
+
+
 def write_mouse():
-    # Eight keys seen from above: the two main buttons, the wheel, the DPI
-    # button behind it, two side buttons on each flank. Six LEDs: the wheel,
-    # the DPI button, the logo and three along the rear.
+    # Eight keys seen from above, numbered as the mouse's logical buttons:
+    # the two main buttons, the wheel, forward and back on the left flank,
+    # DPI up and down behind the wheel, the G key on the right flank. Six
+    # LEDs: the wheel, the DPI buttons, the logo and three along the rear.
     keys = [
         ("key_0", "light_0", (30, 14, 68, 100), "L"),
         ("key_1", None, (122, 14, 68, 100), "R"),
         ("key_2", "light_1", (100, 28, 20, 40), ""),
-        ("key_3", "light_2", (100, 74, 20, 26), "DPI"),
-        ("key_4", None, (8, 120, 18, 34), ""),
-        ("key_5", None, (8, 158, 18, 34), ""),
-        ("key_6", None, (194, 120, 18, 34), ""),
-        ("key_7", None, (194, 158, 18, 34), ""),
+        ("key_3", None, (8, 120, 18, 34), ""),
+        ("key_4", None, (8, 158, 18, 34), ""),
+        ("key_5", "light_2", (100, 72, 20, 14), "+"),
+        ("key_6", None, (100, 88, 20, 14), "-"),
+        ("key_7", None, (194, 120, 18, 34), "G"),
     ]
     buttons = [dict(name=n, light=l, geometry=g, caption=c) for n, l, g, c in keys]
     buttons.append(dict(name="mouse_logo_light", light="light_3", geometry=(92, 170, 36, 36), caption="",
@@ -301,7 +353,8 @@ def write_mouse():
                "mousepicture", buttons,
                [panel("MacroSetControlUI", "MacroControlItem"), text_panel("mouse_pointer_panel", "panel_pointer")],
                [panel("LightSetControlUI", "LightControlItem"), panel("KeySetControlUI", "KeySetControlItem"),
-                panel("MouseSettingControlUI", "MouseSettingControlItem")])
+                panel("MouseSettingControlUI", "MouseSettingControlItem")],
+               beside_picture=mouse_button_list)
 
 
 def write_mouse_pad():

@@ -24,13 +24,15 @@ void COrvaneMouseDevice::BindPictureButtons() {
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     BindShootPanel();
     BindSettingsPanel();
+    BindKeyPanels();
 }
 
 void COrvaneMouseDevice::ReadAllFromDevice() {
     // The profile first: the button map finds remapped buttons by the codes
     // the profile last wrote.
     LoadProfile();
-    protocol_.ReadConnection(MouseButtonCodes(profile_.ReadKeyList()));
+    protocol_.ReadConnection(MouseButtonCodes(keyList_));
+    LoadKeyPageOnConnect();
     RefreshControls();
     WriteSettings(0, 0, 0, 0, 0);
     StartLightThread();
@@ -60,7 +62,7 @@ int COrvaneMouseDevice::WriteKeyAssignments(int table, std::vector<KeyAssignment
 }
 
 int COrvaneMouseDevice::WriteProfileKeyAssignments(int table) {
-    return WriteKeyAssignments(table, profile_.ReadKeyList());
+    return WriteKeyAssignments(table, keyList_);
 }
 
 int COrvaneMouseDevice::WriteMacros() {
@@ -75,6 +77,14 @@ int COrvaneMouseDevice::WriteSettings(int profile, int active, int flag, int wid
 
 void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
     RefreshControls();
+    if (occasion == ProfileWrite::kDefaults) {
+        // The factory buttons and settings, with the screen's size.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen != nullptr ? screen->size() : QSize();
+        WriteProfileKeyAssignments(0);
+        WriteSettings(0, 0, 1, size.width(), size.height());
+        return;
+    }
     if (occasion != ProfileWrite::kSelected) return;
     WriteProfileKeyAssignments(0);
     WriteMacros();
@@ -98,11 +108,6 @@ void COrvaneMouseDevice::BindSettingsPanel() {
         panel->BindControls();
         panel->SetPage(this);
     }
-}
-
-void COrvaneMouseDevice::RefreshControls() {
-    COrvaneUSBDevice::RefreshControls();
-    if (CMouseSettingsPanelUI* panel = settingsPanel_.data()) panel->Show();
 }
 
 MouseStageSettings COrvaneMouseDevice::StageSettings() {

@@ -1,11 +1,17 @@
 #pragma once
 // The mouse's page and device object: 8 buttons and 6 LEDs on its picture.
 // What it reads from and writes to the mouse is CMouseProtocol's.
+#include <QPointer>
+#include <string>
 #include <vector>
 
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/keyboard_write_sequences.h"  // StoreMacroImage
+#include "keyboard/qt/key_set_control_ui.h"
+#include "keyboard/qt/key_set_page.h"
 #include "macro/macro_store.h"
+#include "macro/qt/macro_control_ui.h"
+#include "macro/qt/macro_page.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "mouse/qt/mouse_settings_panel_ui.h"
@@ -14,7 +20,10 @@
 
 namespace r88 {
 
-class COrvaneMouseDevice : public COrvaneUSBDevice, public IMouseSettingsPage {
+class COrvaneMouseDevice : public COrvaneUSBDevice,
+                           public IKeySetPage,
+                           public IMacroPage,
+                           public IMouseSettingsPage {
     Q_OBJECT
 public:
     explicit COrvaneMouseDevice(QWidget* parent = nullptr);
@@ -42,12 +51,60 @@ public:
     int GetLogoLed() const { return logoLed_; }
 
     // ---- the settings tab ----
-    void RefreshControls() override;
     CMouseSettingsPanelUI* SettingsPanel() const { return settingsPanel_.data(); }
     MouseStageSettings StageSettings() override;
     void ChangeStageSettings(const MouseStageSettings& settings) override;
     DpiScale MouseDpiScale() const override { return DpiScaleOf(protocol_.Info()); }
     std::optional<SettingsHead> ReadSettingsHead() override;
+
+    // ---- buttons, key assignment and macros (orvane_mouse_device_keys.cpp) ----
+    // The function tab of key assignment.
+    static constexpr int kKeyTab = 2;
+    // Where the page's messages are shown; none shows nothing.
+    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    // The profile, then its key list completed for the logical buttons.
+    int LoadProfile() override;
+    void RefreshControls() override;
+    bool RestoreDefaults() override;
+    // The hint beside the picture follows the tab; leaving the key tab drops
+    // assignments that were not saved.
+    void SetFunctionTab(int kind) override;
+    // Each LED display of the picture (the second LED list, the logo) takes
+    // its LED's colour, then the frame goes to the mouse.
+    void SendLightFrame() override;
+    // The rows beside the picture and the buttons' tooltips, from the key list.
+    void RefreshButtonLabels();
+    // The language changed: the rows, tooltips and the panel's texts again.
+    void RebuildKeyTexts();
+    const std::vector<KeyAssignmentPair>& KeyList() const override { return keyList_; }
+    int SelectedKey() const override { return selectedKey_; }
+    void SelectKey(int key) override;
+    // Refused, with "message_text_6", when it would take away the last left click.
+    void StoreAssignment(const KeyAssignmentEntry& entry) override;
+    void RefreshKeyLabels() override;
+    void SaveKeysToDevice() override;
+    std::vector<std::string> MacroNames() const override { return macroNames_; }
+    void MacroListChanged() override;
+    void MacrosSaved() override { WriteMacrosWithMessages(); }
+    int WriteMacrosWithMessages();
+    CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
+    CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
+
+private:
+    void BindKeyPanels();
+    void LoadKeyPageOnConnect();
+    void ReloadMacroNames();
+    void MarkSelectedKey();
+    void ShowHint();
+    void ShowLedDisplays();
+    std::vector<KeyAssignmentPair> keyList_;
+    std::vector<std::string> macroNames_;
+    int selectedKey_ = -1;
+    ui::IDialogs* dialogs_ = nullptr;
+    QPointer<CKeySetControlUI> keySet_;
+    QPointer<CMacroControlUI> macroPanel_;
+    std::vector<QPointer<ui::CDeviceKeyButtonUI>> ledDisplays_;  // "light_0_" + n, by n
+    QPointer<ui::CDeviceKeyButtonUI> logoDisplay_;
 
 private:
     // The shooting-assist panel: its controls, the device folder, dialogs.
