@@ -254,5 +254,44 @@ TEST_F(MouseSettingsPanelTest, OptionsStoreTheirIndexAndTabsSwitch) {
     EXPECT_FALSE(panel_->HandleNotification(ui::Notification{ui::event::kClick, nullptr}));
 }
 
+TEST(MouseSettingsPanelRawDisplayTest, TheAlternativeDisplayShowsAndTakesRawSteps) {
+    // A layout with the alternative display of stage 0 only.
+    QWidget window;
+    auto* panel = new Panel(&window);
+    auto* slider = new QSlider(Qt::Horizontal, panel);
+    slider->setObjectName(QStringLiteral("kestra_DPI_slider_0"));
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName(QStringLiteral("kestra_DPI_edit_0"));
+    struct Handler : ui::INotifyHandler {
+        Panel* panel;
+        void Notify(const ui::Notification& n) override { panel->HandleNotification(n); }
+    } handler;
+    handler.panel = panel;
+    new ui::CNotifyDispatcher(&window, &handler);
+    CFakeSettingsPage page;
+    page.settings = Start();
+    panel->BindControls();
+    panel->SetPage(&page);
+    panel->Show();
+    EXPECT_EQ(slider->maximum(), 519);
+    EXPECT_EQ(edit->text(), "7");
+
+    slider->setSliderDown(true);
+    slider->setSliderPosition(40);
+    EXPECT_EQ(edit->text(), "40");
+    EXPECT_TRUE(page.changes.empty());
+    slider->setSliderDown(false);
+    ASSERT_EQ(page.changes.size(), 1u);
+    EXPECT_EQ(page.changes[0].stages[0].dpiX, 40);
+
+    edit->setText(QStringLiteral("600"));  // past the highest step
+    edit->setModified(true);
+    ui::SendNotify(edit, ui::event::kKillFocus);
+    ASSERT_EQ(page.changes.size(), 2u);
+    EXPECT_EQ(page.changes[1].stages[0].dpiX, 519);
+    EXPECT_EQ(edit->text(), "519");
+    EXPECT_EQ(slider->value(), 519);
+}
+
 }  // namespace
 }  // namespace r88

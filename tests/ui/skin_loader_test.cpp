@@ -46,7 +46,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
             EXPECT_STREQ(w->metaObject()->className(), c.className) << c.tag;
         }
     }
-    EXPECT_EQ(CLayoutTagTable::Entries().size(), 28u);
+    EXPECT_EQ(CLayoutTagTable::Entries().size(), 30u);
 }
 
 TEST_F(SkinTest, SubLayoutTagsBuildTheirLayoutWithTheSameTable) {
