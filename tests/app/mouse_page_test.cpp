@@ -200,6 +200,15 @@ TEST_F(MousePageTest, ASavedAssignmentReachesTheMouseAndTheProfile) {
     EXPECT_EQ(Mouse().KeyList()[4].current.code, kMouseDefaultButtonCodes[4]);
     EXPECT_EQ(RowText(4, mouse_rows::kKeyLabel), Text("mouse_key_back"));
     EXPECT_EQ(Slot(kSlotOfBack), (std::vector<uint8_t>{0x10, 0x08, 0x00}));
+
+    // A keyboard key for a button comes from the key capture, as on the keyboard's page.
+    constexpr int kFunctionKeyboardKey = 6;
+    AssignFunction(3, kFunctionKeyboardKey);
+    HookKeyRecord a;
+    a.scanCode = 0x1E;
+    wnd_->HandleMessage(kMsgHookKeySingleKey, kHookKeyDown, reinterpret_cast<intptr_t>(&a));
+    EXPECT_EQ(Mouse().KeyList()[3].current.code, (KeyAssignment{0x20, 0x00, 0x04}));
+    EXPECT_EQ(RowText(3, mouse_rows::kKeyLabel), Text("keyboard_key_A"));
 }
 
 TEST_F(MousePageTest, TheHintAndTheButtonsFollowTheFunctionTab) {
