@@ -7,14 +7,17 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 
+#include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/main_wnd.h"
 #include "device/hid_command_set.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "lighting/led_value.h"
 #include "lighting/qt/logo_tool_tip.h"
+#include "macro/macro_store.h"
 #include "mouse/mouse_key_list.h"
 #include "mouse/qt/mouse_button_rows.h"
 #include "mouse/qt/orvane_mouse_device.h"
@@ -81,15 +84,25 @@ protected:
         combo->setCurrentIndex(item);
         wnd_->Notify(ui::Notification{ui::event::kItemSelect, combo});
     }
-    // Button `key` selected on the key tab, then given mouse-button item `item`.
-    void AssignMouseButton(int key, int item) {
+    // Button `key` selected on the key tab and given panel function `function`.
+    void AssignFunction(int key, int function) {
         Mouse().SetFunctionTab(COrvaneMouseDevice::kKeyTab);
         Send(ui::event::kClick, ("key_" + std::to_string(key)).c_str());
         ASSERT_EQ(Mouse().SelectedKey(), key);
         auto* functions = qobject_cast<QComboBox*>(Control(CKeySetControlUI::kFunctionCombo));
         ASSERT_NE(functions, nullptr);
-        Choose(CKeySetControlUI::kFunctionCombo, functions->findData(kFunctionMouseButton));
+        Choose(CKeySetControlUI::kFunctionCombo, functions->findData(function));
+    }
+    // ... with mouse-button item `item`.
+    void AssignMouseButton(int key, int item) {
+        AssignFunction(key, kFunctionMouseButton);
         Choose("keyset_mousekey_combo", item);
+    }
+    // A key as the hook hands it over while a macro is recorded.
+    void RecordKey(std::uintptr_t upOrDown, std::uint32_t scanCode) {
+        HookKeyRecord record;
+        record.scanCode = scanCode;
+        wnd_->HandleMessage(kMsgHookKeyKbMacro, upOrDown, reinterpret_cast<intptr_t>(&record));
     }
 
     QWidget* List() { return Control(mouse_rows::kListName); }
@@ -187,6 +200,15 @@ TEST_F(MousePageTest, ASavedAssignmentReachesTheMouseAndTheProfile) {
     EXPECT_EQ(Mouse().KeyList()[4].current.code, kMouseDefaultButtonCodes[4]);
     EXPECT_EQ(RowText(4, mouse_rows::kKeyLabel), Text("mouse_key_back"));
     EXPECT_EQ(Slot(kSlotOfBack), (std::vector<uint8_t>{0x10, 0x08, 0x00}));
+
+    // A keyboard key for a button comes from the key capture, as on the keyboard's page.
+    constexpr int kFunctionKeyboardKey = 6;
+    AssignFunction(3, kFunctionKeyboardKey);
+    HookKeyRecord a;
+    a.scanCode = 0x1E;
+    wnd_->HandleMessage(kMsgHookKeySingleKey, kHookKeyDown, reinterpret_cast<intptr_t>(&a));
+    EXPECT_EQ(Mouse().KeyList()[3].current.code, (KeyAssignment{0x20, 0x00, 0x04}));
+    EXPECT_EQ(RowText(3, mouse_rows::kKeyLabel), Text("keyboard_key_A"));
 }
 
 TEST_F(MousePageTest, TheHintAndTheButtonsFollowTheFunctionTab) {
@@ -280,6 +302,39 @@ TEST_F(MousePageTest, FurtherLedDisplaysAndTheLogoShowTheirLeds) {
     mouse.SetLedValue(2, PackLed(Rgb{1, 2, 3}, 0xFF));
     mouse.SendLightFrame();
     EXPECT_EQ(logo->LightColour(), QColor(40, 50, 60));
+}
+
+TEST_F(MousePageTest, MacrosMadeOnThePageReachTheMouseAndNameTheButtonsThatPlayThem) {
+    Connect();
+    COrvaneMouseDevice& mouse = Mouse();
+    ASSERT_NE(mouse.MacroPanel(), nullptr);
+    mouse.SetFunctionTab(3);
+    Send(ui::event::kClick, "macro_btn_name_add");
+    qobject_cast<QLineEdit*>(Control("macro_edit_macroname"))->setText(QStringLiteral("Reload"));
+    Send(ui::event::kClick, "macro_btn_name_edit");
+    EXPECT_EQ(mouse.MacroNames(), std::vector<std::string>{"Reload"});
+    EXPECT_EQ(qobject_cast<QComboBox*>(Control("keyset_macro_combo"))->count(), 1);
+
+    // Recorded on the mouse page, saved to the mouse.
+    Send(ui::event::kClick, "macro_btn_starredio");
+    RecordKey(kHookKeyDown, 0x1E);
+    RecordKey(kHookKeyUp, 0x1E);
+    Send(ui::event::kClick, "macro_btn_stopredio");
+    const MacroImage image = CMacroStore(DeviceDataFolder(mouse.GetDeviceName()))
+                                 .BuildMacroImage(mouse.Protocol().Info().MacroCapacity());
+    ASSERT_EQ(image.result, 0);
+    ASSERT_FALSE(image.bytes.empty());
+    const std::vector<uint8_t> memory = sim_->Memory(SimMemory::kMacro);
+    ASSERT_GE(memory.size(), image.bytes.size());
+    EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.end(), memory.begin()));
+
+    // A button that plays it shows the macro's name.
+    constexpr int kFunctionMacro = 9;
+    AssignFunction(4, kFunctionMacro);
+    Choose("keyset_macro_combo", 0);
+    Choose("keyset_macro_over_combo", 0);
+    EXPECT_EQ(mouse.KeyList()[4].current.code, (KeyAssignment{0x70, 0x00, 0x00}));
+    EXPECT_EQ(RowText(4, mouse_rows::kKeyLabel), QStringLiteral("Reload"));
 }
 
 }  // namespace
