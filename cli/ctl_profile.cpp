@@ -156,13 +156,17 @@ int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std:
     CMouseProtocol mouse(channel);
     // Remapped buttons are found again by the codes the profile gives them.
     if (mouse.ReadConnection(write.buttons) != kResultOk) return MouseNotReached(channel, err);
-    const int macroResult = WriteSelectedMouseProfile(mouse, write);
+    const MouseProfileWriteResult written = WriteSelectedMouseProfile(mouse, write);
+    const int macroResult = written.macros;
 
     out << "key slots: " << (mouse.HasButtonMap() ? mouse.Info().SlotCount() : 0) << '\n';
     out << "macros: " << macros.LoadMacroList().size() << " (" << macroBytes << " bytes)\n";
     out << "settings: " << Hex(EncodeMouseSettings(write.settings, MouseScreenArgs{}, channel.IsSlow()))
         << '\n';
     int code = CommandOutcome(channel, "mouse", err);
+    // A link lost after the connection read fails a write without a failed command.
+    const bool keysLost = mouse.HasButtonMap() && written.keys != kResultOk;
+    if (code == 0 && (keysLost || written.settings != kResultOk)) code = MouseNotReached(channel, err);
     if (!mouse.HasButtonMap()) {
         err << "r88ctl: mouse: " << mouse.Info().SlotCount()
             << " key slots are more than the key table holds; no key assignments written\n";

@@ -21,11 +21,12 @@ MouseSettingsValues MouseSettingsFrom(CMouseProfiledata& profile) {
     return values;
 }
 
-int WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile) {
-    mouse.WriteKeyAssignments(0, profile.buttons);
-    const int macros = profile.macros ? mouse.WriteMacros(profile.macros) : 0;
-    mouse.WriteSettings(profile.settings, 0, MouseScreenArgs{});
-    return macros;
+MouseProfileWriteResult WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile) {
+    MouseProfileWriteResult result;
+    result.keys = mouse.WriteKeyAssignments(0, profile.buttons);
+    result.macros = profile.macros ? mouse.WriteMacros(profile.macros) : 0;
+    result.settings = mouse.WriteSettings(profile.settings, 0, MouseScreenArgs{});
+    return result;
 }
 
 }  // namespace r88

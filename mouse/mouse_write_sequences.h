@@ -25,9 +25,18 @@ std::vector<KeyAssignment> MouseButtonCodes(const std::vector<KeyAssignmentPair>
 // polling-rate and lift-off options, active stage, DPI stages, corrections.
 MouseSettingsValues MouseSettingsFrom(CMouseProfiledata& profile);
 
+// What each write of a whole profile gave: the key block's and the settings
+// block's command results (kResultOk when written) and the macro write's
+// result (0 when written or not asked for, -1 or the excess count).
+struct MouseProfileWriteResult {
+    int keys = kResultOk;
+    int macros = 0;
+    int settings = kResultOk;
+};
+
 // Another profile selected (or imported): key block of profile 0, macros,
 // then the settings block with profile 0, active byte 0 and no screen size.
-// Returns the macro write's result (0 when no macros were written).
-int WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile);
+// Every write is tried, whatever the one before it gave.
+MouseProfileWriteResult WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile);
 
 }  // namespace r88

@@ -81,7 +81,7 @@ void BM_WriteMouseProfile(benchmark::State& state) {
     const std::int64_t processFrom = CpuNs(CLOCK_PROCESS_CPUTIME_ID);
     int result = 0;
     for (auto _ : state) {
-        const int written = WriteSelectedMouseProfile(mouse, profile);
+        const int written = WriteSelectedMouseProfile(mouse, profile).macros;
         if (written < 0) result = written;
         benchmark::DoNotOptimize(written);
     }

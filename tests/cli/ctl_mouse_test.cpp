@@ -5,6 +5,7 @@
 #include <json/json.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -246,6 +247,19 @@ TEST_F(CtlMouseTest, ThroughTheReceiverEveryStepAsksForTheLinkAndALostLinkIsAFai
     }
     EXPECT_EQ(ParseJson(Read().out), Json::Value(Json::objectValue));
     EXPECT_EQ(receiver->Memory(SimMemory::kData), before);
+
+    // The link goes at the settings block's first probe, after the connection
+    // read and the key block: the apply fails rather than report success.
+    receiver->Firmware().SetLinkUp(true);
+    const auto probes = std::count_if(sent.begin(), sent.end(),
+                                      [](const test::SentCommand& c) { return c.command == kCmdQueryLink; });
+    const unsigned settingsProbe = static_cast<unsigned>(probes) - 3;  // begin, write, end
+    receiver->Faults().Arm(
+        {.kind = sim::FaultKind::kStatus, .command = kCmdQueryLink, .chunk = settingsProbe});
+    const Outcome lost = Apply();
+    receiver->Faults().Clear();
+    EXPECT_EQ(lost.code, 1);
+    EXPECT_EQ(lost.err, "r88ctl: mouse: the receiver has no link to the mouse\n");
 }
 
 TEST_F(CtlMouseTest, ApplyGoesOnAndNamesWhatFailed) {

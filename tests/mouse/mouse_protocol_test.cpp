@@ -360,7 +360,10 @@ TEST_F(MouseProtocolTest, SelectedProfileWritesKeysMacrosThenSettings) {
         image.assign(60, 3);
         return 0;
     };
-    EXPECT_EQ(WriteSelectedMouseProfile(mouse_, profile), 0);
+    const MouseProfileWriteResult result = WriteSelectedMouseProfile(mouse_, profile);
+    EXPECT_EQ(result.keys, kResultOk);
+    EXPECT_EQ(result.macros, 0);
+    EXPECT_EQ(result.settings, kResultOk);
     EXPECT_EQ(Commands(),
               (std::vector<uint8_t>{kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd, kCmdReadInfo,
                                     kCmdBegin, kCmdWriteMacro, kCmdEnd, kCmdBegin, kCmdWriteData, kCmdEnd}));
