@@ -246,6 +246,15 @@ TEST_F(SoundLibraryTest, ScalarVolumeSetsTheNearestStepAndReadsBackAsFraction) {
         EXPECT_EQ(Text(capture_, c.scalar), c.scalarText);
     }
 
+    // The channel the program names in the second buffer (-1 all, 0, 1) does
+    // not matter: the headset's microphone has one.
+    for (const std::int32_t channel : {-1, 0, 1}) {
+        ASSERT_EQ(Set(capture_, kPropVolumeScalarControl, 0.5f, &channel), kSoundOk);
+        EXPECT_EQ(Get(capture_, kPropVolumeControl, &channel).text, u"0");
+        ASSERT_EQ(Set(capture_, kPropAAVolumeScalarControl, 0.0f, &channel), kSoundOk);
+        EXPECT_EQ(Get(capture_, kPropAAVolumeControl, &channel).text, u"0");
+    }
+
     // Raw volumes snap to the step; values outside the range change nothing.
     ASSERT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{7}), kSoundOk);
     EXPECT_EQ(Text(capture_, kPropVolumeControl), u"8");
