@@ -1,0 +1,210 @@
+// The library's C entry points: backend choice, the device list and the
+// property calls, all under one lock.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "soundlib/alsa_mixer.h"
+#include "soundlib/emulated_headset.h"
+#include "soundlib/sound_card.h"
+#include "soundlib/sound_library_api.h"
+#include "soundlib/sound_properties.h"
+
+#define R88_SOUND_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace r88 {
+namespace {
+
+struct Device {
+    SoundCard* card;
+    SoundDeviceRecord record;
+};
+
+struct Library {
+    std::mutex mutex;
+    bool initialised = false;
+    bool emulated = false;
+    std::string stateFolder;
+    std::vector<UsbId> usbIds;
+    std::string failSets;
+    bool listBuilt = false;
+    std::vector<std::unique_ptr<SoundCard>> cards;
+    std::vector<Device> devices[2];  // by data flow
+
+    void DropList() {
+        devices[0].clear();
+        devices[1].clear();
+        cards.clear();
+        listBuilt = false;
+    }
+};
+
+Library& Lib() {
+    static Library library;
+    return library;
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// $XDG_STATE_HOME/vantiro-r88/, or ~/.local/state/vantiro-r88/.
+std::string DefaultStateFolder() {
+    std::string base = Env("XDG_STATE_HOME");
+    if (base.empty() || base.front() != '/') {
+        const std::string home = Env("HOME");
+        if (home.empty()) return {};
+        base = home + "/.local/state";
+    }
+    return base + "/vantiro-r88/";
+}
+
+bool ValidFlow(std::int32_t flow) {
+    return flow == kSoundFlowPlayback || flow == kSoundFlowCapture;
+}
+
+// The property name as far as its terminating NUL, read no further than one
+// past the longest name we know ("" for a longer one: unknown anyway).
+std::u16string_view BoundedName(const char16_t* name) {
+    std::size_t n = 0;
+    while (n <= kMaxPropertyNameLength && name[n] != u'\0') ++n;
+    return n > kMaxPropertyNameLength ? std::u16string_view() : std::u16string_view(name, n);
+}
+
+const Device* FindDevice(const Library& lib, const SoundDeviceRecord& record) {
+    if (!ValidFlow(record.dataFlow)) return nullptr;
+    for (const Device& d : lib.devices[record.dataFlow]) {
+        if (d.record.deviceId == record.deviceId && d.record.deviceType == record.deviceType) return &d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace r88
+
+using namespace r88;
+
+R88_SOUND_EXPORT int ConfLibInit() {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    lib.DropList();
+    lib.emulated = Env(kSoundBackendEnv) == kSoundBackendEmulated;
+    lib.stateFolder = Env(kSoundStateDirEnv);
+    if (lib.stateFolder.empty() && !lib.emulated) lib.stateFolder = DefaultStateFolder();
+    lib.usbIds = ParseUsbIds(Env(kSoundUsbIdsEnv));
+    lib.failSets = lib.emulated ? Env(kSoundFailSetEnv) : std::string();
+    lib.initialised = true;
+    return kSoundOk;
+}
+
+R88_SOUND_EXPORT int ConfLibUnInit() {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    lib.DropList();
+    lib.initialised = false;
+    return kSoundOk;
+}
+
+R88_SOUND_EXPORT int CreateDeviceList() {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    if (!lib.initialised) return kSoundNotReady;
+    lib.DropList();
+    if (lib.emulated) {
+        lib.cards.push_back(MakeEmulatedHeadset(lib.stateFolder, lib.failSets));
+    } else {
+        for (const AlsaHeadsetCard& found : FindAlsaHeadsetCards(lib.usbIds)) {
+            if (auto card = MakeAlsaHeadset(found, lib.stateFolder)) lib.cards.push_back(std::move(card));
+        }
+    }
+    std::int32_t id = 1;
+    for (const auto& card : lib.cards) {
+        lib.devices[kSoundFlowPlayback].push_back({card.get(), {id++, 1, kSoundFlowPlayback, 1}});
+        lib.devices[kSoundFlowCapture].push_back({card.get(), {id++, 2, kSoundFlowCapture, 1}});
+    }
+    lib.listBuilt = true;
+    return kSoundOk;
+}
+
+R88_SOUND_EXPORT int GetDeviceCount(std::int32_t dataFlow, std::int32_t* count) {
+    if (count == nullptr) return kSoundBadArgument;
+    *count = 0;
+    if (!ValidFlow(dataFlow)) return kSoundBadArgument;
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    if (!lib.listBuilt) return kSoundNotReady;
+    *count = static_cast<std::int32_t>(lib.devices[dataFlow].size());
+    return kSoundOk;
+}
+
+R88_SOUND_EXPORT int GetDeviceById(std::int32_t dataFlow, std::int32_t index, SoundDeviceRecord* record) {
+    if (record == nullptr || !ValidFlow(dataFlow)) return kSoundBadArgument;
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    if (!lib.listBuilt) return kSoundNotReady;
+    const auto& list = lib.devices[dataFlow];
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return kSoundBadArgument;
+    *record = list[static_cast<std::size_t>(index)].record;
+    return kSoundOk;
+}
+
+R88_SOUND_EXPORT int PropertyControl(SoundDeviceRecord record, const char16_t* property, void** value,
+                                     void** second, std::int32_t set) {
+    if (property == nullptr || value == nullptr || *value == nullptr) return kSoundBadArgument;
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    if (!lib.listBuilt) return kSoundNotReady;
+    const Device* device = FindDevice(lib, record);
+    if (device == nullptr) return kSoundNoDevice;
+    const std::u16string_view name = BoundedName(property);
+    const void* extra = second != nullptr ? *second : nullptr;
+    const std::int32_t flow = device->record.dataFlow;
+    if (set != 0) return device->card->Set(flow, name, *value, extra);
+
+    std::u16string text;
+    const int rc = device->card->Get(flow, name, extra, text);
+    if (rc != kSoundOk) return rc;
+    const std::size_t bytes =
+        name == kPropGetSupportFeature ? kSoundFeatureBufferBytes : kSoundValueBufferBytes;
+    if ((text.size() + 1) * sizeof(char16_t) > bytes) return kSoundDeviceFailed;
+    std::memcpy(*value, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    return kSoundOk;
+}
+
+// The program resolves these but has no use for them yet.
+R88_SOUND_EXPORT int RegisterCallbackFunction(SoundEventCallback, void*) {
+    return kSoundOk;
+}
+
+R88_SOUND_EXPORT int ShowAsioPanel() {
+    return kSoundNotSupported;
+}
+
+R88_SOUND_EXPORT int PlayTestSound(SoundDeviceRecord) {
+    return kSoundNotSupported;
+}
+
+R88_SOUND_EXPORT int StopTestSound(SoundDeviceRecord) {
+    return kSoundNotSupported;
+}
+
+R88_SOUND_EXPORT int CloseTestSound(SoundDeviceRecord) {
+    return kSoundNotSupported;
+}
+
+static_assert(std::is_same_v<decltype(&ConfLibInit), ConfLibInitFn>);
+static_assert(std::is_same_v<decltype(&ConfLibUnInit), ConfLibUnInitFn>);
+static_assert(std::is_same_v<decltype(&CreateDeviceList), CreateDeviceListFn>);
+static_assert(std::is_same_v<decltype(&GetDeviceCount), GetDeviceCountFn>);
+static_assert(std::is_same_v<decltype(&GetDeviceById), GetDeviceByIdFn>);
+static_assert(std::is_same_v<decltype(&PropertyControl), PropertyControlFn>);
+static_assert(std::is_same_v<decltype(&RegisterCallbackFunction), RegisterCallbackFunctionFn>);
+static_assert(std::is_same_v<decltype(&ShowAsioPanel), ShowAsioPanelFn>);
+static_assert(std::is_same_v<decltype(&PlayTestSound), PlayTestSoundFn>);
+static_assert(std::is_same_v<decltype(&StopTestSound), StopTestSoundFn>);
+static_assert(std::is_same_v<decltype(&CloseTestSound), CloseTestSoundFn>);
