@@ -19,6 +19,7 @@
 #include "app/light_panel_routes.h"
 #include "app/macro_page_routes.h"
 #include "app/macro_recording_host.h"
+#include "app/mouse_pointer_routes.h"
 #include "app/shoot_panel_routes.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
@@ -186,6 +187,7 @@ void CMainWnd::Notify(const ui::Notification& n) {
     }
     if (RouteMacroPanel(n, SelectedDevice())) return;
     if (RouteShootPanel(n, SelectedDevice())) return;
+    if (RouteMousePointerPanel(n, SelectedDevice())) return;
     if (RouteKeyboardPage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();

@@ -2,6 +2,8 @@
 
 #include "app/mp_device_power_ui.h"
 #include "lighting/light_effect_tables.h"
+#include "mouse/pointer_values.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/shoot_control_ui.h"
 #include "profile/json_file.h"
 #include "ui/find_control.h"
@@ -20,6 +22,7 @@ void COrvaneMouseDevice::BindPictureButtons() {
     COrvaneUSBDevice::BindPictureButtons();
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     BindShootPanel();
+    BindPointerPanel();
 }
 
 void COrvaneMouseDevice::ReadAllFromDevice() {
@@ -27,6 +30,7 @@ void COrvaneMouseDevice::ReadAllFromDevice() {
     // the profile last wrote.
     LoadProfile();
     protocol_.ReadConnection(MouseButtonCodes(profile_.ReadKeyList()));
+    TakePointerFromDesktop();
     RefreshControls();
     WriteSettings(0, 0, 0, 0, 0);
     StartLightThread();
@@ -72,6 +76,8 @@ int COrvaneMouseDevice::WriteSettings(int profile, int active, int flag, int wid
 void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
     RefreshControls();
     if (occasion != ProfileWrite::kSelected) return;
+    // The profile's pointer values belong to the desktop.
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->ApplyToDesktop(profile_.ReadMouseSystem());
     WriteProfileKeyAssignments(0);
     WriteMacros();
     WriteSettings(0, 0, 0, 0, 0);
@@ -84,6 +90,43 @@ void COrvaneMouseDevice::BindShootPanel() {
     panel->BindControls();
     panel->SetDialogs(&shootDialogs_);
     panel->SetFolder(DeviceDataFolder(GetDeviceName()));
+}
+
+// ---- the pointer tab ----
+
+void COrvaneMouseDevice::BindPointerPanel() {
+    pointerPanel_ = findChild<CMousePointerPanelUI*>();
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) {
+        panel->BindControls();
+        panel->SetPage(this);
+        if (inputSettings_ != nullptr) panel->SetInputSettings(inputSettings_);
+    }
+}
+
+void COrvaneMouseDevice::SetInputSettings(IInputSettings* settings) {
+    inputSettings_ = settings;
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->SetInputSettings(settings);
+}
+
+void COrvaneMouseDevice::RefreshControls() {
+    COrvaneUSBDevice::RefreshControls();
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->Show(profile_.ReadMouseSystem());
+}
+
+void COrvaneMouseDevice::ChangePointerSettings(const MouseSystemSettings& settings) {
+    profile_.WriteMouseSystem(settings.words[0], settings.words[1], settings.words[2], settings.word3);
+    SaveProfile();
+}
+
+void COrvaneMouseDevice::TakePointerFromDesktop() {
+    CMousePointerPanelUI* panel = pointerPanel_.data();
+    if (panel == nullptr) return;
+    const MouseSystemSettings before = profile_.ReadMouseSystem();
+    const MouseSystemSettings after =
+        TakeDesktopPointer(profile_, panel->ReadDesktop(), panel->DoubleClickMaximum());
+    // A desktop that has none of the values leaves the document as it is.
+    if (after == before) return;
+    ChangePointerSettings(after);
 }
 
 }  // namespace r88

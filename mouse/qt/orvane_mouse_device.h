@@ -1,6 +1,7 @@
 #pragma once
 // The mouse's page and device object: 8 buttons and 6 LEDs on its picture.
 // What it reads from and writes to the mouse is CMouseProtocol's.
+#include <QPointer>
 #include <vector>
 
 #include "device/qt/orvane_usb_device.h"
@@ -8,12 +9,16 @@
 #include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
+#include "mouse/qt/mouse_pointer_page.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "profile/profile_data.h"
 #include "ui/dialogs.h"
 
 namespace r88 {
 
-class COrvaneMouseDevice : public COrvaneUSBDevice {
+class IInputSettings;
+
+class COrvaneMouseDevice : public COrvaneUSBDevice, public IMousePointerPage {
     Q_OBJECT
 public:
     explicit COrvaneMouseDevice(QWidget* parent = nullptr);
@@ -40,7 +45,19 @@ public:
     void SetLogoLed(int led) { logoLed_ = led; }
     int GetLogoLed() const { return logoLed_; }
 
+    // ---- the pointer tab ----
+    void RefreshControls() override;
+    MouseSystemSettings PointerSystemSettings() override { return profile_.ReadMouseSystem(); }
+    void ChangePointerSettings(const MouseSystemSettings& settings) override;
+    CMousePointerPanelUI* PointerPanel() const { return pointerPanel_.data(); }
+    // Where the pointer values go; the process's SystemInputSettings() unless set.
+    void SetInputSettings(IInputSettings* settings);
+
 private:
+    void BindPointerPanel();
+    // The desktop's pointer values into the profile (the mouse connected).
+    void TakePointerFromDesktop();
+
     // The shooting-assist panel: its controls, the device folder, dialogs.
     void BindShootPanel();
 
@@ -49,6 +66,8 @@ private:
     CMacroStore macros_;
     int logoLed_ = -1;
     ui::CQtDialogs shootDialogs_;
+    QPointer<CMousePointerPanelUI> pointerPanel_;
+    IInputSettings* inputSettings_ = nullptr;
 };
 
 }  // namespace r88
