@@ -12,6 +12,12 @@ CPointerSettingsWriter::~CPointerSettingsWriter() {
     wheel_.worker.StopAndWait();
 }
 
+void CPointerSettingsWriter::SetInputSettings(IInputSettings* settings) {
+    WaitIdle();
+    const std::lock_guard call(callMutex_);
+    input_ = settings;
+}
+
 IInputSettings& CPointerSettingsWriter::Input() const {
     return input_ != nullptr ? *input_ : SystemInputSettings();
 }

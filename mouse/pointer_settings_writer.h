@@ -26,8 +26,8 @@ public:
     CPointerSettingsWriter& operator=(const CPointerSettingsWriter&) = delete;
 
     // Where the values go; the process's SystemInputSettings() unless set.
-    // Only while no worker runs (set-up).
-    void SetInputSettings(IInputSettings* settings) { input_ = settings; }
+    // Changes under way reach the previous one first.
+    void SetInputSettings(IInputSettings* settings);
 
     // The kAllPointerSettings flags the desktop can set.
     std::uint32_t Support() const;
