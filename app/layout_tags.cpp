@@ -12,6 +12,7 @@
 #include "lighting/qt/color_pallet_ui.h"
 #include "lighting/qt/light_control_ui.h"
 #include "macro/qt/macro_control_ui.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/mouse_settings_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "mouse/qt/orvane_mouse_pad_device.h"
@@ -64,6 +65,7 @@ const std::vector<CLayoutTagTable::Entry>& CLayoutTagTable::Entries() {
         {"KeyboardSystemControl", Make<CKeyboardSystemPanelUI>(), nullptr},
         {"ShootControl", Make<CShootControlUI>(), nullptr},
         {"MouseSettingControl", Make<CMouseSettingsPanelUI>(), nullptr},
+        {"MousePointerControl", Make<CMousePointerPanelUI>(), nullptr},
         {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.ui"},
         {"LightSetControlUI", nullptr, "XML/CustomControlXML/LightControl.ui"},
         {"Voice6533SetControlUI", nullptr, "XML/CustomControlXML/Voice6533Control.ui"},
@@ -73,6 +75,7 @@ const std::vector<CLayoutTagTable::Entry>& CLayoutTagTable::Entries() {
         {"MacroSetControlUI", nullptr, "XML/CustomControlXML/MacroControl.ui"},
         {"ShootKeySetControlUI", nullptr, "XML/CustomControlXML/ShootControl.ui"},
         {"MouseSettingControlUI", nullptr, "XML/CustomControlXML/MouseSettingControl.ui"},
+        {"MousePointerControlUI", nullptr, "XML/CustomControlXML/MousePointerControl.ui"},
     };
     return entries;
 }

@@ -20,6 +20,7 @@
 #include "app/macro_page_routes.h"
 #include "app/macro_recording_host.h"
 #include "app/mouse_page_routes.h"
+#include "app/mouse_pointer_routes.h"
 #include "app/mouse_settings_routes.h"
 #include "app/shoot_panel_routes.h"
 #include "app/sync_lighting.h"
@@ -191,6 +192,7 @@ void CMainWnd::Notify(const ui::Notification& n) {
     if (RouteMacroPanel(n, SelectedDevice())) return;
     if (RouteShootPanel(n, SelectedDevice())) return;
     if (RouteMouseSettingsPanel(n, SelectedDevice())) return;
+    if (RouteMousePointerPanel(n, SelectedDevice())) return;
     if (RouteKeyboardPage(n, SelectedDevice())) return;
     if (RouteMousePage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {

@@ -2169,5 +2169,45 @@
         <source>Click a button on the mouse picture to choose what it does.</source>
         <translation>Click a button on the mouse picture to choose what it does.</translation>
     </message>
+    <message id="mouse_pointer_speed">
+        <source>Pointer speed</source>
+        <translation>Pointer speed</translation>
+    </message>
+    <message id="mouse_pointer_slow">
+        <source>Slow</source>
+        <translation>Slow</translation>
+    </message>
+    <message id="mouse_pointer_fast">
+        <source>Fast</source>
+        <translation>Fast</translation>
+    </message>
+    <message id="mouse_pointer_precision">
+        <source>Enhance pointer precision</source>
+        <translation>Enhance pointer precision</translation>
+    </message>
+    <message id="mouse_pointer_wheel">
+        <source>Wheel: lines per notch</source>
+        <translation>Wheel: lines per notch</translation>
+    </message>
+    <message id="mouse_pointer_wheel_few">
+        <source>Fewer</source>
+        <translation>Fewer</translation>
+    </message>
+    <message id="mouse_pointer_wheel_many">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message id="mouse_pointer_scroll_page">
+        <source>One screen per notch</source>
+        <translation>One screen per notch</translation>
+    </message>
+    <message id="mouse_pointer_double_click">
+        <source>Double-click speed</source>
+        <translation>Double-click speed</translation>
+    </message>
+    <message id="mouse_pointer_unsupported">
+        <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
+        <translation>This desktop does not let programs change this setting; it is kept in the profile only.</translation>
+    </message>
 </context>
 </TS>

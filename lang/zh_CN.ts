@@ -2169,5 +2169,45 @@
         <source>Click a button on the mouse picture to choose what it does.</source>
         <translation>点击鼠标图片上的按键，设置它的功能。</translation>
     </message>
+    <message id="mouse_pointer_speed">
+        <source>Pointer speed</source>
+        <translation>指针移动速度</translation>
+    </message>
+    <message id="mouse_pointer_slow">
+        <source>Slow</source>
+        <translation>慢</translation>
+    </message>
+    <message id="mouse_pointer_fast">
+        <source>Fast</source>
+        <translation>快</translation>
+    </message>
+    <message id="mouse_pointer_precision">
+        <source>Enhance pointer precision</source>
+        <translation>提高指针精确度</translation>
+    </message>
+    <message id="mouse_pointer_wheel">
+        <source>Wheel: lines per notch</source>
+        <translation>滚轮：每格滚动行数</translation>
+    </message>
+    <message id="mouse_pointer_wheel_few">
+        <source>Fewer</source>
+        <translation>少</translation>
+    </message>
+    <message id="mouse_pointer_wheel_many">
+        <source>More</source>
+        <translation>多</translation>
+    </message>
+    <message id="mouse_pointer_scroll_page">
+        <source>One screen per notch</source>
+        <translation>每格滚动一屏</translation>
+    </message>
+    <message id="mouse_pointer_double_click">
+        <source>Double-click speed</source>
+        <translation>双击速度</translation>
+    </message>
+    <message id="mouse_pointer_unsupported">
+        <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
+        <translation>当前桌面不允许程序更改此项设置，仅保存在配置文件中。</translation>
+    </message>
 </context>
 </TS>

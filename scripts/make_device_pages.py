@@ -351,7 +351,7 @@ def write_mouse():
         buttons.append(dict(name=f"mouse_rear_light_{i}", light=f"light_{4 + i}", geometry=(x, 224, 20, 10)))
     write_page("mousedevice1.ui", "OrvaneMouseDevice", "mouse_device", "mouse_device_key_light", (220, 244),
                "mousepicture", buttons,
-               [panel("MacroSetControlUI", "MacroControlItem"), text_panel("mouse_pointer_panel", "panel_pointer")],
+               [panel("MacroSetControlUI", "MacroControlItem"), panel("MousePointerControlUI", "MousePointerControlItem")],
                [panel("LightSetControlUI", "LightControlItem"), panel("KeySetControlUI", "KeySetControlItem"),
                 panel("MouseSettingControlUI", "MouseSettingControlItem")],
                beside_picture=mouse_button_list)

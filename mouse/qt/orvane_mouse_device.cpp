@@ -5,6 +5,8 @@
 
 #include "app/mp_device_power_ui.h"
 #include "lighting/light_effect_tables.h"
+#include "mouse/pointer_values.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/shoot_control_ui.h"
 #include "profile/json_file.h"
 #include "ui/find_control.h"
@@ -25,6 +27,7 @@ void COrvaneMouseDevice::BindPictureButtons() {
     BindShootPanel();
     BindSettingsPanel();
     BindKeyPanels();
+    BindPointerPanel();
 }
 
 void COrvaneMouseDevice::ReadAllFromDevice() {
@@ -33,6 +36,7 @@ void COrvaneMouseDevice::ReadAllFromDevice() {
     LoadProfile();
     protocol_.ReadConnection(MouseButtonCodes(keyList_));
     LoadKeyPageOnConnect();
+    TakePointerFromDesktop();
     RefreshControls();
     WriteSettings(0, 0, 0, 0, 0);
     StartLightThread();
@@ -86,6 +90,8 @@ void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
         return;
     }
     if (occasion != ProfileWrite::kSelected) return;
+    // The profile's pointer values belong to the desktop.
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->ApplyToDesktop(profile_.ReadMouseSystem());
     WriteProfileKeyAssignments(0);
     WriteMacros();
     WriteSettings(0, 0, 0, 0, 0);
@@ -137,6 +143,38 @@ std::optional<IMouseSettingsPage::SettingsHead> COrvaneMouseDevice::ReadSettings
     SettingsHead head{};
     if (protocol_.ReadSettingsHead(head) != kResultOk) return std::nullopt;
     return head;
+}
+
+// ---- the pointer tab ----
+
+void COrvaneMouseDevice::BindPointerPanel() {
+    pointerPanel_ = findChild<CMousePointerPanelUI*>();
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) {
+        panel->BindControls();
+        panel->SetPage(this);
+        if (inputSettings_ != nullptr) panel->SetInputSettings(inputSettings_);
+    }
+}
+
+void COrvaneMouseDevice::SetInputSettings(IInputSettings* settings) {
+    inputSettings_ = settings;
+    if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->SetInputSettings(settings);
+}
+
+void COrvaneMouseDevice::ChangePointerSettings(const MouseSystemSettings& settings) {
+    profile_.WriteMouseSystem(settings.words[0], settings.words[1], settings.words[2], settings.word3);
+    SaveProfile();
+}
+
+void COrvaneMouseDevice::TakePointerFromDesktop() {
+    CMousePointerPanelUI* panel = pointerPanel_.data();
+    if (panel == nullptr) return;
+    const MouseSystemSettings before = profile_.ReadMouseSystem();
+    const MouseSystemSettings after =
+        TakeDesktopPointer(profile_, panel->ReadDesktop(), panel->DoubleClickMaximum());
+    // A desktop that has none of the values leaves the document as it is.
+    if (after == before) return;
+    ChangePointerSettings(after);
 }
 
 }  // namespace r88

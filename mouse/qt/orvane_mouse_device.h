@@ -14,16 +14,21 @@
 #include "macro/qt/macro_page.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
+#include "mouse/qt/mouse_pointer_page.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/mouse_settings_panel_ui.h"
 #include "profile/profile_data.h"
 #include "ui/dialogs.h"
 
 namespace r88 {
 
+class IInputSettings;
+
 class COrvaneMouseDevice : public COrvaneUSBDevice,
                            public IKeySetPage,
                            public IMacroPage,
-                           public IMouseSettingsPage {
+                           public IMouseSettingsPage,
+                           public IMousePointerPage {
     Q_OBJECT
 public:
     explicit COrvaneMouseDevice(QWidget* parent = nullptr);
@@ -56,6 +61,13 @@ public:
     void ChangeStageSettings(const MouseStageSettings& settings) override;
     DpiScale MouseDpiScale() const override { return DpiScaleOf(protocol_.Info()); }
     std::optional<SettingsHead> ReadSettingsHead() override;
+
+    // ---- the pointer tab ----
+    MouseSystemSettings PointerSystemSettings() override { return profile_.ReadMouseSystem(); }
+    void ChangePointerSettings(const MouseSystemSettings& settings) override;
+    CMousePointerPanelUI* PointerPanel() const { return pointerPanel_.data(); }
+    // Where the pointer values go; the process's SystemInputSettings() unless set.
+    void SetInputSettings(IInputSettings* settings);
 
     // ---- buttons, key assignment and macros (orvane_mouse_device_keys.cpp) ----
     // The function tab of key assignment.
@@ -107,6 +119,10 @@ private:
     QPointer<ui::CDeviceKeyButtonUI> logoDisplay_;
 
 private:
+    void BindPointerPanel();
+    // The desktop's pointer values into the profile (the mouse connected).
+    void TakePointerFromDesktop();
+
     // The shooting-assist panel: its controls, the device folder, dialogs.
     void BindShootPanel();
     // The settings tab: its controls and this page.
@@ -118,6 +134,8 @@ private:
     int logoLed_ = -1;
     ui::CQtDialogs shootDialogs_;
     QPointer<CMouseSettingsPanelUI> settingsPanel_;
+    QPointer<CMousePointerPanelUI> pointerPanel_;
+    IInputSettings* inputSettings_ = nullptr;
 };
 
 }  // namespace r88

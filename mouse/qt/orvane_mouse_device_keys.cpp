@@ -90,6 +90,7 @@ void COrvaneMouseDevice::RefreshControls() {
     }
     RefreshButtonLabels();
     if (CMouseSettingsPanelUI* settings = settingsPanel_.data()) settings->Show();
+    if (CMousePointerPanelUI* pointer = pointerPanel_.data()) pointer->Show(profile_.ReadMouseSystem());
 }
 
 bool COrvaneMouseDevice::RestoreDefaults() {

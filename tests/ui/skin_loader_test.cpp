@@ -32,6 +32,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
         {"circleprogress", "r88::ui::CCircleProgressUI"},
         {"colorpallet", "r88::CColorPalletUI"},
         {"MacroControl", "r88::CMacroControlUI"},
+        {"mousepointercontrolui", "r88::CMousePointerPanelUI"},
         {"Select_Panel", nullptr},
         {"SelectPanelX", nullptr},
         {"", nullptr},
@@ -46,7 +47,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
             EXPECT_STREQ(w->metaObject()->className(), c.className) << c.tag;
         }
     }
-    EXPECT_EQ(CLayoutTagTable::Entries().size(), 30u);
+    EXPECT_EQ(CLayoutTagTable::Entries().size(), 32u);
 }
 
 TEST_F(SkinTest, SubLayoutTagsBuildTheirLayoutWithTheSameTable) {

@@ -1,0 +1,126 @@
+// The pointer tab on the mouse page of the window: where it sits, its route,
+// the desktop's values taken at connection and a selected profile's values
+// set on the desktop.
+#include <QSlider>
+#include <QStackedWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/mouse_pointer_routes.h"
+#include "mouse/pointer_values.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
+#include "mouse/qt/orvane_mouse_device.h"
+#include "profile/json_file.h"
+#include "profile/qt/device_profile_ui.h"
+#include "tests/app/emulated_window_test.h"
+#include "tests/platform/recording_input_settings.h"
+#include "ui/find_control.h"
+
+namespace r88 {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class MousePointerPageTest : public test::EmulatedWindowTest {
+protected:
+    void SetUp() override {
+        EmulatedWindowTest::SetUp();
+        Mouse().SetInputSettings(&recorder_);
+    }
+
+    COrvaneMouseDevice& Mouse() { return static_cast<COrvaneMouseDevice&>(Device(kMouseRow)); }
+    Json::Value Stages(const std::string& path) { return json_.ReadJson(path)["Device"][0]["SystemStages"]; }
+    // Sets the pointer values of the profile document at path.
+    void WriteStages(const std::string& path, int doubleClick, int speed, int precision, int lines) {
+        Json::Value document = json_.ReadJson(path);
+        Json::Value& stages = document["Device"][0]["SystemStages"];
+        stages["DoubleClickTime"] = doubleClick;
+        stages["MouseSpeed"] = speed;
+        stages["PointerPrecision"] = precision;
+        stages["ScorllPage"] = 0;
+        stages["WheelScorlllinse"] = lines;
+        ASSERT_EQ(json_.WriteJson(path, document), 0);
+    }
+    QSlider* Slider(const char* name) {
+        return ui::FindControl<QSlider>(Mouse().PointerPanel(), QString::fromLatin1(name));
+    }
+
+    CRecordingInputSettings::Desktop desktop_;
+    CRecordingInputSettings recorder_{desktop_};
+    CJsonFile json_;
+};
+
+TEST_F(MousePointerPageTest, TheTabShowsThePanelAndItsRouteIsTheSelectedMouses) {
+    CMousePointerPanelUI* panel = Mouse().PointerPanel();
+    ASSERT_NE(panel, nullptr);
+    Mouse().SetFunctionTab(5);
+    auto* functions = ui::FindControl<QStackedWidget>(&Mouse(), QStringLiteral("device_function_switch"));
+    ASSERT_NE(functions, nullptr);
+    EXPECT_TRUE(functions->currentWidget()->isAncestorOf(panel));
+
+    QSlider* speed = Slider(CMousePointerPanelUI::kSpeedSlider);
+    ASSERT_NE(speed, nullptr);
+    {
+        const QSignalBlocker quiet(speed);
+        speed->setValue(13);
+    }
+    const ui::Notification changed{ui::event::kValueChanged, speed};
+    EXPECT_FALSE(RouteMousePointerPanel(changed, &Device(kKeyboardRow)));
+    EXPECT_FALSE(RouteMousePointerPanel(changed, nullptr));
+    EXPECT_TRUE(desktop_.calls.empty());
+    EXPECT_TRUE(RouteMousePointerPanel(changed, &Mouse()));
+    ASSERT_TRUE(panel->WaitForDesktop());
+    EXPECT_EQ(desktop_.calls, (Calls{"speed 13"}));
+    EXPECT_EQ(PointerValuesOf(Mouse().PointerSystemSettings()).speed, 13);
+}
+
+TEST_F(MousePointerPageTest, ConnectionTakesTheDesktopsValuesAndAnotherProfileSetsItsOwn) {
+    // An X server: pointer speed and precision only.
+    desktop_.pointerSupport = kPointerSpeedSetting | kPointerPrecisionSetting;
+    desktop_.pointer = {14, false, 5, 700};
+    const std::string first = Mouse().GetDocumentPath();
+    ASSERT_FALSE(first.empty());
+    WriteStages(first, 3, 5, 1, 7);
+
+    Mouse().ReadAllFromDevice();
+    Json::Value stages = Stages(first);
+    EXPECT_EQ(stages["MouseSpeed"].asInt(), 14);
+    EXPECT_EQ(stages["PointerPrecision"].asInt(), 0);
+    // What the desktop cannot read keeps the profile's values.
+    EXPECT_EQ(stages["DoubleClickTime"].asInt(), 3);
+    EXPECT_EQ(stages["WheelScorlllinse"].asInt(), 7);
+    EXPECT_EQ(Slider(CMousePointerPanelUI::kSpeedSlider)->value(), 14);
+    EXPECT_EQ(Slider(CMousePointerPanelUI::kDoubleClickSlider)->value(), 3);
+    EXPECT_TRUE(desktop_.calls.empty());
+
+    // A desktop with every setting: the double-click time read back on the
+    // slider's scale.
+    desktop_.pointerSupport = kAllPointerSettings;
+    desktop_.pointer = {9, true, 4, 300};
+    Mouse().ReadAllFromDevice();
+    stages = Stages(first);
+    EXPECT_EQ(stages["DoubleClickTime"].asInt(), 8);
+    EXPECT_EQ(stages["WheelScorlllinse"].asInt(), 4);
+    EXPECT_EQ(stages["MouseSpeed"].asInt(), 9);
+
+    // Another profile whose speed is out of range: the desktop gets it held to 1..20.
+    CDeviceProfileUI& bar = *Mouse().ProfileBar();
+    bar.NewProfile();
+    const std::string second = bar.List().GetDocumentPath(bar.GetCurrentProfileId());
+    WriteStages(second, 10, 25, 0, 12);
+    bar.Select(0, true);
+    ASSERT_TRUE(Mouse().PointerPanel()->WaitForDesktop());
+    desktop_.calls.clear();
+    bar.Select(1, true);
+    ASSERT_TRUE(Mouse().PointerPanel()->WaitForDesktop());
+    Calls calls = desktop_.calls;
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Calls{"double-click 100", "precision 0", "speed 20", "wheel 12"}));
+    EXPECT_EQ(Slider(CMousePointerPanelUI::kSpeedSlider)->value(), 20);
+    // The profile keeps what it had.
+    EXPECT_EQ(Stages(second)["MouseSpeed"].asInt(), 25);
+}
+
+}  // namespace
+}  // namespace r88
