@@ -54,12 +54,13 @@ TEST_F(MouseConnectionTest, ThePageReadsTheMouseAndWritesItsProfileAtConnection)
     EXPECT_TRUE(On(test::kMouseCableId));
     EXPECT_TRUE(Mouse().LightThreadRunning());
 
-    // Begin, information block, key block, end; then the settings block (70 bytes at 0).
-    const std::vector<uint8_t> expected = {kCmdBegin, kCmdReadInfo,  kCmdReadKeymap, kCmdEnd,
-                                           kCmdBegin, kCmdWriteData, kCmdEnd};
+    // Begin, information block, key block, end; the settings tab reads the
+    // head of the settings memory (lift-off); then the settings block (70 bytes at 0).
+    const std::vector<uint8_t> expected = {kCmdBegin,    kCmdReadInfo, kCmdReadKeymap, kCmdEnd,
+                                           kCmdReadData, kCmdBegin,    kCmdWriteData,  kCmdEnd};
     const std::vector<uint8_t> commands = Commands(*cable_);
     ASSERT_GE(commands.size(), expected.size());
-    EXPECT_EQ(std::vector<uint8_t>(commands.begin(), commands.begin() + 7), expected);
+    EXPECT_EQ(std::vector<uint8_t>(commands.begin(), commands.begin() + expected.size()), expected);
     EXPECT_TRUE(Mouse().Protocol().HasButtonMap());
     EXPECT_EQ(Mouse().Protocol().Info().SlotCount(), sim::kMouseKeySlots);
 
