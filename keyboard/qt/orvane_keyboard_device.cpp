@@ -7,6 +7,7 @@
 #include "keyboard/key_tables.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "keyboard/qt/key_buttons.h"
+#include "keyboard/qt/key_page_panels.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "keyboard/qt/keyboard_system_panel_ui.h"
 #include "lighting/led_value.h"
@@ -58,18 +59,9 @@ void COrvaneKeyboardDevice::BindKeyboardPage() {
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     keySet_ = ui::FindControl<CKeySetControlUI>(this, QString::fromLatin1(kKeySetPanelName));
     if (keySet_.isNull()) keySet_ = findChild<CKeySetControlUI*>();
-    if (CKeySetControlUI* panel = keySet_.data()) {
-        panel->BindControls();
-        panel->SetPage(this);
-        panel->SetDeviceKind(kDeviceKindKeyboard);
-        panel->ShowNoKey();
-    }
     macroPanel_ = findChild<CMacroControlUI*>();
-    if (CMacroControlUI* panel = macroPanel_.data()) {
-        panel->BindControls();
-        panel->SetPage(this);
-        panel->SetFolder(DeviceDataFolder(GetDeviceName()));
-    }
+    BindKeyPagePanels(keySet_.data(), macroPanel_.data(), *this, *this, kDeviceKindKeyboard,
+                      DeviceDataFolder(GetDeviceName()));
     ReloadMacroNames();
     FillCustomGroups();
     systemPanel_ = findChild<CKeyboardSystemPanelUI*>();

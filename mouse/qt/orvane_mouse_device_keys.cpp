@@ -5,6 +5,7 @@
 
 #include "keyboard/key_set_panel_model.h"
 #include "keyboard/keyboard_records.h"  // MacroResultMessageFor
+#include "keyboard/qt/key_page_panels.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "lighting/led_value.h"
 #include "lighting/qt/logo_tool_tip.h"
@@ -36,18 +37,9 @@ bool StoreLed(ui::CDeviceKeyButtonUI& button, std::uint32_t v) {
 
 void COrvaneMouseDevice::BindKeyPanels() {
     keySet_ = findChild<CKeySetControlUI*>();
-    if (CKeySetControlUI* panel = keySet_.data()) {
-        panel->BindControls();
-        panel->SetPage(this);
-        panel->SetDeviceKind(kDeviceKindMouse);
-        panel->ShowNoKey();
-    }
     macroPanel_ = findChild<CMacroControlUI*>();
-    if (CMacroControlUI* panel = macroPanel_.data()) {
-        panel->BindControls();
-        panel->SetPage(this);
-        panel->SetFolder(DeviceDataFolder(GetDeviceName()));
-    }
+    BindKeyPagePanels(keySet_.data(), macroPanel_.data(), *this, *this, kDeviceKindMouse,
+                      DeviceDataFolder(GetDeviceName()));
     ReloadMacroNames();
     NotifyMouseEnter(KeyButton(kWheelButton));
     const auto leds = static_cast<std::size_t>(GetLightCount());

@@ -24,11 +24,15 @@
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
+#include "tests/cli/profile_json.h"
 #include "tests/device/mouse_test_tables.h"
 #include "tests/sim/sent_commands.h"
 
 namespace r88 {
 namespace {
+
+using test::LightInfo;
+using test::ParseJson;
 
 namespace fs = std::filesystem;
 using sim::SimMemory;
@@ -38,19 +42,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-Json::Value LightInfo(int effect, int light, int speed, int fx, int multi, int r, int g, int b) {
-    Json::Value v;
-    v["SelectItem"] = effect;
-    v["Light"] = light;
-    v["Speed"] = speed;
-    v["Fx"] = fx;
-    v["MultiColor"] = multi;
-    v["Red"] = r;
-    v["Green"] = g;
-    v["Blue"] = b;
-    return v;
-}
 
 Json::Value Stage(int active, int xy, int x, int y, int r, int g, int b) {
     Json::Value s;
@@ -102,15 +93,6 @@ Json::Value MouseDocument(int speed) {
     doc["profileUUID"] = "2024_01_01_00_00_00_000";
     doc["Device"][0] = section;
     return doc;
-}
-
-Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    std::istringstream in(text);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << text;
-    return value;
 }
 
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t n) {

@@ -20,9 +20,13 @@
 #include "sim/sim_bus.h"
 #include "sim/sim_state_store.h"
 #include "tests/cli/dump_bytes.h"
+#include "tests/cli/profile_json.h"
 
 namespace r88 {
 namespace {
+
+using test::LightInfo;
+using test::ParseJson;
 
 namespace fs = std::filesystem;
 
@@ -74,19 +78,6 @@ protected:
     fs::path root_, home_, state_;
 };
 
-Json::Value LightInfo(int effect, int light, int speed, int fx, int multi, int r, int g, int b) {
-    Json::Value v;
-    v["SelectItem"] = effect;
-    v["Light"] = light;
-    v["Speed"] = speed;
-    v["Fx"] = fx;
-    v["MultiColor"] = multi;
-    v["Red"] = r;
-    v["Green"] = g;
-    v["Blue"] = b;
-    return v;
-}
-
 Json::Value Document(const Json::Value& section) {
     Json::Value doc;
     doc["profilename"] = "test";
@@ -112,15 +103,6 @@ Json::Value KeyboardDocument(const Json::Value& light, size_t remapped, KeyAssig
         e["Assignment"] = static_cast<int>((key == remapped ? code : kDefaultKeyLayout[key]).Packed());
     }
     return Document(section);
-}
-
-Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    std::istringstream in(text);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << text;
-    return value;
 }
 
 TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {

@@ -1,0 +1,23 @@
+#include "keyboard/qt/key_page_panels.h"
+
+#include "keyboard/qt/key_set_control_ui.h"
+#include "macro/qt/macro_control_ui.h"
+
+namespace r88 {
+
+void BindKeyPagePanels(CKeySetControlUI* keySet, CMacroControlUI* macros, IKeySetPage& keyPage,
+                       IMacroPage& macroPage, int deviceKind, const std::string& folder) {
+    if (keySet != nullptr) {
+        keySet->BindControls();
+        keySet->SetPage(&keyPage);
+        keySet->SetDeviceKind(deviceKind);
+        keySet->ShowNoKey();
+    }
+    if (macros != nullptr) {
+        macros->BindControls();
+        macros->SetPage(&macroPage);
+        macros->SetFolder(folder);
+    }
+}
+
+}  // namespace r88
