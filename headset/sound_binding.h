@@ -1,0 +1,133 @@
+#pragma once
+// The headset's sound properties through the loaded sound library: start-up
+// (device records, supported features, normalisation), reading the current
+// values and setting single values. Without a loaded library nothing here
+// calls the library at all.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "headset/sound_library_loader.h"
+#include "profile/profile_records.h"
+#include "soundlib/sound_library_api.h"
+
+namespace r88 {
+
+// Message boxes the binding asks for (the page shows them).
+class ISoundMessages {
+public:
+    virtual ~ISoundMessages() = default;
+    virtual void Show(const char* text) = 0;
+};
+
+inline constexpr char kSoundInitFailedMessage[] = "ConfLibInit called failed!";
+inline constexpr char kSoundFeaturesFailedMessage[] = "UpdateAPOAvailable failed!";
+
+// Nothing was called: no library, or no device record of that kind.
+inline constexpr int kSoundCallSkipped = -1;
+// The call succeeded but its answer was not a usable number (traced).
+inline constexpr int kSoundBadAnswer = -2;
+
+enum class SoundRecordKind { kPlayback, kCapture };
+
+inline constexpr int kSoundEqBands = 10;
+// No equaliser gain comes anywhere near this; anything beyond is garbage.
+inline constexpr int kSoundEqGainLimit = 100;
+
+// "EQ_Slider1" .. "EQ_Slider10".
+std::u16string EqSliderProperty(int band);
+
+// One volume line (microphone or monitoring) as read; unset = not read.
+struct SoundVolumeValues {
+    std::optional<std::int32_t> max, min, step;
+    std::optional<std::int32_t> volume;         // raw
+    std::optional<std::int32_t> muted;          // 1 muted
+    std::optional<std::int32_t> scalarPercent;  // 0..100
+};
+
+// The headset's current sound values, as far as they could be read.
+struct HeadsetSoundValues {
+    SoundVolumeValues microphone;
+    SoundVolumeValues monitoring;
+    std::optional<std::int32_t> eqEnabled;
+    std::array<std::optional<std::int32_t>, kSoundEqBands> eqBands;
+    std::optional<std::int32_t> magicEnabled;
+    std::optional<std::int32_t> magicSelection;  // 0..3 (voice preset − 1)
+};
+
+// Puts what was read into the profile's settings: microphone and monitoring
+// on (not muted) and volume, voice changer on and its preset (selection + 1).
+// Values not read leave their setting alone.
+void ApplySoundValues(const HeadsetSoundValues& values, HeadsetSystemSettings& settings);
+
+// A set's result decides whether the profile takes the value: only on
+// success (0) is `stored` put at `index` and `save` called. Returns setResult.
+int StoreOnSuccess(int setResult, HeadsetSystemSettings& settings, HeadsetSystemSettings::Index index,
+                   std::int32_t stored, const std::function<void()>& save);
+
+class CSoundBinding {
+public:
+    // `entries`: the loaded library's entry points, or nullptr when it could
+    // not be loaded. Both must outlive the binding.
+    CSoundBinding(const SoundLibraryEntryPoints* entries, ISoundMessages& messages);
+
+    // Init, device list, record choice, features and normalisation. Returns
+    // true when a playback device exists (all further property traffic
+    // depends on it).
+    bool Start();
+
+    bool HasDevices() const { return hasDevices_; }
+    const std::optional<SoundDeviceRecord>& Record(SoundRecordKind kind) const;
+    // The three feature numbers of a record (items 0, 4 and 6); unset when
+    // the list was too short or the item not a number.
+    const std::array<std::optional<std::int32_t>, 3>& Features(SoundRecordKind kind) const;
+
+    HeadsetSoundValues ReadCurrentValues();
+
+    // A set: 0 on success, else the library's code or kSoundCallSkipped. The
+    // caller stores the value in its profile only on success.
+    int SetInteger(SoundRecordKind kind, const char16_t* property, std::int32_t value,
+                   std::span<const std::int32_t> second = {});
+    int SetScalar(SoundRecordKind kind, const char16_t* property, float value,
+                  std::span<const std::int32_t> second = {});
+    // A get of a decimal value: 0 with `value` set, else the library's code,
+    // kSoundCallSkipped or kSoundBadAnswer.
+    int GetNumber(SoundRecordKind kind, const char16_t* property, double& value,
+                  std::span<const std::int32_t> second = {});
+
+private:
+    int Call(SoundRecordKind kind, const char16_t* property, std::span<const std::int32_t> second, bool set);
+    int Get(SoundRecordKind kind, const char16_t* property, std::span<const std::int32_t> second = {});
+    void ChooseRecords();
+    void ReadFeatures(SoundRecordKind kind);
+    void Normalise();
+    void NormaliseInteger(SoundRecordKind kind, const char16_t* property, std::int32_t fallback,
+                          std::span<const std::int32_t> second = {});
+    std::optional<std::int32_t> ReadWhole(SoundRecordKind kind, const char16_t* property, std::int32_t min,
+                                          std::int32_t max);
+    std::optional<std::int32_t> ReadPercent(SoundRecordKind kind, const char16_t* property);
+    void ReadVolumeLine(bool monitoring, SoundVolumeValues& line);
+
+    const SoundLibraryEntryPoints* entries_;
+    ISoundMessages& messages_;
+    bool hasDevices_ = false;
+    std::optional<SoundDeviceRecord> records_[2];
+    std::array<std::optional<std::int32_t>, 3> features_[2];
+    // The library writes into these; sized as it is promised, on the heap so
+    // that a sanitizer sees any write past them.
+    std::unique_ptr<std::byte[]> value_;
+    std::unique_ptr<std::byte[]> second_;
+    std::unique_ptr<std::byte[]> featureText_;
+};
+
+// The decimal number in a NUL-terminated UTF-16 text of at most `bytes`
+// bytes; nullopt when there is no terminator inside or the text is not a
+// plain decimal number ([+-]digits[.digits]).
+std::optional<double> ParseSoundDecimal(const std::byte* text, std::size_t bytes);
+
+}  // namespace r88
