@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/sim/timed_firmware.h"
+#include "bench/sim/write_cpu_counters.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "sim/emulated_devices.h"
@@ -29,7 +30,6 @@
 namespace r88 {
 namespace {
 
-using bench::CpuNs;
 using bench::TimedFirmware;
 
 void BM_WriteKeyboardProfile(benchmark::State& state) {
@@ -68,25 +68,7 @@ void BM_WriteKeyboardProfile(benchmark::State& state) {
             return 0;
         };
     }
-    const std::int64_t firmwareFrom = firmware->OnThreadNs();
-    const std::int64_t threadFrom = CpuNs(CLOCK_THREAD_CPUTIME_ID);
-    const std::int64_t processFrom = CpuNs(CLOCK_PROCESS_CPUTIME_ID);
-    int result = kResultOk;
-    for (auto _ : state) {
-        const int written = WriteSelectedProfile(keyboard, profile);
-        if (written < 0) result = written;
-        benchmark::DoNotOptimize(written);
-    }
-    const double threadNs = static_cast<double>(CpuNs(CLOCK_THREAD_CPUTIME_ID) - threadFrom);
-    const double processNs = static_cast<double>(CpuNs(CLOCK_PROCESS_CPUTIME_ID) - processFrom);
-    const double firmwareNs = static_cast<double>(firmware->OnThreadNs() - firmwareFrom);
-    if (result < 0) state.SkipWithError("a macro write failed");
-    const auto perWriteMs = [](double ns) {
-        return benchmark::Counter(ns / 1e6, benchmark::Counter::kAvgIterations);
-    };
-    state.counters["host_cpu_ms"] = perWriteMs(threadNs - firmwareNs);
-    state.counters["firmware_cpu_ms"] = perWriteMs(firmwareNs);
-    state.counters["other_threads_cpu_ms"] = perWriteMs(processNs - threadNs);
+    MeasureWriteCpu(state, *firmware, [&] { return WriteSelectedProfile(keyboard, profile); });
 }
 BENCHMARK(BM_WriteKeyboardProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

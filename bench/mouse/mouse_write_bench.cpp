@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/sim/timed_firmware.h"
+#include "bench/sim/write_cpu_counters.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "sim/emulated_devices.h"
@@ -31,7 +32,6 @@
 namespace r88 {
 namespace {
 
-using bench::CpuNs;
 using bench::TimedFirmware;
 
 std::string CommandPath(const sim::SimHidBus& bus) {
@@ -76,25 +76,7 @@ void BM_WriteMouseProfile(benchmark::State& state) {
         return;
     }
     const MouseProfileWrite profile = SampleProfile(withMacros);
-    const std::int64_t firmwareFrom = firmware->OnThreadNs();
-    const std::int64_t threadFrom = CpuNs(CLOCK_THREAD_CPUTIME_ID);
-    const std::int64_t processFrom = CpuNs(CLOCK_PROCESS_CPUTIME_ID);
-    int result = 0;
-    for (auto _ : state) {
-        const int written = WriteSelectedMouseProfile(mouse, profile).macros;
-        if (written < 0) result = written;
-        benchmark::DoNotOptimize(written);
-    }
-    const double threadNs = static_cast<double>(CpuNs(CLOCK_THREAD_CPUTIME_ID) - threadFrom);
-    const double processNs = static_cast<double>(CpuNs(CLOCK_PROCESS_CPUTIME_ID) - processFrom);
-    const double firmwareNs = static_cast<double>(firmware->OnThreadNs() - firmwareFrom);
-    if (result < 0) state.SkipWithError("a macro write failed");
-    const auto perWriteMs = [](double ns) {
-        return benchmark::Counter(ns / 1e6, benchmark::Counter::kAvgIterations);
-    };
-    state.counters["host_cpu_ms"] = perWriteMs(threadNs - firmwareNs);
-    state.counters["firmware_cpu_ms"] = perWriteMs(firmwareNs);
-    state.counters["other_threads_cpu_ms"] = perWriteMs(processNs - threadNs);
+    MeasureWriteCpu(state, *firmware, [&] { return WriteSelectedMouseProfile(mouse, profile).macros; });
 }
 BENCHMARK(BM_WriteMouseProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

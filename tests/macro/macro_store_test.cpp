@@ -10,6 +10,7 @@
 
 #include "platform/trace.h"
 #include "profile/json_file.h"
+#include "tests/profile/test_files.h"
 
 namespace r88 {
 namespace {
@@ -31,21 +32,9 @@ protected:
     std::string Root() const { return root_.string() + "/"; }
     std::string Folder() const { return Root() + "keyboard/"; }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void WriteFile(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::map<std::string, std::string> Snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(root_))
-            if (e.is_regular_file()) files[e.path().string()] = ReadFile(e.path().string());
-        return files;
-    }
+    static std::string ReadFile(const std::string& path) { return test::ReadFile(path); }
+    static void WriteFile(const std::string& path, const std::string& text) { test::WriteFile(path, text); }
+    std::map<std::string, std::string> Snapshot() const { return test::Snapshot(root_.string()); }
 
     // A list of macros named name_i with identifiers id_i.
     void WriteList(const std::vector<MacroEntry>& entries) {
