@@ -16,6 +16,7 @@
 #include "app/simulated_key_feed.h"
 #include "app/single_instance.h"
 #include "app/sleep_watcher.h"
+#include "headset/sound_library_environment.h"
 #include "platform/app_identity.h"
 #include "platform/hid_combined_backend.h"
 #include "platform/hidraw_backend.h"
@@ -103,6 +104,9 @@ int RunApplication(QApplication& app, const StartOptions& options) {
 
     RegisterControlClasses();
     InstallInputSettings();
+    // Before the headset page loads the sound library, which reads it at its start.
+    ApplySoundLibraryEnvironment(
+        SoundLibraryEnvironment(ProductDeviceTables(), options.simulate, options.simStateFolder));
 
     // The emulated keyboard, mouse pad and headset sit beside real hardware;
     // the setup lives as long as the run.

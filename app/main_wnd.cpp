@@ -14,6 +14,7 @@
 
 #include "app/device_hook.h"
 #include "app/device_manager.h"
+#include "app/headset_page_routes.h"
 #include "app/keyboard_page_routes.h"
 #include "app/light_control_bus.h"
 #include "app/light_panel_routes.h"
@@ -25,6 +26,7 @@
 #include "app/shoot_panel_routes.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
+#include "headset/qt/orvane_hs6533_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "macro/qt/macro_control_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
@@ -161,6 +163,10 @@ void CMainWnd::OnWindowInit() {
         if (auto* keyboard = qobject_cast<COrvaneKeyboardDevice*>(p.device.data()))
             keyboard->SetDialogs(&dialogs_);
         if (auto* mouse = qobject_cast<COrvaneMouseDevice*>(p.device.data())) mouse->SetDialogs(&dialogs_);
+        if (auto* headset = qobject_cast<COrvaneHS6533Device*>(p.device.data())) {
+            headset->SetDialogs(&dialogs_);
+            headset->BindSoundLibrary(SoundLibraryPathOfProgram());
+        }
         if (CMacroControlUI* macros = MacroPanelOf(p.device.data())) {
             macros->SetHost(macroHost_.get());
             macros->SetDialogs(&dialogs_);
@@ -195,6 +201,7 @@ void CMainWnd::Notify(const ui::Notification& n) {
     if (RouteMousePointerPanel(n, SelectedDevice())) return;
     if (RouteKeyboardPage(n, SelectedDevice())) return;
     if (RouteMousePage(n, SelectedDevice())) return;
+    if (RouteHeadsetPage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();
     } else if (n.type == ui::event::kWindowSize) {

@@ -9,7 +9,8 @@ namespace r88 {
 namespace {
 constexpr std::array<std::uint8_t, 2> kZones = {0x22, 0x44};
 // Registers of LEDs 0-6 and of LEDs 7-12, per channel red, green, blue.
-constexpr std::array<std::array<std::uint8_t, 2>, 3> kRegisters = {{{0xAA, 0xAD}, {0xAB, 0xAE}, {0xAC, 0xAF}}};
+constexpr std::array<std::array<std::uint8_t, 2>, 3> kRegisters = {
+    {{0xAA, 0xAD}, {0xAB, 0xAE}, {0xAC, 0xAF}}};
 constexpr std::size_t kLedsPerReport = 7;
 constexpr std::size_t kFirstValue = 4;
 

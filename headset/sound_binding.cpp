@@ -139,13 +139,17 @@ const std::array<std::optional<std::int32_t>, 3>& CSoundBinding::Features(SoundR
 }
 
 bool CSoundBinding::Start() {
+    if (entries_ != nullptr && entries_->confLibInit() != 0) messages_.Show(kSoundInitFailedMessage);
+    return Discover();
+}
+
+bool CSoundBinding::Discover() {
     hasDevices_ = false;
     records_[0].reset();
     records_[1].reset();
     features_[0] = {};
     features_[1] = {};
     if (entries_ == nullptr) return false;
-    if (entries_->confLibInit() != 0) messages_.Show(kSoundInitFailedMessage);
     entries_->createDeviceList();
     std::int32_t count = 0;
     if (entries_->getDeviceCount(kSoundFlowPlayback, &count) != 0) count = 0;

@@ -80,6 +80,9 @@ public:
     // true when a playback device exists (all further property traffic
     // depends on it).
     bool Start();
+    // The device list again, from the records on (no init): a sound card
+    // plugged in after Start() is found, one unplugged is dropped.
+    bool Discover();
 
     bool HasDevices() const { return hasDevices_; }
     const std::optional<SoundDeviceRecord>& Record(SoundRecordKind kind) const;

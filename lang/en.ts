@@ -2209,5 +2209,117 @@
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>This desktop does not let programs change this setting; it is kept in the profile only.</translation>
     </message>
+    <message id="headset_sound_unavailable">
+        <source>The headset's sound card was not found: these settings take effect once it is connected.</source>
+        <translation>The headset's sound card was not found: these settings take effect once it is connected.</translation>
+    </message>
+    <message id="hs_eq_caption">
+        <source>Equaliser</source>
+        <translation>Equaliser</translation>
+    </message>
+    <message id="hs_eq_preset_1">
+        <source>Music</source>
+        <translation>Music</translation>
+    </message>
+    <message id="hs_eq_preset_2">
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message id="hs_eq_preset_3">
+        <source>Movie</source>
+        <translation>Movie</translation>
+    </message>
+    <message id="hs_eq_preset_4">
+        <source>Classical</source>
+        <translation>Classical</translation>
+    </message>
+    <message id="hs_eq_preset_5">
+        <source>Flat</source>
+        <translation>Flat</translation>
+    </message>
+    <message id="hs_eq_preset_6">
+        <source>FPS</source>
+        <translation>FPS</translation>
+    </message>
+    <message id="hs_eq_preset_7">
+        <source>Bass</source>
+        <translation>Bass</translation>
+    </message>
+    <message id="hs_eq_preset_8">
+        <source>Treble</source>
+        <translation>Treble</translation>
+    </message>
+    <message id="hs_eq_preset_9">
+        <source>Rock</source>
+        <translation>Rock</translation>
+    </message>
+    <message id="hs_eq_preset_10">
+        <source>Vocal</source>
+        <translation>Vocal</translation>
+    </message>
+    <message id="hs_eq_preset_11">
+        <source>Bass boost</source>
+        <translation>Bass boost</translation>
+    </message>
+    <message id="hs_eq_preset_12">
+        <source>Pop</source>
+        <translation>Pop</translation>
+    </message>
+    <message id="hs_eq_preset_13">
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message id="hs_eq_user_name">
+        <source>New preset:</source>
+        <translation>New preset:</translation>
+    </message>
+    <message id="hs_eq_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="hs_eq_delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="hs_mic_caption">
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message id="hs_monitor_caption">
+        <source>Monitoring (hear your own voice)</source>
+        <translation>Monitoring (hear your own voice)</translation>
+    </message>
+    <message id="hs_mute">
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message id="hs_voice_changer_caption">
+        <source>Voice changer</source>
+        <translation>Voice changer</translation>
+    </message>
+    <message id="hs_voice_changer_on">
+        <source>Change my voice</source>
+        <translation>Change my voice</translation>
+    </message>
+    <message id="hs_voice_preset_1">
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message id="hs_voice_preset_2">
+        <source>Female</source>
+        <translation>Female</translation>
+    </message>
+    <message id="hs_voice_preset_3">
+        <source>Child</source>
+        <translation>Child</translation>
+    </message>
+    <message id="hs_voice_preset_4">
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message id="hs_voice_changer_hint">
+        <source>Switching the voice changer on turns the microphone echo off.</source>
+        <translation>Switching the voice changer on turns the microphone echo off.</translation>
+    </message>
 </context>
 </TS>

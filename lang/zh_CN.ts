@@ -2209,5 +2209,117 @@
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>当前桌面不允许程序更改此项设置，仅保存在配置文件中。</translation>
     </message>
+    <message id="headset_sound_unavailable">
+        <source>The headset's sound card was not found: these settings take effect once it is connected.</source>
+        <translation>未找到耳机的声卡：连接后这些设置才会生效。</translation>
+    </message>
+    <message id="hs_eq_caption">
+        <source>Equaliser</source>
+        <translation>均衡器</translation>
+    </message>
+    <message id="hs_eq_preset_1">
+        <source>Music</source>
+        <translation>音乐</translation>
+    </message>
+    <message id="hs_eq_preset_2">
+        <source>Game</source>
+        <translation>游戏</translation>
+    </message>
+    <message id="hs_eq_preset_3">
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message id="hs_eq_preset_4">
+        <source>Classical</source>
+        <translation>古典</translation>
+    </message>
+    <message id="hs_eq_preset_5">
+        <source>Flat</source>
+        <translation>平直</translation>
+    </message>
+    <message id="hs_eq_preset_6">
+        <source>FPS</source>
+        <translation>射击</translation>
+    </message>
+    <message id="hs_eq_preset_7">
+        <source>Bass</source>
+        <translation>低音</translation>
+    </message>
+    <message id="hs_eq_preset_8">
+        <source>Treble</source>
+        <translation>高音</translation>
+    </message>
+    <message id="hs_eq_preset_9">
+        <source>Rock</source>
+        <translation>摇滚</translation>
+    </message>
+    <message id="hs_eq_preset_10">
+        <source>Vocal</source>
+        <translation>人声</translation>
+    </message>
+    <message id="hs_eq_preset_11">
+        <source>Bass boost</source>
+        <translation>重低音</translation>
+    </message>
+    <message id="hs_eq_preset_12">
+        <source>Pop</source>
+        <translation>流行</translation>
+    </message>
+    <message id="hs_eq_preset_13">
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message id="hs_eq_user_name">
+        <source>New preset:</source>
+        <translation>新预设：</translation>
+    </message>
+    <message id="hs_eq_save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="hs_eq_delete">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="hs_mic_caption">
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message id="hs_monitor_caption">
+        <source>Monitoring (hear your own voice)</source>
+        <translation>监听（听到自己的声音）</translation>
+    </message>
+    <message id="hs_mute">
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message id="hs_voice_changer_caption">
+        <source>Voice changer</source>
+        <translation>变声器</translation>
+    </message>
+    <message id="hs_voice_changer_on">
+        <source>Change my voice</source>
+        <translation>开启变声</translation>
+    </message>
+    <message id="hs_voice_preset_1">
+        <source>Male</source>
+        <translation>男声</translation>
+    </message>
+    <message id="hs_voice_preset_2">
+        <source>Female</source>
+        <translation>女声</translation>
+    </message>
+    <message id="hs_voice_preset_3">
+        <source>Child</source>
+        <translation>童声</translation>
+    </message>
+    <message id="hs_voice_preset_4">
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message id="hs_voice_changer_hint">
+        <source>Switching the voice changer on turns the microphone echo off.</source>
+        <translation>开启变声器时会关闭麦克风回声。</translation>
+    </message>
 </context>
 </TS>

@@ -17,15 +17,23 @@ using json::Obj;
 
 namespace {
 
-std::uint8_t Byte(const Json::Value& v, const char* what) { return static_cast<std::uint8_t>(json::Int(v, what)); }
+std::uint8_t Byte(const Json::Value& v, const char* what) {
+    return static_cast<std::uint8_t>(json::Int(v, what));
+}
 std::uint32_t Half(const Json::Value& v, const char* what) {
     return static_cast<std::uint16_t>(json::Int(v, what));
 }
 // Halves of a packed word, stored as plain integers.
-int Low(std::uint32_t word, std::uint32_t mask) { return static_cast<int>(word & mask); }
-int High(std::uint32_t word) { return static_cast<int>(word >> 16); }
+int Low(std::uint32_t word, std::uint32_t mask) {
+    return static_cast<int>(word & mask);
+}
+int High(std::uint32_t word) {
+    return static_cast<int>(word >> 16);
+}
 
-std::uint8_t Flag(const Json::Value& v, const char* what) { return json::Bool(v, what) ? 1 : 0; }
+std::uint8_t Flag(const Json::Value& v, const char* what) {
+    return json::Bool(v, what) ? 1 : 0;
+}
 
 Json::Value BandObject(int value) {
     Json::Value band(Json::objectValue);
@@ -45,7 +53,9 @@ void CBasicProfiledata::SetDefaultDocumentPath(const std::string& path) {
     if (!path.empty()) defaultDocumentPath_ = path;
 }
 
-void CBasicProfiledata::SetLightPresetsPath(const std::string& path) { lightPresetsPath_ = path; }
+void CBasicProfiledata::SetLightPresetsPath(const std::string& path) {
+    lightPresetsPath_ = path;
+}
 
 void CBasicProfiledata::SetSectionIndex(int n) {
     if (n >= 0 && n <= kMaxSectionIndex) sectionIndex_ = n;
@@ -61,7 +71,8 @@ Json::Value CBasicProfiledata::Load(const std::string& path) {
     section_ = At(Get(document, "Device"), index);
     sectionPath_ = path;
     if (!section_.isObject()) {
-        TraceF("%s: no device section %d, completed from the default document\n", path.c_str(), sectionIndex_);
+        TraceF("%s: no device section %d, completed from the default document\n", path.c_str(),
+               sectionIndex_);
         const Json::Value defaults = json_.ReadJson(defaultDocumentPath_);
         section_ = At(Get(defaults, "Device"), index);
         if (section_.isObject()) {
@@ -192,7 +203,8 @@ std::vector<LightStep> CBasicProfiledata::ReadLedEffectList(int kindIndex, int s
         return effectList_;
     }
     const std::size_t slash = lightPresetsPath_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : lightPresetsPath_.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : lightPresetsPath_.substr(0, slash + 1);
     const Json::Value document = json_.ReadJson(folder + fileName);
     const Json::Value& steps = Get(document, "LEDEffectList");
     const Json::ArrayIndex n = Count(steps, kMaxProfileListEntries, "LEDEffectList");
@@ -238,7 +250,8 @@ void CBasicProfiledata::WriteKeyList(const std::vector<KeyAssignmentPair>& entri
     if (entries.size() > kMaxProfileListEntries) keyList_.resize(kMaxProfileListEntries);
     Json::Value& list = Obj(SectionForWrite(), "KeyList");
     for (std::size_t i = 0; i < keyList_.size(); ++i) {
-        Obj(Elem(list, static_cast<Json::ArrayIndex>(i)), "Assignment") = static_cast<int>(keyList_[i].current.code.Packed());
+        Obj(Elem(list, static_cast<Json::ArrayIndex>(i)), "Assignment") =
+            static_cast<int>(keyList_[i].current.code.Packed());
     }
 }
 
@@ -248,8 +261,10 @@ KeyboardSystemSettings CKeyboardProfiledata::ReadKeyboardSystem() {
     const Json::Value& st = Get(section_, "SystemStages");
     system_ = KeyboardSystemSettings{};
     if (!st.isObject()) return system_;
-    system_.words[0] = Half(Get(st, "Repeat"), "Repeat") | (Half(Get(st, "RepeatDelay"), "RepeatDelay") << 16);
-    system_.words[1] = Half(Get(st, "Key6Flag"), "Key6Flag") | (Half(Get(st, "PollingRate"), "PollingRate") << 16);
+    system_.words[0] =
+        Half(Get(st, "Repeat"), "Repeat") | (Half(Get(st, "RepeatDelay"), "RepeatDelay") << 16);
+    system_.words[1] =
+        Half(Get(st, "Key6Flag"), "Key6Flag") | (Half(Get(st, "PollingRate"), "PollingRate") << 16);
     system_.words[2] = Half(Get(st, "WFlag"), "WFlag") | (Half(Get(st, "WinFlag"), "WinFlag") << 16);
     return system_;
 }
@@ -261,7 +276,8 @@ KeyboardSystemSettings CKeyboardProfiledata::ReadKeyboardSystemFromOs(std::uint1
     return system_;
 }
 
-void CKeyboardProfiledata::WriteKeyboardSystem(std::uint32_t word0, std::uint32_t word1, std::uint32_t word2) {
+void CKeyboardProfiledata::WriteKeyboardSystem(std::uint32_t word0, std::uint32_t word1,
+                                               std::uint32_t word2) {
     system_.words = {word0, word1, word2};
     Json::Value& st = Obj(SectionForWrite(), "SystemStages");
     Obj(st, "Repeat") = Low(word0, 0xFFFF);
@@ -312,7 +328,8 @@ std::vector<KeyColour> CKeyboardProfiledata::ReadCustomLightColours(int group, i
     Json::Value& colours = Elem(groups, static_cast<Json::ArrayIndex>(group));
     if (!colours.isArray()) {
         colours = Json::Value(Json::arrayValue);
-        for (int i = 0; i < keyCount; ++i) colours[static_cast<Json::ArrayIndex>(i)] = colourObject(KeyColour{});
+        for (int i = 0; i < keyCount; ++i)
+            colours[static_cast<Json::ArrayIndex>(i)] = colourObject(KeyColour{});
         for (int k : kDefaultCustomColourKeys)
             if (k < keyCount) colours[static_cast<Json::ArrayIndex>(k)] = colourObject(red);
     }
@@ -403,13 +420,14 @@ MouseSystemSettings CMouseProfiledata::ReadMouseSystem() {
     system_ = MouseSystemSettings{};
     const Json::Value& st = Get(section_, "SystemStages");
     if (!st.isObject()) return system_;
-    system_.words[0] =
-        Half(Get(st, "DoubleClickTime"), "DoubleClickTime") | (Half(Get(st, "MouseSpeed"), "MouseSpeed") << 16);
-    system_.words[1] =
-        Half(Get(st, "PointerPrecision"), "PointerPrecision") | (Half(Get(st, "ScorllPage"), "ScorllPage") << 16);
+    system_.words[0] = Half(Get(st, "DoubleClickTime"), "DoubleClickTime") |
+                       (Half(Get(st, "MouseSpeed"), "MouseSpeed") << 16);
+    system_.words[1] = Half(Get(st, "PointerPrecision"), "PointerPrecision") |
+                       (Half(Get(st, "ScorllPage"), "ScorllPage") << 16);
     system_.words[2] = Half(Get(st, "WheelScorlllinse"), "WheelScorlllinse") |
                        (Half(Get(Get(section_, "ReportStages"), "StageActive"), "StageActive") << 16);
-    system_.word3 = static_cast<std::uint16_t>(Half(Get(Get(section_, "HeightStages"), "StageActive"), "StageActive"));
+    system_.word3 =
+        static_cast<std::uint16_t>(Half(Get(Get(section_, "HeightStages"), "StageActive"), "StageActive"));
     return system_;
 }
 
@@ -475,7 +493,7 @@ std::vector<CorrectionPreset> CMouseProfiledata::ReadCorrections() {
 // ---- headset ----
 
 static const char* const kHeadsetKeys[HeadsetSystemSettings::kCount] = {
-    "MagicEnable", "MagicType", "EqType", "CustomEqSeletIndex",
+    "MagicEnable", "MagicType",  "EqType",           "CustomEqSeletIndex",
     "MicInSelect", "MicInValue", "MicMoniterSelect", "MicMoniterValue"};
 
 HeadsetSystemSettings CHs6533Profiledata::ReadHeadsetSystem() {
@@ -495,7 +513,9 @@ void CHs6533Profiledata::WriteHeadsetSystem(const HeadsetSystemSettings& setting
         Obj(st, kHeadsetKeys[i]) = settings.values[static_cast<std::size_t>(i)];
 }
 
-int CHs6533Profiledata::EqSlot(int eqType) { return (eqType <= 0 || eqType > kCustomEqType) ? 1 : eqType; }
+int CHs6533Profiledata::EqSlot(int eqType) {
+    return (eqType <= 0 || eqType > kCustomEqType) ? 1 : eqType;
+}
 
 std::vector<int> CHs6533Profiledata::ReadBandsAt(const char* key, int slot) {
     bands_.assign(kEqBandCount, 0);
@@ -543,6 +563,15 @@ std::vector<int> CHs6533Profiledata::ReadCustomEqBands(int index) {
 void CHs6533Profiledata::WriteCustomEqBands(int index, const std::vector<int>& bands) {
     if (index < 0 || index >= kMaxCustomEqCurves) return;
     WriteBandsAt("CustomEQHzValueInfo", index, bands);
+}
+
+void CHs6533Profiledata::RemoveCustomEqBands(int index) {
+    Json::Value& section = SectionForWrite();
+    if (!section.isObject() || !section.isMember("CustomEQHzValueInfo")) return;
+    Json::Value& curves = section["CustomEQHzValueInfo"];
+    if (!curves.isArray() || index < 0 || static_cast<Json::ArrayIndex>(index) >= curves.size()) return;
+    Json::Value removed;
+    curves.removeIndex(static_cast<Json::ArrayIndex>(index), &removed);
 }
 
 std::vector<std::string> CHs6533Profiledata::ReadCustomEqNames() {

@@ -182,6 +182,9 @@ public:
     // "CustomEQHzValueInfo"[index].
     std::vector<int> ReadCustomEqBands(int index);
     void WriteCustomEqBands(int index, const std::vector<int>& bands);
+    // Takes "CustomEQHzValueInfo"[index] out, so that the curves after it
+    // stay with their names when a name is taken out of the list.
+    void RemoveCustomEqBands(int index);
 
     static int EqSlot(int eqType);
 

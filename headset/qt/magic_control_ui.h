@@ -1,13 +1,31 @@
 #pragma once
+// The headset's voice-changer panel: the on/off option and the four voice
+// presets, enabled while the changer is on. Its controls are found by name
+// in its layout ("XML/CustomControlXML/MagicControl.ui"); each user action
+// goes to the headset's sound settings.
 #include <QWidget>
+
+#include "ui/notify.h"
 
 namespace r88 {
 
-// Container of the voice-changer panel.
+class CHeadsetSoundSettings;
+
 class CMagicControlUI : public QWidget {
     Q_OBJECT
 public:
-    explicit CMagicControlUI(QWidget* parent = nullptr) : QWidget(parent) {}
+    static constexpr char kEnableOption[] = "magic_enable_option";
+    static constexpr char kPresetArea[] = "magic_option_layout";
+    static constexpr char kPresetPrefix[] = "magic_option_";  // 1..4
+    static constexpr char kUnavailableHint[] = "magic_sound_unavailable";
+
+    explicit CMagicControlUI(QWidget* parent = nullptr);
+
+    void ShowVoiceChanger(bool on);
+    void ShowVoicePreset(int preset);
+    void ShowSoundAvailable(bool available);
+
+    bool HandleNotification(const ui::Notification& n, CHeadsetSoundSettings& settings);
 };
 
 }  // namespace r88

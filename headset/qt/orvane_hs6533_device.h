@@ -1,17 +1,29 @@
 #pragma once
 // The headset's page and device object: 13 LEDs on its picture, no keys. The
 // headset takes its light frames as output reports of its own, so the base's
-// light stream is not used.
+// light stream is not used. Its sound (equaliser, microphone, monitoring,
+// voice changer) goes through the sound library of the program's SDK folder.
+#include <QPointer>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "device/qt/orvane_usb_device.h"
+#include "headset/headset_sound_settings.h"
+#include "headset/sound_binding.h"
+#include "headset/sound_library_loader.h"
 #include "mouse/light_settings_protocol.h"
 #include "profile/profile_data.h"
+#include "ui/notify.h"
 
 namespace r88 {
 
-class COrvaneHS6533Device : public COrvaneUSBDevice {
+namespace ui {
+class IDialogs;
+}
+class CVoice6533ControlUI;
+class CMagicControlUI;
+
+class COrvaneHS6533Device : public COrvaneUSBDevice, private IHeadsetSoundView, private ISoundMessages {
     Q_OBJECT
 public:
     explicit COrvaneHS6533Device(QWidget* parent = nullptr);
@@ -22,9 +34,11 @@ public:
 
     void SendLightFrame() override;
     void LightMarkedTrail() override { Core().LightMarkedTrail(true); }
+    void BindPictureButtons() override;
+    void RefreshControls() override;
 
     // ---- the headset's HID settings ----
-    // First contact: the current profile, the page and the light thread.
+    // First contact: the current profile, the sound values, the page and the light thread.
     void ReadAllFromDevice() override;
     // The headset asked for a re-read: its settings image, then its active profile to the window.
     void ReadSettingsFromDevice() override;
@@ -37,23 +51,54 @@ public:
     int WriteSettings(int profile, int active, int flag, int width, int height) override;
     void WriteProfileToDevice(ProfileWrite occasion) override;
     const CLightSettingsProtocol& Settings() const { return settings_; }
-    // The headset sections of the loaded profile, for the voice and EQ panels.
-    const HeadsetSystemSettings& SystemSettings() const { return system_; }
-    const std::vector<int>& EqBands() const { return eqBands_; }
-    const std::vector<std::string>& CustomEqNames() const { return customEqNames_; }
+
+    // ---- sound ----
+    // Message boxes of the sound library and of the panels.
+    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    // Loads the sound library at `libraryPath` (once) and starts it: device
+    // records, features and the start-up settings. A library that cannot be
+    // loaded is never called.
+    void BindSoundLibrary(const std::string& libraryPath);
+    // A user action on the voice or EQ panel; false when it is not one.
+    bool HandleSoundNotification(const ui::Notification& n);
+    CHeadsetSoundSettings& Sound() { return sound_; }
+    // The started library, or nullptr when it could not be loaded.
+    CSoundBinding* SoundBinding() { return binding_.get(); }
 
 protected:
     // Its effects count a tick per millisecond.
     LightTickStyle LightTicks() const override { return LightTickStyle::kSleep; }
 
 private:
-    void ReadHeadsetSections();
+    // IHeadsetSoundView: the two panels.
+    void ShowEqPreset(int preset) override;
+    void EnableUserEqArea(bool enabled) override;
+    void ShowEqBands(const EqBandValues& bands) override;
+    EqBandValues EqBandSliders() const override;
+    void ShowUserEqPresets(const std::vector<std::string>& names, int selected) override;
+    void ShowUserEqSelection(int index) override;
+    int UserEqSelection() const override;
+    std::string NewUserEqName() const override;
+    void ClearNewUserEqName() override;
+    void ShowVolume(VolumeLine line, bool muted, int percent) override;
+    void ShowVolumeStep(VolumeLine line, int percentStep) override;
+    void ShowVoiceChanger(bool on) override;
+    void ShowVoicePreset(int preset) override;
+    void ShowTextMessage(const char* textId) override;
+    // ISoundMessages: the library's own texts.
+    void Show(const char* text) override;
+    void ShowMessageBox(const QString& text, bool isTextId);
+    // The panels' hint while the headset's sound card is not there.
+    void ShowSoundAvailable();
 
     CHs6533Profiledata profile_;
     CLightSettingsProtocol settings_{CommandChannel()};
-    HeadsetSystemSettings system_;
-    std::vector<int> eqBands_;
-    std::vector<std::string> customEqNames_;
+    CSoundLibraryLoader loader_;
+    std::unique_ptr<CSoundBinding> binding_;
+    CHeadsetSoundSettings sound_;
+    QPointer<CVoice6533ControlUI> voicePanel_;
+    QPointer<CMagicControlUI> magicPanel_;
+    ui::IDialogs* dialogs_ = nullptr;
 };
 
 }  // namespace r88

@@ -1,13 +1,64 @@
 #pragma once
+// The headset's equaliser and microphone panel: the 13 preset options (13 =
+// the user's curves), ten band sliders, the user's curves (name, list, save,
+// delete), and mute option and volume slider of the microphone and of the
+// monitoring. Its controls are found by name in its layout
+// ("XML/CustomControlXML/Voice6533Control.ui"); it holds them only: each
+// user action goes to the headset's sound settings.
 #include <QWidget>
+#include <string>
+#include <vector>
+
+#include "headset/eq_presets.h"
+#include "headset/headset_sound_view.h"
+#include "ui/notify.h"
 
 namespace r88 {
 
-// Container of the headset's equaliser and microphone panel.
+class CHeadsetSoundSettings;
+
 class CVoice6533ControlUI : public QWidget {
     Q_OBJECT
 public:
-    explicit CVoice6533ControlUI(QWidget* parent = nullptr) : QWidget(parent) {}
+    static constexpr char kPresetPrefix[] = "6533_eq_option_";   // 1..13
+    static constexpr char kBandPrefix[] = "6533_eq_hz_slider_";  // 0..9
+    static constexpr char kUserArea[] = "custom_eq_option_layout";
+    static constexpr char kUserName[] = "custom_eq_name_edit";
+    static constexpr char kUserList[] = "custom_eq_name_combo";
+    static constexpr char kSave[] = "hs_EQ_btn_save";
+    static constexpr char kDelete[] = "hs_EQ_btn_delete";
+    static constexpr char kMicOption[] = "6533_MicIn_option";
+    static constexpr char kMicSlider[] = "6533_MicIn_slider";
+    static constexpr char kMonitorOption[] = "6533_MicMoniter_option";
+    static constexpr char kMonitorSlider[] = "6533_MicMoniter_slider";
+    // Shown while the headset's sound card is not there.
+    static constexpr char kUnavailableHint[] = "6533_sound_unavailable";
+    static constexpr int kUserListItemHeight = 30;
+
+    explicit CVoice6533ControlUI(QWidget* parent = nullptr);
+
+    void ShowEqPreset(int preset);
+    void EnableUserEqArea(bool enabled);
+    void ShowEqBands(const EqBandValues& bands);
+    EqBandValues EqBandSliders() const;
+    void ShowUserEqPresets(const std::vector<std::string>& names, int selected);
+    void ShowUserEqSelection(int index);
+    int UserEqSelection() const;
+    std::string NewUserEqName() const;
+    void ClearNewUserEqName();
+    void ShowVolume(VolumeLine line, bool muted, int percent);
+    void ShowVolumeStep(VolumeLine line, int percentStep);
+    void ShowSoundAvailable(bool available);
+
+    // A user action on one of the panel's controls; false when the sender
+    // is not one of them.
+    bool HandleNotification(const ui::Notification& n, CHeadsetSoundSettings& settings);
+
+private:
+    template <class T = QWidget>
+    T* Find(const char* name) const;
+    template <class T = QWidget>
+    T* Find(const char* prefix, int n) const;
 };
 
 }  // namespace r88
