@@ -2293,10 +2293,6 @@
         <source>Mute</source>
         <translation>Mute</translation>
     </message>
-    <message id="hs_voice_changer_caption">
-        <source>Voice changer</source>
-        <translation>Voice changer</translation>
-    </message>
     <message id="hs_voice_changer_on">
         <source>Change my voice</source>
         <translation>Change my voice</translation>

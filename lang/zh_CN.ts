@@ -2293,10 +2293,6 @@
         <source>Mute</source>
         <translation>静音</translation>
     </message>
-    <message id="hs_voice_changer_caption">
-        <source>Voice changer</source>
-        <translation>变声器</translation>
-    </message>
     <message id="hs_voice_changer_on">
         <source>Change my voice</source>
         <translation>开启变声</translation>
