@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/ctl_sound.h"
 #include "device/device_discovery.h"
 #include "device/hid_command_channel.h"
 #include "device/hid_device.h"
@@ -34,6 +35,7 @@ void Usage(std::ostream& err) {
            "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse rename INDEX NAME\n"
            "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse import FILE\n"
            "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse export INDEX FILE\n"
+           "       r88ctl [--simulate [--sim-state DIR]] sound [set PROPERTY VALUE]\n"
            "       r88ctl render mouse|keyboard|mousepad|headset --frames N [--effect ID] [--brightness "
            "0..4]\n"
            "              [--speed 0..4] [--direction 0|1] [--multicolour 0|1] [--colour R,G,B]\n"
@@ -67,6 +69,11 @@ void Usage(std::ostream& err) {
            "              the kind's factory profile; the keyboard starts as after a change to\n"
            "              the effect, and --key hands a key press or release to its reactions\n"
            "              just before that frame\n"
+           "  sound       the headset's sound values through the sound library, as JSON (null:\n"
+           "              not read); set PROPERTY VALUE sets one that the headset page sets:\n"
+           "              MuteControl, VolumeScalarControl (0..1), AAMuteControl,\n"
+           "              AAVolumeScalarControl (0..1), Enable_EQ_GFX, EQ_Slider1..EQ_Slider10,\n"
+           "              Enable_MAGICVOICE, MagicVoice_Selection, Enable_MICECHO\n"
            "  --simulate  use the emulated keyboard, mouse pad and headset instead of hardware;\n"
            "              the data folder is then the demo's own (see --sim-state)\n"
            "  --sim-state DIR  the emulated devices keep their memories in DIR between runs\n"
@@ -230,6 +237,18 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!rest.empty() && rest[0] == "render" && !stateFolder) {
         const int code = RenderFrames(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
+        if (code == 2) Usage(err);
+        return code;
+    }
+    if (!rest.empty() && rest[0] == "sound" && (simulate || !stateFolder)) {
+        // The running application keeps the card's other settings in memory and would write over a change.
+        if (!simulate && rest.size() > 1 && ApplicationRunning()) {
+            err << "r88ctl: the application is running and owns the headset's sound settings; close it "
+                   "first\n";
+            return 1;
+        }
+        const int code = SoundCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), simulate,
+                                      stateFolder, out, err);
         if (code == 2) Usage(err);
         return code;
     }

@@ -1,0 +1,96 @@
+// r88ctl sound on the emulated headset card: what is set is read back, also
+// by the next run through the kept state, and bad arguments are usage errors.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "cli/ctl.h"
+#include "soundlib/sound_library_api.h"
+
+namespace r88 {
+namespace {
+
+class CtlSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state_ = std::filesystem::temp_directory_path() /
+                 ("r88ctl-sound-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(state_);
+    }
+    // The command points the library at the emulated card; later tests get the environment they had.
+    void TearDown() override {
+        std::filesystem::remove_all(state_);
+        for (const char* name : {kSoundBackendEnv, kSoundStateDirEnv, kSoundUsbIdsEnv}) {
+            const auto it = saved_.find(name);
+            if (it == saved_.end() || !it->second)
+                ::unsetenv(name);
+            else
+                ::setenv(name, it->second->c_str(), 1);
+        }
+    }
+    int Run(std::vector<std::string> args) {
+        out_.str({});
+        err_.str({});
+        args.insert(args.begin(), {"--simulate", "--sim-state", state_.string(), "sound"});
+        return RunCtl(args, out_, err_, nullptr);
+    }
+    Json::Value Values() {
+        EXPECT_EQ(Run({}), 0) << err_.str();
+        Json::Value v;
+        EXPECT_TRUE(Json::Reader().parse(out_.str(), v));
+        return v;
+    }
+
+    std::map<std::string, std::optional<std::string>> saved_ = [] {
+        std::map<std::string, std::optional<std::string>> m;
+        for (const char* name : {kSoundBackendEnv, kSoundStateDirEnv, kSoundUsbIdsEnv}) {
+            const char* v = std::getenv(name);
+            m[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+        return m;
+    }();
+    std::filesystem::path state_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(CtlSoundTest, SetValuesAreReadBackByTheNextRun) {
+    ASSERT_EQ(Run({"set", "EQ_Slider3", "7"}), 0) << err_.str();
+    ASSERT_EQ(Run({"set", "VolumeScalarControl", "0.3"}), 0) << err_.str();
+    ASSERT_EQ(Run({"set", "Enable_MAGICVOICE", "1"}), 0) << err_.str();
+    // The voice preset goes back to the first at every start of the library.
+    ASSERT_EQ(Run({"set", "MagicVoice_Selection", "2"}), 0) << err_.str();
+    const Json::Value v = Values();
+    EXPECT_EQ(v["Equaliser"]["Bands"][2].asInt(), 7);
+    EXPECT_EQ(v["Microphone"]["Percent"].asInt(), 30);
+    EXPECT_EQ(v["VoiceChanger"]["Enabled"].asInt(), 1);
+    EXPECT_EQ(v["VoiceChanger"]["Preset"].asInt(), 1);
+    EXPECT_TRUE(v["Microphone"]["Max"].isInt());
+}
+
+TEST_F(CtlSoundTest, BadArgumentsAreUsageErrorsAndRefusedValuesFailures) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"set", "EQ_Slider11", "1"}, 2},            // no such property
+        {{"set", "GetMaxVol", "1"}, 2},              // read only
+        {{"set", "VolumeScalarControl", "1.5"}, 2},  // beyond 0..1
+        {{"set", "MuteControl", "yes"}, 2},
+        {{"set", "EQ_Slider1"}, 2},
+        {{"set", "EQ_Slider1", "99"}, 1},  // the card's range ends before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(Run(c.args), c.code) << err_.str();
+        EXPECT_FALSE(err_.str().empty());
+    }
+}
+
+}  // namespace
+}  // namespace r88
