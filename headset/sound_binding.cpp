@@ -162,6 +162,11 @@ bool CSoundBinding::Discover() {
     return true;
 }
 
+bool CSoundBinding::Reachable() {
+    double max = 0;
+    return hasDevices_ && GetNumber(SoundRecordKind::kCapture, kPropGetMaxVol, max) == 0;
+}
+
 void CSoundBinding::ChooseRecords() {
     // Every device of a flow, in the library's order.
     auto devices = [this](std::int32_t flow) {

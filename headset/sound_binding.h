@@ -83,6 +83,9 @@ public:
     // The device list again, from the records on (no init): a sound card
     // plugged in after Start() is found, one unplugged is dropped.
     bool Discover();
+    // Whether the chosen card still answers (it may have been unplugged and
+    // plugged in again since the records were chosen).
+    bool Reachable();
 
     bool HasDevices() const { return hasDevices_; }
     const std::optional<SoundDeviceRecord>& Record(SoundRecordKind kind) const;

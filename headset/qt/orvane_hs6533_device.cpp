@@ -46,8 +46,9 @@ void COrvaneHS6533Device::SendLightFrame() {
 
 void COrvaneHS6533Device::ReadAllFromDevice() {
     LoadProfile();
-    // The headset's sound card came with it: the library looks for it again.
-    if (binding_ && !binding_->HasDevices()) binding_->Discover();
+    // The headset's sound card comes and goes with it: a card the library
+    // did not find at start, or no longer reaches, is looked for again.
+    if (binding_ && !binding_->Reachable()) binding_->Discover();
     sound_.TakeLibraryValues();
     RefreshControls();
     StartLightThread();

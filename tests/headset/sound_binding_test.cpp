@@ -192,6 +192,21 @@ TEST_F(SoundBindingTest, StartShowsAFailedInitAndGoesOnButStopsAtNoDevice) {
     EXPECT_EQ(Calls().size(), 3u);
 }
 
+TEST_F(SoundBindingTest, ACardThatCameLaterOrWentAwayIsLookedForWithoutANewInit) {
+    EXPECT_FALSE(binding_.Start());
+    EXPECT_FALSE(binding_.Reachable());
+
+    OneHeadset();
+    Get("GetMaxVol", 0, "100");
+    EXPECT_TRUE(binding_.Discover());
+    EXPECT_TRUE(binding_.Reachable());
+    const auto calls = Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ConfLibInit"), 1);
+
+    Get("GetMaxVol", kSoundNoDevice, nullptr);  // unplugged
+    EXPECT_FALSE(binding_.Reachable());
+}
+
 TEST_F(SoundBindingTest, NormalisationSetsTheDefaultOfEveryFailedGet) {
     OneHeadset();
     Get("GetSupportFeature", 0, "1,1,1,1,10,0,1");
