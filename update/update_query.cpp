@@ -55,8 +55,12 @@ UpdateInfo QueryUpdate(const UpdateTarget& target, const std::string& baseUrl, C
         client.WebRequest("POST", UpdateQueryUrl(baseUrl), body.c_str(), body.size() + 1, buffer, false);
     if (received <= 0) info.name = buffer.data();
 
+    return ReadUpdateAnswer(buffer.data(), target, std::move(info));
+}
+
+UpdateInfo ReadUpdateAnswer(const char* text, const UpdateTarget& target, UpdateInfo info) {
     Json::Value root;
-    if (!ParseObject(buffer.data(), root)) return info;
+    if (!ParseObject(text, root)) return info;
 
     const bool firmware = target.versionFormat != 0;
     info.downloadPath = TextOf(root, "path");

@@ -25,4 +25,8 @@ std::string UpdateRequestBody(const UpdateTarget& target);
 // version, else 7.
 UpdateInfo QueryUpdate(const UpdateTarget& target, const std::string& baseUrl, CWebClient& client);
 
+// The service's answer `text` (zero-terminated) read into `info` as
+// QueryUpdate does; `info` comes back unchanged when it is not a JSON object.
+UpdateInfo ReadUpdateAnswer(const char* text, const UpdateTarget& target, UpdateInfo info);
+
 }  // namespace r88

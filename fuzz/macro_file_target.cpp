@@ -1,0 +1,23 @@
+// A macro event file (".mac", also what an import reads): its events, their
+// device records and the macro image they would make.
+#include "fuzz/fuzz_files.h"
+#include "fuzz/fuzz_targets.h"
+#include "macro/macro_image.h"
+#include "macro/macro_records.h"
+#include "profile/json_file.h"
+
+namespace r88::fuzz {
+
+void FuzzMacroFile(const std::uint8_t* data, std::size_t size) {
+    const Json::Value document = CJsonFile().ReadJson(WriteInputFile("events.mac", data, size));
+    (void)IsMacroEventFile(document);
+    const std::vector<MacroEvent> events = ReadMacroEvents(document);
+    for (const MacroEvent& e : events) {
+        (void)EncodeMacroEvent(e);
+        (void)MacroEventToJson(e);
+    }
+    // Small enough that long inputs overflow it.
+    (void)BuildMacroImage({events, events}, 256);
+}
+
+}  // namespace r88::fuzz
