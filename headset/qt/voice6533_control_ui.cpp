@@ -71,6 +71,8 @@ void CVoice6533ControlUI::ShowUserEqPresets(const std::vector<std::string>& name
         list->setItemData(row, QSize(0, kUserListItemHeight), Qt::SizeHintRole);
     }
     list->setCurrentIndex(selected);
+    // Nothing to delete without a preset.
+    if (QWidget* remove = Find(kDelete)) remove->setEnabled(!names.empty());
 }
 
 void CVoice6533ControlUI::ShowUserEqSelection(int index) {
