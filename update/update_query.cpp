@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,13 @@ bool ParseObject(const char* text, Json::Value& out) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     const char* end = text + std::strlen(text);
-    if (!reader->parse(text, end, &out, &errors)) return false;
+    try {
+        if (!reader->parse(text, end, &out, &errors)) return false;
+    } catch (const std::exception&) {
+        // The reader throws on nesting deeper than the limit: a broken or
+        // hostile answer must not end the program.
+        return false;
+    }
     return out.isObject();
 }
 }  // namespace
