@@ -52,8 +52,8 @@ const QString kStrTest = QStringLiteral("str_test");
 const QString kLightStatus = QStringLiteral("control_light_status");
 // The edit box that captures a key for an assignment while it has the focus.
 const QString kCaptureEdit = QStringLiteral("keyset_keyboard_text_edit");
-constexpr char kLightOnText[] = "控制灯光";
-constexpr char kLightOffText[] = "不控制灯光";
+constexpr char kLightOnText[] = "light_control_on";
+constexpr char kLightOffText[] = "light_control_off";
 
 QByteArray Utf8(const QString& s) {
     return s.toUtf8();
@@ -357,8 +357,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
         case kMsgLightControlRequest:
             if (wParam == 1 && (lParam == 0 || lParam == 1)) {
                 lightControl_ = lParam == 1;
-                ui::SetPlainText(ui::FindControl(this, kLightStatus),
-                                 QString::fromUtf8(lightControl_ ? kLightOnText : kLightOffText));
+                ui::SetTextId(ui::FindControl(this, kLightStatus),
+                              QString::fromLatin1(lightControl_ ? kLightOnText : kLightOffText));
                 ApplySoftwareLighting(lightControl_);
             }
             return 0;
@@ -648,8 +648,7 @@ void CMainWnd::CloseSettingsWindow() {
 void CMainWnd::SetLightControl(bool on) {
     lightControl_ = on;
     lightBus_.Announce(1, on ? 1 : 0);
-    ui::SetPlainText(ui::FindControl(this, kLightStatus),
-                     QString::fromUtf8(on ? kLightOnText : kLightOffText));
+    ui::SetTextId(ui::FindControl(this, kLightStatus), QString::fromLatin1(on ? kLightOnText : kLightOffText));
     ApplySoftwareLighting(on);
 }
 

@@ -2209,5 +2209,13 @@
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>This desktop does not let programs change this setting; it is kept in the profile only.</translation>
     </message>
+    <message id="light_control_on">
+        <source>Lighting control on</source>
+        <translation>Lighting control on</translation>
+    </message>
+    <message id="light_control_off">
+        <source>Lighting control off</source>
+        <translation>Lighting control off</translation>
+    </message>
 </context>
 </TS>

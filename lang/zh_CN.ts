@@ -2209,5 +2209,13 @@
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>当前桌面不允许程序更改此项设置，仅保存在配置文件中。</translation>
     </message>
+    <message id="light_control_on">
+        <source>Lighting control on</source>
+        <translation>控制灯光</translation>
+    </message>
+    <message id="light_control_off">
+        <source>Lighting control off</source>
+        <translation>不控制灯光</translation>
+    </message>
 </context>
 </TS>

@@ -113,10 +113,10 @@ TEST_F(MainWndTest, LightControlTogglesAnnouncesAndFollowsRequests) {
     Click("control_light_status");
     EXPECT_FALSE(wnd_->LightControl());
     EXPECT_EQ(bus_.announced.back(), std::make_pair(1, 0));
-    EXPECT_EQ(status->text(), QStringLiteral("不控制灯光"));
+    EXPECT_EQ(status->property("textId").toString(), QStringLiteral("light_control_off"));
     wnd_->HandleMessage(kMsgLightControlRequest, 1, 1);
     EXPECT_TRUE(wnd_->LightControl());
-    EXPECT_EQ(status->text(), QStringLiteral("控制灯光"));
+    EXPECT_EQ(status->property("textId").toString(), QStringLiteral("light_control_on"));
     wnd_->HandleMessage(kMsgLightControlRequest, 0, 0);  // only wParam 1 is a request
     EXPECT_TRUE(wnd_->LightControl());
     EXPECT_EQ(bus_.announced.size(), 2u);  // requests are not announced back
