@@ -590,14 +590,17 @@ void CMainWnd::RestoreLayout() {
 
 void CMainWnd::SetLanguage(int index) {
     if (index == language_) return;
+    const auto entries = ReadLanguageConfig(ui::LanguageConfigPath().toStdString());
+    const bool hasEntry = index >= 0 && static_cast<size_t>(index) < entries.size();
     const QString family = ui::CFontSet::FamilyForLanguage(index);
     if (!family.isEmpty()) {
-        ui::CFontSet::Instance().Install(family);
+        const QString name =
+            hasEntry ? QString::fromStdString(entries[static_cast<size_t>(index)].name) : QString();
+        ui::CFontSet::Instance().Install(family, ui::CFontSet::FallbacksForLanguage(name));
         ui::CFontSet::Instance().ApplyTo(this);
     }
     language_ = index;
-    const auto entries = ReadLanguageConfig(ui::LanguageConfigPath().toStdString());
-    if (index >= 0 && static_cast<size_t>(index) < entries.size()) {
+    if (hasEntry) {
         const LanguageEntry& entry = entries[static_cast<size_t>(index)];
         ui::CLanguage::Instance().Load(ui::LanguageFilePath(QString::fromStdString(entry.file)));
         ui::SaveLanguageId(entry.id);
