@@ -39,6 +39,8 @@
 #include "ui/font_set.h"
 #include "ui/language_config.h"
 #include "ui/language_settings.h"
+#include "ui/skin_frame.h"
+#include "ui/skin_image_file.h"
 #include "ui/skin_loader.h"
 #include "ui/skin_resources.h"
 #include "ui/texts.h"
@@ -107,6 +109,9 @@ bool CMainWnd::Create() {
     devices_ = std::make_unique<CDeviceManager>(this, tags_, *bridge_, deviceTables_);
     syncLighting_ = std::make_unique<CSyncLighting>(*devices_);
     ApplyStyle();
+    HideIdleTitleButtons();
+    ui::SkinChangedObserver().Register(this);
+    ApplyRecordedSkin();
     new ui::CNotifyDispatcher(this, this);
     ui::CWindowCaption::Install(this);
     resize(kInitialSize);
@@ -124,6 +129,65 @@ bool CMainWnd::Create() {
 void CMainWnd::ApplyStyle() {
     const QString style = ui::CSkinResources::Instance().StyleSheet();
     if (!style.isEmpty()) setStyleSheet(style);
+}
+
+void CMainWnd::HideIdleTitleButtons() {
+    for (const char* name : {"gamemodebtn", "cloudbtn", "smarteyesbtn"}) {
+        if (QWidget* b = ui::FindControl(this, QString::fromLatin1(name))) b->hide();
+    }
+}
+
+void CMainWnd::ApplyRecordedSkin() {
+    const std::optional<ui::SkinImageRecord> record = ui::ReadSkinIni(ui::SkinIniPath());
+    if (record && !record->image.isEmpty()) Receive(ui::SkinChangedParam{false, 0, record->image});
+}
+
+bool CMainWnd::Receive(ui::SkinChangedParam param) {
+    QWidget* root = ui::FindControl(this, QStringLiteral("root"));
+    if (root == nullptr) return false;
+    if (!param.isColour && !ui::SkinPictureReadable(param.picture)) {
+        Trace("skin picture not shown: " + param.picture.toStdString());
+        return false;
+    }
+    // The root's own sheet wins over the skin's background for it alone.
+    QString sheet;
+    if (param.isColour) {
+        param.picture.clear();
+        const QColor c = QColor::fromRgba(param.colour);
+        sheet = QStringLiteral("QWidget#root { background-color: rgba(%1, %2, %3, %4); border-image: none; }")
+                    .arg(c.red())
+                    .arg(c.green())
+                    .arg(c.blue())
+                    .arg(c.alpha());
+    } else {
+        param.colour = 0;
+        // A quoted url: a user's file name may hold blanks and brackets.
+        QString url = ui::SkinPicturePath(param.picture);
+        url.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        sheet = QStringLiteral(
+                    "QWidget#root { background-color: transparent; "
+                    "border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
+                    .arg(url);
+    }
+    root->setProperty("bkcolor", param.colour);
+    root->setProperty("bkimage", param.picture);
+    root->setStyleSheet(sheet);
+    skin_ = param;
+    return true;
+}
+
+ui::CSkinFrame* CMainWnd::SkinFrame() const {
+    // A closed pop-up is on its way out (deleted on close).
+    return skinFrame_ && skinFrame_->isVisible() ? skinFrame_.data() : nullptr;
+}
+
+void CMainWnd::ToggleSkinFrame() {
+    if (ui::CSkinFrame* open = SkinFrame()) {
+        open->close();
+        return;
+    }
+    skinFrame_ = new ui::CSkinFrame(this, ui::FindControl(this, QStringLiteral("skinbtn")), dialogs_);
 }
 
 void CMainWnd::CreateTray() {
@@ -292,6 +356,8 @@ void CMainWnd::OnClick(const ui::Notification& n) {
         showNormal();
     } else if (is("setbtn")) {
         OpenSettingsWindow(false);
+    } else if (is("skinbtn")) {
+        ToggleSkinFrame();
     } else if (is("update_ok_btn") || is("re_update_btn")) {
         firstUpdateState_ = 3;
         if (auto* sw = ui::FindControl<QStackedWidget>(this, QStringLiteral("device_updata_switch")))
@@ -651,7 +717,8 @@ void CMainWnd::CloseSettingsWindow() {
 void CMainWnd::SetLightControl(bool on) {
     lightControl_ = on;
     lightBus_.Announce(1, on ? 1 : 0);
-    ui::SetTextId(ui::FindControl(this, kLightStatus), QString::fromLatin1(on ? kLightOnText : kLightOffText));
+    ui::SetTextId(ui::FindControl(this, kLightStatus),
+                  QString::fromLatin1(on ? kLightOnText : kLightOffText));
     ApplySoftwareLighting(on);
 }
 
@@ -690,6 +757,7 @@ void CMainWnd::CloseToTray() {
 
 void CMainWnd::HideToTray() {
     if (tray_ && !tray_->isVisible()) tray_->show();  // the tray may have come after us
+    if (ui::CSkinFrame* frame = SkinFrame()) frame->close();
     hide();
 }
 

@@ -194,6 +194,20 @@ TEST_F(MainWndTest, LanguageFontsFallBackToInstalledFamilies) {
     wnd_->SetLanguage(0);
 }
 
+TEST_F(MainWndTest, TitleButtonsWithoutAnActionStayInTheLayoutButHidden) {
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"gamemodebtn", false}, Case{"cloudbtn", false}, Case{"smarteyesbtn", false},
+          Case{"skinbtn", true}, Case{"setbtn", true}, Case{"minbtn", true}, Case{"closebtn", true}}) {
+        QWidget* b = ui::FindControl(wnd_.get(), QString::fromLatin1(c.name));
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->isVisible(), c.shown) << c.name;
+    }
+}
+
 TEST_F(MainWndTest, StoredLanguageIsUsedAtTheNextStart) {
     wnd_->SetLanguage(1);
     wnd_.reset();
