@@ -41,6 +41,8 @@
 #include "ui/font_set.h"
 #include "ui/language_config.h"
 #include "ui/language_settings.h"
+#include "ui/skin_frame.h"
+#include "ui/skin_image_file.h"
 #include "ui/skin_loader.h"
 #include "ui/skin_resources.h"
 #include "ui/texts.h"
@@ -54,8 +56,8 @@ const QString kStrTest = QStringLiteral("str_test");
 const QString kLightStatus = QStringLiteral("control_light_status");
 // The edit box that captures a key for an assignment while it has the focus.
 const QString kCaptureEdit = QStringLiteral("keyset_keyboard_text_edit");
-constexpr char kLightOnText[] = "控制灯光";
-constexpr char kLightOffText[] = "不控制灯光";
+constexpr char kLightOnText[] = "light_control_on";
+constexpr char kLightOffText[] = "light_control_off";
 
 QByteArray Utf8(const QString& s) {
     return s.toUtf8();
@@ -109,6 +111,9 @@ bool CMainWnd::Create() {
     devices_ = std::make_unique<CDeviceManager>(this, tags_, *bridge_, deviceTables_);
     syncLighting_ = std::make_unique<CSyncLighting>(*devices_);
     ApplyStyle();
+    HideIdleTitleButtons();
+    ui::SkinChangedObserver().Register(this);
+    ApplyRecordedSkin();
     new ui::CNotifyDispatcher(this, this);
     ui::CWindowCaption::Install(this);
     resize(kInitialSize);
@@ -126,6 +131,65 @@ bool CMainWnd::Create() {
 void CMainWnd::ApplyStyle() {
     const QString style = ui::CSkinResources::Instance().StyleSheet();
     if (!style.isEmpty()) setStyleSheet(style);
+}
+
+void CMainWnd::HideIdleTitleButtons() {
+    for (const char* name : {"gamemodebtn", "cloudbtn", "smarteyesbtn"}) {
+        if (QWidget* b = ui::FindControl(this, QString::fromLatin1(name))) b->hide();
+    }
+}
+
+void CMainWnd::ApplyRecordedSkin() {
+    const std::optional<ui::SkinImageRecord> record = ui::ReadSkinIni(ui::SkinIniPath());
+    if (record && !record->image.isEmpty()) Receive(ui::SkinChangedParam{false, 0, record->image});
+}
+
+bool CMainWnd::Receive(ui::SkinChangedParam param) {
+    QWidget* root = ui::FindControl(this, QStringLiteral("root"));
+    if (root == nullptr) return false;
+    if (!param.isColour && !ui::SkinPictureReadable(param.picture)) {
+        Trace("skin picture not shown: " + param.picture.toStdString());
+        return false;
+    }
+    // The root's own sheet wins over the skin's background for it alone.
+    QString sheet;
+    if (param.isColour) {
+        param.picture.clear();
+        const QColor c = QColor::fromRgba(param.colour);
+        sheet = QStringLiteral("QWidget#root { background-color: rgba(%1, %2, %3, %4); border-image: none; }")
+                    .arg(c.red())
+                    .arg(c.green())
+                    .arg(c.blue())
+                    .arg(c.alpha());
+    } else {
+        param.colour = 0;
+        // A quoted url: a user's file name may hold blanks and brackets.
+        QString url = ui::SkinPicturePath(param.picture);
+        url.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        sheet = QStringLiteral(
+                    "QWidget#root { background-color: transparent; "
+                    "border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
+                    .arg(url);
+    }
+    root->setProperty("bkcolor", param.colour);
+    root->setProperty("bkimage", param.picture);
+    root->setStyleSheet(sheet);
+    skin_ = param;
+    return true;
+}
+
+ui::CSkinFrame* CMainWnd::SkinFrame() const {
+    // A closed pop-up is on its way out (deleted on close).
+    return skinFrame_ && skinFrame_->isVisible() ? skinFrame_.data() : nullptr;
+}
+
+void CMainWnd::ToggleSkinFrame() {
+    if (ui::CSkinFrame* open = SkinFrame()) {
+        open->close();
+        return;
+    }
+    skinFrame_ = new ui::CSkinFrame(this, ui::FindControl(this, QStringLiteral("skinbtn")), dialogs_);
 }
 
 void CMainWnd::CreateTray() {
@@ -299,6 +363,8 @@ void CMainWnd::OnClick(const ui::Notification& n) {
         showNormal();
     } else if (is("setbtn")) {
         OpenSettingsWindow(false);
+    } else if (is("skinbtn")) {
+        ToggleSkinFrame();
     } else if (is("update_ok_btn") || is("re_update_btn")) {
         firstUpdateState_ = 3;
         if (auto* sw = ui::FindControl<QStackedWidget>(this, QStringLiteral("device_updata_switch")))
@@ -364,8 +430,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
         case kMsgLightControlRequest:
             if (wParam == 1 && (lParam == 0 || lParam == 1)) {
                 lightControl_ = lParam == 1;
-                ui::SetPlainText(ui::FindControl(this, kLightStatus),
-                                 QString::fromUtf8(lightControl_ ? kLightOnText : kLightOffText));
+                ui::SetTextId(ui::FindControl(this, kLightStatus),
+                              QString::fromLatin1(lightControl_ ? kLightOnText : kLightOffText));
                 ApplySoftwareLighting(lightControl_);
             }
             return 0;
@@ -597,14 +663,17 @@ void CMainWnd::RestoreLayout() {
 
 void CMainWnd::SetLanguage(int index) {
     if (index == language_) return;
+    const auto entries = ReadLanguageConfig(ui::LanguageConfigPath().toStdString());
+    const bool hasEntry = index >= 0 && static_cast<size_t>(index) < entries.size();
     const QString family = ui::CFontSet::FamilyForLanguage(index);
     if (!family.isEmpty()) {
-        ui::CFontSet::Instance().Install(family);
+        const QString name =
+            hasEntry ? QString::fromStdString(entries[static_cast<size_t>(index)].name) : QString();
+        ui::CFontSet::Instance().Install(family, ui::CFontSet::FallbacksForLanguage(name));
         ui::CFontSet::Instance().ApplyTo(this);
     }
     language_ = index;
-    const auto entries = ReadLanguageConfig(ui::LanguageConfigPath().toStdString());
-    if (index >= 0 && static_cast<size_t>(index) < entries.size()) {
+    if (hasEntry) {
         const LanguageEntry& entry = entries[static_cast<size_t>(index)];
         ui::CLanguage::Instance().Load(ui::LanguageFilePath(QString::fromStdString(entry.file)));
         ui::SaveLanguageId(entry.id);
@@ -655,8 +724,8 @@ void CMainWnd::CloseSettingsWindow() {
 void CMainWnd::SetLightControl(bool on) {
     lightControl_ = on;
     lightBus_.Announce(1, on ? 1 : 0);
-    ui::SetPlainText(ui::FindControl(this, kLightStatus),
-                     QString::fromUtf8(on ? kLightOnText : kLightOffText));
+    ui::SetTextId(ui::FindControl(this, kLightStatus),
+                  QString::fromLatin1(on ? kLightOnText : kLightOffText));
     ApplySoftwareLighting(on);
 }
 
@@ -695,6 +764,7 @@ void CMainWnd::CloseToTray() {
 
 void CMainWnd::HideToTray() {
     if (tray_ && !tray_->isVisible()) tray_->show();  // the tray may have come after us
+    if (ui::CSkinFrame* frame = SkinFrame()) frame->close();
     hide();
 }
 

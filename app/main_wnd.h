@@ -14,6 +14,7 @@
 #include "ui/control_timers.h"
 #include "ui/message_bridge.h"
 #include "ui/notify.h"
+#include "ui/skin_changed.h"
 
 class QMenu;
 class QScreen;
@@ -28,6 +29,9 @@ class CDeviceManager;
 class CSyncLighting;
 class COrvaneUSBDevice;
 class CSetWnd;
+namespace ui {
+class CSkinFrame;
+}
 class CDeviceHook;
 class CMacroRecordingHost;
 
@@ -37,7 +41,7 @@ struct MenuCommand {
     QString name;
 };
 
-class CMainWnd : public QWidget, public ui::INotifyHandler {
+class CMainWnd : public QWidget, public ui::INotifyHandler, public ui::ReceiverImpl<ui::SkinChangedParam> {
     Q_OBJECT
 public:
     // Timers of the main window itself.
@@ -81,6 +85,16 @@ public:
     IMessageSink& Messages() { return *bridge_; }
 
     void Notify(const ui::Notification& n) override;
+
+    // Skin changes: "root" shows the colour without a picture, or the
+    // picture without a colour. A picture that cannot be shown keeps the
+    // current skin (false).
+    bool Receive(ui::SkinChangedParam param) override;
+    const ui::SkinChangedParam& Skin() const { return skin_; }
+    // The skin picker while it is open.
+    ui::CSkinFrame* SkinFrame() const;
+    // Opens the skin picker under "skinbtn", or closes it when it is open.
+    void ToggleSkinFrame();
 
     // Ends the program: stops the workers and leaves the event loop.
     void Exit();
@@ -161,6 +175,10 @@ private:
     void CreateTray();
     void WatchScreens();
     void ApplyStyle();
+    // The stock background recorded in "main.ini", if any.
+    void ApplyRecordedSkin();
+    // Buttons of the title bar that have no action yet: found, kept, hidden.
+    void HideIdleTitleButtons();
 
     ui::IDialogs& dialogs_;
     ILightControlBus& lightBus_;
@@ -193,6 +211,8 @@ private:
     int secondUpdateState_ = 0;
     int restoreLayoutCount_ = 0;
     QPointer<CSetWnd> setWnd_;
+    QPointer<ui::CSkinFrame> skinFrame_;
+    ui::SkinChangedParam skin_;
 };
 
 }  // namespace r88

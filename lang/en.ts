@@ -2317,5 +2317,41 @@
         <source>Switching the voice changer on turns the microphone echo off.</source>
         <translation>Switching the voice changer on turns the microphone echo off.</translation>
     </message>
+    <message id="light_control_on">
+        <source>Lighting control on</source>
+        <translation>Lighting control on</translation>
+    </message>
+    <message id="light_control_off">
+        <source>Lighting control off</source>
+        <translation>Lighting control off</translation>
+    </message>
+    <message id="skin_title">
+        <source>Background skin</source>
+        <translation>Background skin</translation>
+    </message>
+    <message id="skin_close_tip">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="skin_pictures">
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message id="skin_colours">
+        <source>Colours</source>
+        <translation>Colours</translation>
+    </message>
+    <message id="skin_custom">
+        <source>Picture file…</source>
+        <translation>Picture file…</translation>
+    </message>
+    <message id="skin_reset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="skin_picture_unreadable">
+        <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</source>
+        <translation>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</translation>
+    </message>
 </context>
 </TS>

@@ -2317,5 +2317,41 @@
         <source>Switching the voice changer on turns the microphone echo off.</source>
         <translation>开启变声器时会关闭麦克风回声。</translation>
     </message>
+    <message id="light_control_on">
+        <source>Lighting control on</source>
+        <translation>控制灯光</translation>
+    </message>
+    <message id="light_control_off">
+        <source>Lighting control off</source>
+        <translation>不控制灯光</translation>
+    </message>
+    <message id="skin_title">
+        <source>Background skin</source>
+        <translation>背景皮肤</translation>
+    </message>
+    <message id="skin_close_tip">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="skin_pictures">
+        <source>Pictures</source>
+        <translation>图片</translation>
+    </message>
+    <message id="skin_colours">
+        <source>Colours</source>
+        <translation>纯色</translation>
+    </message>
+    <message id="skin_custom">
+        <source>Picture file…</source>
+        <translation>自定义图片…</translation>
+    </message>
+    <message id="skin_reset">
+        <source>Reset</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message id="skin_picture_unreadable">
+        <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</source>
+        <translation>无法将此文件显示为背景：请选择不超过 16384 × 8192 像素的图片（PNG、JPEG、BMP 或 SVG）。</translation>
+    </message>
 </context>
 </TS>

@@ -37,6 +37,13 @@ QString CFontSet::FamilyForLanguage(int languageIndex) {
     }
 }
 
+QStringList CFontSet::FallbacksForLanguage(const QString& languageName) {
+    const QString cjk = QStringLiteral("Noto Sans CJK SC");
+    const QString latin = QStringLiteral("DejaVu Sans");
+    if (languageName.startsWith(QLatin1String("zh"), Qt::CaseInsensitive)) return {cjk, latin};
+    return {latin, cjk};
+}
+
 const QVector<FontSpec>& CFontSet::Specs() {
     static const QVector<FontSpec> specs = {
         {0, 15, true, false}, {kDefaultFontId, 15, false, false}, {1, 14, false, true}, {2, 18, false, false},
@@ -52,11 +59,12 @@ CFontSet& CFontSet::Instance() {
     return set;
 }
 
-void CFontSet::Install(const QString& family) {
+void CFontSet::Install(const QString& family, const QStringList& fallbacks) {
     fonts_.clear();
     family_ = family;
     for (const FontSpec& spec : Specs()) {
         QFont font(family);
+        font.setFamilies(QStringList{family} + fallbacks);
         font.setPixelSize(spec.pixelSize);
         font.setBold(spec.bold);
         font.setUnderline(spec.underline);

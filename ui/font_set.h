@@ -40,12 +40,17 @@ public:
 
     // The family a language index asks for; empty when the fonts stay as they are.
     static QString FamilyForLanguage(int languageIndex);
+    // The families drawn where the asked-for one is missing, best first: the
+    // named families are rarely installed here, so Chinese (a language name
+    // starting "zh") falls back to Noto Sans CJK and the rest to DejaVu Sans.
+    static QStringList FallbacksForLanguage(const QString& languageName);
     static const QVector<FontSpec>& Specs();  // in installation order
 
     static CFontSet& Instance();
 
-    // Replaces every font with the set in this family.
-    void Install(const QString& family);
+    // Replaces every font with the set in this family, drawn in the fallback
+    // families where it is missing.
+    void Install(const QString& family, const QStringList& fallbacks = {});
     QString Family() const { return family_; }
     QFont Font(int id) const;
 

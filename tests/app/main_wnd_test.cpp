@@ -113,10 +113,10 @@ TEST_F(MainWndTest, LightControlTogglesAnnouncesAndFollowsRequests) {
     Click("control_light_status");
     EXPECT_FALSE(wnd_->LightControl());
     EXPECT_EQ(bus_.announced.back(), std::make_pair(1, 0));
-    EXPECT_EQ(status->text(), QStringLiteral("不控制灯光"));
+    EXPECT_EQ(status->property("textId").toString(), QStringLiteral("light_control_off"));
     wnd_->HandleMessage(kMsgLightControlRequest, 1, 1);
     EXPECT_TRUE(wnd_->LightControl());
-    EXPECT_EQ(status->text(), QStringLiteral("控制灯光"));
+    EXPECT_EQ(status->property("textId").toString(), QStringLiteral("light_control_on"));
     wnd_->HandleMessage(kMsgLightControlRequest, 0, 0);  // only wParam 1 is a request
     EXPECT_TRUE(wnd_->LightControl());
     EXPECT_EQ(bus_.announced.size(), 2u);  // requests are not announced back
@@ -163,6 +163,49 @@ TEST_F(MainWndTest, SetLanguageAppliesOnlyANewIndexAndSwitchesFontsByTable) {
     EXPECT_EQ(wnd_->Language(), 3);
     EXPECT_EQ(ui::CFontSet::Instance().Family(), QStringLiteral("Meiryo UI"));
     EXPECT_EQ(wnd_->ResolveTextId(QStringLiteral("menu_exit")), QStringLiteral("Exit"));
+
+    // A family but no entry for 2: the fonts change, the language stays.
+    trace.Clear();
+    wnd_->SetLanguage(2);
+    EXPECT_EQ(wnd_->Language(), 2);
+    EXPECT_EQ(ui::CFontSet::Instance().Family(), QStringLiteral("Arial Unicode MS"));
+    EXPECT_EQ(wnd_->ResolveTextId(QStringLiteral("menu_exit")), QStringLiteral("Exit"));
+    EXPECT_FALSE(trace.Contains("写成功！"));
+}
+
+// The named families are seldom installed: Chinese falls back to a CJK font
+// first (no boxes), every other language to DejaVu Sans.
+TEST_F(MainWndTest, LanguageFontsFallBackToInstalledFamilies) {
+    struct Case {
+        int index;
+        const char* firstFallback;
+    };
+    for (const Case& c : {Case{1, "Noto Sans CJK SC"}, Case{0, "DejaVu Sans"}, Case{2, "DejaVu Sans"}}) {
+        wnd_->SetLanguage(c.index);
+        for (const int id : {ui::CFontSet::kDefaultFontId, 0, 50}) {
+            const QStringList families = ui::CFontSet::Instance().Font(id).families();
+            ASSERT_GE(families.size(), 2) << c.index;
+            EXPECT_EQ(families[0], ui::CFontSet::Instance().Family()) << c.index;
+            EXPECT_EQ(families[1], QString::fromLatin1(c.firstFallback)) << c.index;
+        }
+        EXPECT_EQ(wnd_->font().families(),
+                  ui::CFontSet::Instance().Font(ui::CFontSet::kDefaultFontId).families());
+    }
+    wnd_->SetLanguage(0);
+}
+
+TEST_F(MainWndTest, TitleButtonsWithoutAnActionStayInTheLayoutButHidden) {
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"gamemodebtn", false}, Case{"cloudbtn", false}, Case{"smarteyesbtn", false},
+          Case{"skinbtn", true}, Case{"setbtn", true}, Case{"minbtn", true}, Case{"closebtn", true}}) {
+        QWidget* b = ui::FindControl(wnd_.get(), QString::fromLatin1(c.name));
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->isVisible(), c.shown) << c.name;
+    }
 }
 
 TEST_F(MainWndTest, StoredLanguageIsUsedAtTheNextStart) {

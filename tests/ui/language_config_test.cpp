@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace r88 {
@@ -48,6 +49,24 @@ TEST_F(LanguageConfigTest, BadFilesGiveAnEmptyListAndBadEntriesKeepTheirPlace) {
     EXPECT_EQ(entries[0].id, 0);
     EXPECT_EQ(entries[0].file, "");
     EXPECT_EQ(LanguageIndexOfId(entries, 9), 1);
+}
+
+// The shipped list offers every language file we ship, each once, and names
+// no file we do not ship.
+TEST(ShippedLanguageConfig, OffersEveryShippedLanguageOnce) {
+    std::set<std::string> shipped;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(R88_SOURCE_DIR) + "/lang"))
+        if (e.path().extension() == ".ts") shipped.insert(e.path().stem().string() + ".qm");
+    const auto entries =
+        ReadLanguageConfig(std::string(R88_SOURCE_DIR) + "/data/DefaultData/Language.config");
+    std::set<std::string> offered;
+    std::set<int> ids;
+    for (const LanguageEntry& entry : entries) {
+        EXPECT_TRUE(offered.insert(entry.file).second) << entry.file;
+        EXPECT_TRUE(ids.insert(entry.id).second) << entry.id;
+        EXPECT_FALSE(entry.name.empty() || entry.text.empty()) << entry.file;
+    }
+    EXPECT_EQ(offered, shipped);
 }
 
 }  // namespace

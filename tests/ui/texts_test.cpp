@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include "tests/ui/ui_fixture.h"
@@ -110,6 +113,87 @@ TEST(Texts, EveryLanguageFileCarriesEveryIdentifierTheSkinUses) {
             EXPECT_TRUE(ids.contains(id)) << ts.toStdString() << " lacks " << id.toStdString();
         if (first.isEmpty()) first = ids;
         EXPECT_EQ(ids, first) << ts.toStdString() << " differs from " << languages.first().toStdString();
+    }
+}
+
+// The build's text check, run on a small source tree: it passes while every
+// used identifier has a finished text in every language, and names each gap.
+TEST(Texts, BuildCheckFailsOnAnIdentifierALanguageLacksOrHasUnfinished) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    auto write = [&tree](const QString& rel, const QByteArray& text) {
+        const QString path = tree.filePath(rel);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    auto ts = [](const QByteArray& lang, const QList<QPair<QByteArray, QByteArray>>& texts) {
+        QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\" language=\"" +
+                         lang + "\"><context><name>texts</name>\n";
+        for (const auto& [id, translation] : texts)
+            out += "<message id=\"" + id + "\"><source>x</source>" + translation + "</message>\n";
+        return out + "</context></TS>\n";
+    };
+    auto check = [&tree] {
+        QProcess p;
+        p.start(test::BinaryDir() + QStringLiteral("/bin/text_id_check"), {tree.path()});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    // Every way of using an identifier the check knows, each with its own id.
+    write(
+        "skin/main.ui",
+        "<ui><widget class=\"QWidget\"><widget class=\"QLabel\"><property name=\"textId\"><string>from_layout"
+        "</string></property><property name=\"toolTipId\"><string>from_tip</string></property></widget>"
+        "<widget class=\"QComboBox\"><item><property name=\"text\"><string>from_combo</string></property>"
+        "</item></widget></widget></ui>");
+    write("skin/XML/Menus/menu.xml", "<Menu><MenuElement name=\"exit\" text=\"from_menu\"/></Menu>");
+    write("app/page.cpp",
+          "// TextOf(\"in_a_comment\") is no use\n"
+          "constexpr char kLightOnText[] = \"from_constant\";\n"
+          "constexpr char kTextId[] = \"textId\";  // a property name, not a text\n"
+          "void F(QLabel* l) {\n"
+          "    ui::SetTextId(l, QStringLiteral(\"from_call\"));\n"
+          "    l->setText(ui::TextOf(QString::fromLatin1(\"from_nested\")).arg(1));\n"
+          "    look.nameId = down ? \"from_assign_a\" : \"from_assign_b\";\n"
+          "    l->setObjectName(\"a_control_name\");\n"
+          "    info.name = TextOf(json, \"a_json_key\");  // another TextOf\n"
+          "    l->setText(ui::TextOf(xml.attributes().value(QLatin1String(\"an_attribute\"))));\n"
+          "}\n");
+    const QList<QByteArray> used = {"from_layout", "from_tip",      "from_combo",
+                                    "from_menu",   "from_constant", "from_call",
+                                    "from_nested", "from_assign_a", "from_assign_b"};
+    QList<QPair<QByteArray, QByteArray>> full;
+    for (const QByteArray& id : used) full.append({id, "<translation>t</translation>"});
+    write("lang/en.ts", ts("en", full));
+    write("lang/zh_CN.ts", ts("zh_CN", full));
+    auto [code, out] = check();
+    EXPECT_EQ(code, 0) << out.toStdString();
+
+    // Each identifier dropped from one language in turn fails the check and is named.
+    for (qsizetype i = 0; i < used.size(); ++i) {
+        QList<QPair<QByteArray, QByteArray>> partial = full;
+        partial.removeAt(i);
+        write("lang/zh_CN.ts", ts("zh_CN", partial));
+        std::tie(code, out) = check();
+        EXPECT_EQ(code, 1) << used[i].constData();
+        EXPECT_TRUE(out.contains(
+            QStringLiteral("lang/zh_CN.ts: no finished text for \"%1\"").arg(QString::fromLatin1(used[i]))))
+            << out.toStdString();
+    }
+
+    // Unfinished or empty texts count as missing.
+    for (const QByteArray& translation : {QByteArray("<translation type=\"unfinished\">t</translation>"),
+                                          QByteArray("<translation></translation>")}) {
+        QList<QPair<QByteArray, QByteArray>> partial = full;
+        partial[0].second = translation;
+        write("lang/en.ts", ts("en", partial));
+        write("lang/zh_CN.ts", ts("zh_CN", full));
+        std::tie(code, out) = check();
+        EXPECT_EQ(code, 1) << translation.constData();
+        EXPECT_TRUE(out.contains(QStringLiteral("lang/en.ts: no finished text for \"from_layout\"")))
+            << out.toStdString();
     }
 }
 
