@@ -53,7 +53,7 @@ std::u16string SoundScalarText(double value) {
     std::string s(text);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
+    if (s == "-0") s.erase(0, 1);  // no negative zero
     return Widen(s);
 }
 
