@@ -37,6 +37,9 @@ struct MenuCommand {
     QString name;
 };
 
+// The message for a supported device this user may not open; %1 is the command that fixes it.
+inline constexpr char kNoDeviceAccessText[] = "device_no_access";
+
 class CMainWnd : public QWidget, public ui::INotifyHandler {
     Q_OBJECT
 public:
@@ -158,6 +161,8 @@ private:
     // Stops the workers and posts the quit message (the window then closes).
     void EndProgram();
     void UpdateNoDeviceLink();
+    // kMsgDeviceNoAccess: says which command gives this user access to the devices.
+    void ShowNoAccessMessage();
     void CreateTray();
     void WatchScreens();
     void ApplyStyle();

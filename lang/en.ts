@@ -2209,5 +2209,19 @@
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>This desktop does not let programs change this setting; it is kept in the profile only.</translation>
     </message>
+    <message id="device_no_access">
+        <source>A VANTIRO device is plugged in, but this user is not allowed to use it.
+
+To allow it, run this command in a terminal:
+%1
+
+Then unplug the device and plug it in again.</source>
+        <translation>A VANTIRO device is plugged in, but this user is not allowed to use it.
+
+To allow it, run this command in a terminal:
+%1
+
+Then unplug the device and plug it in again.</translation>
+    </message>
 </context>
 </TS>

@@ -2209,5 +2209,19 @@
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>当前桌面不允许程序更改此项设置，仅保存在配置文件中。</translation>
     </message>
+    <message id="device_no_access">
+        <source>A VANTIRO device is plugged in, but this user is not allowed to use it.
+
+To allow it, run this command in a terminal:
+%1
+
+Then unplug the device and plug it in again.</source>
+        <translation>设备已连接，但当前用户没有使用它的权限。
+
+请在终端中运行以下命令授予权限：
+%1
+
+然后拔下设备并重新插入。</translation>
+    </message>
 </context>
 </TS>
