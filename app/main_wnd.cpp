@@ -33,6 +33,7 @@
 #include "platform/app_identity.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
+#include "platform/udev_rule.h"
 #include "profile/qt/device_profile_ui.h"
 #include "profile/qt/profile_bar_commands.h"
 #include "ui/dialogs.h"
@@ -535,6 +536,9 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
         case kMsgOpenSettingsShifted:
             OpenSettingsWindow(true);
             return 0;
+        case kMsgDeviceNoAccess:
+            ShowNoAccessMessage();
+            return 0;
         case kMsgActiveProfile:
             OnActiveProfile(wParam, lParam);
             return 0;
@@ -731,6 +735,14 @@ void CMainWnd::SetLightControl(bool on) {
 
 void CMainWnd::ToggleLightControl() {
     SetLightControl(!lightControl_);
+}
+
+void CMainWnd::ShowNoAccessMessage() {
+    // The discovery tells once per run; the device stays unused until its node may be opened.
+    const QString command = QString::fromStdString(UdevRuleInstallCommand(UdevRulePath()));
+    constexpr int kMessageDpi = 96;
+    dialogs_.ShowMessage(this, QString(), ResolveTextId(QLatin1String(kNoDeviceAccessText)).arg(command),
+                         kMessageDpi, false, ui::kConfirmOnly);
 }
 
 QString CMainWnd::ResolveTextId(const QString& id) {

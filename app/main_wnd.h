@@ -41,6 +41,9 @@ struct MenuCommand {
     QString name;
 };
 
+// The message for a supported device this user may not open; %1 is the command that fixes it.
+inline constexpr char kNoDeviceAccessText[] = "device_no_access";
+
 class CMainWnd : public QWidget, public ui::INotifyHandler, public ui::ReceiverImpl<ui::SkinChangedParam> {
     Q_OBJECT
 public:
@@ -172,6 +175,8 @@ private:
     // Stops the workers and posts the quit message (the window then closes).
     void EndProgram();
     void UpdateNoDeviceLink();
+    // kMsgDeviceNoAccess: says which command gives this user access to the devices.
+    void ShowNoAccessMessage();
     void CreateTray();
     void WatchScreens();
     void ApplyStyle();

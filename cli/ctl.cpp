@@ -14,6 +14,7 @@
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
+#include "platform/udev_rule.h"
 #include "sim/simulated_setup.h"
 
 namespace r88 {
@@ -24,61 +25,111 @@ std::shared_ptr<IHidBackend> Borrow(IHidBackend& backend) {
     return std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {});
 }
 
+// One entry per command: its synopsis lines and what it does. The whole usage
+// lists them all; "r88ctl COMMAND --help" prints one.
+struct CommandHelp {
+    const char* name;
+    const char* synopsis;  // lines, each without "r88ctl "
+    const char* text;
+};
+
+constexpr CommandHelp kCommandHelp[] = {
+    {"list", "[--simulate [--sim-state DIR]] list [--json]\n",
+     "  list        every HID interface with its path, ids, interface and collection\n"
+     "              numbers, usage page and usage; an interface of a supported device\n"
+     "              that this user may not open for reading and writing is marked\n"
+     "              \"no-access\", and the command then ends with 1 and the command\n"
+     "              that gives access. --json: one JSON array of objects instead\n"},
+    {"info", "[--simulate [--sim-state DIR]] [--trace] info [--json]\n",
+     "  info        the device information block of every supported device found\n"
+     "              (--json: one JSON array of objects with \"name\", \"path\" and \"info\",\n"
+     "              the block in hex, \"\" when it could not be read)\n"},
+    {"apply", "[--simulate [--sim-state DIR]] apply keyboard|mousepad|headset|mouse FILE\n",
+     "  apply       writes the profile document FILE (a .Json profile as the application\n"
+     "              keeps it) to the first device of that kind, as the application does\n"
+     "              when the profile is selected; the keyboard's and the mouse's macros\n"
+     "              come from their folders in the data folder\n"},
+    {"read", "[--simulate [--sim-state DIR]] read keyboard|mousepad|headset|mouse\n",
+     "  read        the device's light settings (and the keyboard's flags; the mouse's\n"
+     "              polling rate, DPI stages, lift-off and DPI steps) as JSON\n"},
+    {"dump", "--simulate [--sim-state DIR] dump keyboard|mousepad|headset MEMORY\n",
+     "  dump        the bytes of one memory of an emulated device, MEMORY one of\n"
+     "              info data keyblock ledindex lightmask macro frame status\n"},
+    {"macro",
+     "[--simulate [--sim-state DIR]] macro keyboard|mouse list|add|write\n"
+     "[--simulate [--sim-state DIR]] macro keyboard|mouse show|delete INDEX\n"
+     "[--simulate [--sim-state DIR]] macro keyboard|mouse rename INDEX NAME\n"
+     "[--simulate [--sim-state DIR]] macro keyboard|mouse import FILE\n"
+     "[--simulate [--sim-state DIR]] macro keyboard|mouse export INDEX FILE\n",
+     "  macro       the kind's macros in its folder in the data folder, as the macro\n"
+     "              editor keeps them (INDEX counts from 0, in list order):\n"
+     "                list    one line per macro: INDEX, NAME, GUID and the number of\n"
+     "                        events, separated by tabs\n"
+     "                show    the macro's events as JSON, as the editor saves them\n"
+     "                add     a new macro \"macro_<n>\"; prints INDEX, a tab and NAME\n"
+     "                rename  refused for an empty name or one a macro has (any case)\n"
+     "                delete  the macro and its event file; later macros move down\n"
+     "                import  a new macro with the events of the macro file FILE;\n"
+     "                        prints INDEX, a tab and NAME\n"
+     "                export  the macro's event file copied to FILE\n"
+     "                write   the macro image of all macros to the first device of the\n"
+     "                        kind, as the application writes it after a save\n"},
+    {"sound", "[--simulate [--sim-state DIR]] sound [set PROPERTY VALUE]\n",
+     "  sound       the headset's sound values through the sound library, as JSON (null:\n"
+     "              not read); set PROPERTY VALUE sets one that the headset page sets:\n"
+     "              MuteControl, VolumeScalarControl (0..1), AAMuteControl,\n"
+     "              AAVolumeScalarControl (0..1), Enable_EQ_GFX, EQ_Slider1..EQ_Slider10,\n"
+     "              Enable_MAGICVOICE, MagicVoice_Selection, Enable_MICECHO\n"},
+    {"render",
+     "render mouse|keyboard|mousepad|headset --frames N [--effect ID] [--brightness 0..4]\n"
+     "       [--speed 0..4] [--direction 0|1] [--multicolour 0|1] [--colour R,G,B]\n"
+     "       [--key down:LED@FRAME|up:LED@FRAME]...   (keyboard)\n",
+     "  render      the first N light frames of the kind's effect, as the bytes sent to\n"
+     "              the device (the headset: its twelve reports); unset options come from\n"
+     "              the kind's factory profile; the keyboard starts as after a change to\n"
+     "              the effect, and --key hands a key press or release to its reactions\n"
+     "              just before that frame\n"},
+};
+
+constexpr char kOptionsHelp[] =
+    "  --simulate  use the emulated keyboard, mouse pad and headset instead of hardware;\n"
+    "              the data folder is then the demo's own (see --sim-state)\n"
+    "  --sim-state DIR  the emulated devices keep their memories in DIR between runs\n"
+    "              (one process at a time); the demo's data folder is DIR/data/\n"
+    "  --trace     print every exchanged packet as the command trace writes it\n"
+    "  --help      this text; after a command, that command's\n"
+    "exit status: 0 done, 1 a device or I/O failure, 2 a bad command line\n";
+
+void PrintSynopsis(const CommandHelp& c, bool& first, std::ostream& out) {
+    const std::string lines = c.synopsis;
+    for (size_t at = 0; at < lines.size();) {
+        const size_t end = lines.find('\n', at);
+        const std::string line = lines.substr(at, end - at);
+        // Continuation lines of a synopsis start with blanks and carry no program name.
+        const bool continued = !line.empty() && line[0] == ' ';
+        out << (first ? "usage: " : "       ") << (continued ? "      " : "r88ctl ") << line << '\n';
+        first = false;
+        at = end + 1;
+    }
+}
+
 void Usage(std::ostream& err) {
-    err << "usage: r88ctl [--simulate] list\n"
-           "       r88ctl [--simulate] [--trace] info\n"
-           "       r88ctl [--simulate [--sim-state DIR]] apply keyboard|mousepad|headset|mouse FILE\n"
-           "       r88ctl [--simulate [--sim-state DIR]] read keyboard|mousepad|headset|mouse\n"
-           "       r88ctl --simulate [--sim-state DIR] dump keyboard|mousepad|headset MEMORY\n"
-           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse list|add|write\n"
-           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse show|delete INDEX\n"
-           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse rename INDEX NAME\n"
-           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse import FILE\n"
-           "       r88ctl [--simulate [--sim-state DIR]] macro keyboard|mouse export INDEX FILE\n"
-           "       r88ctl [--simulate [--sim-state DIR]] sound [set PROPERTY VALUE]\n"
-           "       r88ctl render mouse|keyboard|mousepad|headset --frames N [--effect ID] [--brightness "
-           "0..4]\n"
-           "              [--speed 0..4] [--direction 0|1] [--multicolour 0|1] [--colour R,G,B]\n"
-           "              [--key down:LED@FRAME|up:LED@FRAME]...   (keyboard)\n"
-           "  list        every HID interface with its path, ids, interface and collection\n"
-           "              numbers, usage page and usage\n"
-           "  info        the device information block of every supported device found\n"
-           "  apply       writes the profile document FILE (a .Json profile as the application\n"
-           "              keeps it) to the first device of that kind, as the application does\n"
-           "              when the profile is selected; the keyboard's and the mouse's macros\n"
-           "              come from their folders in the data folder\n"
-           "  read        the device's light settings (and the keyboard's flags; the mouse's\n"
-           "              polling rate, DPI stages, lift-off and DPI steps) as JSON\n"
-           "  dump        the bytes of one memory of an emulated device, MEMORY one of\n"
-           "              info data keyblock ledindex lightmask macro frame status\n"
-           "  macro       the kind's macros in its folder in the data folder, as the macro\n"
-           "              editor keeps them (INDEX counts from 0, in list order):\n"
-           "                list    one line per macro: INDEX, NAME, GUID and the number of\n"
-           "                        events, separated by tabs\n"
-           "                show    the macro's events as JSON, as the editor saves them\n"
-           "                add     a new macro \"macro_<n>\"; prints INDEX, a tab and NAME\n"
-           "                rename  refused for an empty name or one a macro has (any case)\n"
-           "                delete  the macro and its event file; later macros move down\n"
-           "                import  a new macro with the events of the macro file FILE;\n"
-           "                        prints INDEX, a tab and NAME\n"
-           "                export  the macro's event file copied to FILE\n"
-           "                write   the macro image of all macros to the first device of the\n"
-           "                        kind, as the application writes it after a save\n"
-           "  render      the first N light frames of the kind's effect, as the bytes sent to\n"
-           "              the device (the headset: its twelve reports); unset options come from\n"
-           "              the kind's factory profile; the keyboard starts as after a change to\n"
-           "              the effect, and --key hands a key press or release to its reactions\n"
-           "              just before that frame\n"
-           "  sound       the headset's sound values through the sound library, as JSON (null:\n"
-           "              not read); set PROPERTY VALUE sets one that the headset page sets:\n"
-           "              MuteControl, VolumeScalarControl (0..1), AAMuteControl,\n"
-           "              AAVolumeScalarControl (0..1), Enable_EQ_GFX, EQ_Slider1..EQ_Slider10,\n"
-           "              Enable_MAGICVOICE, MagicVoice_Selection, Enable_MICECHO\n"
-           "  --simulate  use the emulated keyboard, mouse pad and headset instead of hardware;\n"
-           "              the data folder is then the demo's own (see --sim-state)\n"
-           "  --sim-state DIR  the emulated devices keep their memories in DIR between runs\n"
-           "              (one process at a time); the demo's data folder is DIR/data/\n"
-           "  --trace     print every exchanged packet as the command trace writes it\n";
+    bool first = true;
+    for (const CommandHelp& c : kCommandHelp) PrintSynopsis(c, first, err);
+    for (const CommandHelp& c : kCommandHelp) err << c.text;
+    err << kOptionsHelp;
+}
+
+// "r88ctl COMMAND --help"; false for a name that is no command.
+bool CommandUsage(const std::string& name, std::ostream& out) {
+    for (const CommandHelp& c : kCommandHelp) {
+        if (name != c.name) continue;
+        bool first = true;
+        PrintSynopsis(c, first, out);
+        out << c.text << kOptionsHelp;
+        return true;
+    }
+    return false;
 }
 
 void HexDump(const std::vector<uint8_t>& bytes, std::ostream& out) {
@@ -141,16 +192,18 @@ private:
 
 }  // namespace
 
-int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err) {
+int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err, bool json) {
     const std::shared_ptr<IHidBackend> shared = Borrow(backend);
     NoWindow window;
     CDeviceDiscovery discovery(window, shared);
     if (!discovery.RunOnce()) {
         err << "r88ctl: the HID interfaces could not be enumerated\n";
+        if (json) out << "[]\n";
         return 1;
     }
     int code = 0;
     bool any = false;
+    Json::Value devices(Json::arrayValue);
     for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
         // The information block belongs to the keyboard, the mouse and the mouse pad.
         if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type == kDeviceHeadset) continue;
@@ -159,7 +212,11 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
                                      ? std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)
                                      : std::string("device");
         any = true;
-        out << name << "  " << slot.path << '\n';
+        Json::Value& entry = devices.append(Json::Value(Json::objectValue));
+        entry["name"] = name;
+        entry["path"] = slot.path;
+        entry["info"] = "";
+        if (!json) out << name << "  " << slot.path << '\n';
         CHidCommandChannel channel(shared);
         if (!channel.OpenHid(slot.path)) {
             err << "r88ctl: " << name << ": the command interface could not be opened\n";
@@ -169,7 +226,7 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
         std::vector<uint8_t> info(kInfoBlockSize, 0);
         int result = kResultOk;
         {
-            TracePrinter printer(out, trace);
+            TracePrinter printer(out, trace && !json);
             result = channel.CMD_BEGIN();
             if (result == kResultOk) result = channel.CMD_READ_INFO(info);
             channel.CMD_END();
@@ -179,37 +236,91 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
             code = 1;
             continue;
         }
-        HexDump(info, out);
+        if (json) {
+            std::string hex;
+            for (uint8_t b : info) {
+                char two[3];
+                std::snprintf(two, sizeof two, "%02x", b);
+                hex += two;
+            }
+            entry["info"] = hex;
+        } else {
+            HexDump(info, out);
+        }
     }
+    if (json) out << Json::StyledWriter().write(devices);
     if (!any) {
-        err << "r88ctl: no supported device found\n";
+        // A device that is there but closed to this user is named as such, not as missing.
+        if (!discovery.NoAccessPaths().empty())
+            err << "r88ctl: " << NoAccessAdvice(UdevRulePath());
+        else
+            err << "r88ctl: no supported device found\n";
         return 1;
     }
     return code;
 }
 
-int ListInterfaces(IHidBackend& backend, std::ostream& out, std::ostream& err) {
+int ListInterfaces(IHidBackend& backend, std::ostream& out, std::ostream& err, bool json,
+                   const DeviceTables& tables) {
     const std::shared_ptr<IHidBackend> shared = Borrow(backend);
     CHidDeviceList list(shared);
     if (!list.Enumerate()) {
         err << "r88ctl: the HID interfaces could not be enumerated\n";
+        if (json) out << "[]\n";
         return 1;
     }
     CHidDevice probe(shared);
+    Json::Value rows(Json::arrayValue);
+    size_t noAccess = 0;
     while (const std::string* path = list.Next()) {
+        Json::Value row(Json::objectValue);
+        row["path"] = *path;
+        row["vendorId"] = ParseVendorId(*path);
+        row["productId"] = ParseProductId(*path);
+        row["interface"] = ParseInterfaceNumber(*path);
+        row["collection"] = ParseCollectionNumber(*path);
         char line[128];
         std::snprintf(line, sizeof line, "vid=%04x pid=%04x mi=%02x col=%02x", ParseVendorId(*path),
                       ParseProductId(*path), ParseInterfaceNumber(*path), ParseCollectionNumber(*path));
-        out << *path << "  " << line;
+        std::string text = *path + "  " + line;
         // The usages need the descriptor; an open without access rights reads it.
         if (probe.Open(*path, false, false, true, false)) {
             std::snprintf(line, sizeof line, " usage_page=%04x usage=%04x", probe.Caps().usagePage,
                           probe.Caps().usage);
+            row["usagePage"] = probe.Caps().usagePage;
+            row["usage"] = probe.Caps().usage;
             probe.Close();
         } else {
             std::snprintf(line, sizeof line, " usage_page=? usage=?");
+            row["usagePage"] = Json::Value();
+            row["usage"] = Json::Value();
         }
-        out << line << '\n';
+        text += line;
+        // A supported device is of use only when this user may read and write it.
+        bool supported = false;
+        for (const SupportedInterface& s : tables.interfaces)
+            supported = supported || (s.vendorId != 0 && s.vendorId == ParseVendorId(*path) &&
+                                      s.productId == ParseProductId(*path));
+        bool access = true;
+        if (supported) {
+            access = probe.Open(*path, true, true, true, false);
+            probe.Close();
+        }
+        row["supported"] = supported;
+        row["access"] = access;
+        if (!access) {
+            ++noAccess;
+            text += "  no-access";
+        }
+        if (json)
+            rows.append(row);
+        else
+            out << text << '\n';
+    }
+    if (json) out << Json::StyledWriter().write(rows);
+    if (noAccess > 0) {
+        err << "r88ctl: " << NoAccessAdvice(UdevRulePath());
+        return 1;
     }
     return 0;
 }
@@ -218,6 +329,8 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
            std::shared_ptr<IHidBackend> realBackend) {
     bool simulate = false;
     bool trace = false;
+    bool json = false;
+    bool help = false;
     std::optional<std::string> stateFolder;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -228,12 +341,22 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             trace = true;
         } else if (a == "--sim-state" && i + 1 < args.size() && !args[i + 1].empty()) {
             stateFolder = args[++i];
+        } else if (a == "--json") {
+            json = true;
         } else if (a == "--help" || a == "-h") {
-            Usage(out);
-            return 0;
+            help = true;
         } else {
             rest.push_back(a);
         }
+    }
+    if (help) {
+        if (rest.empty() || !CommandUsage(rest[0], out)) Usage(out);
+        return 0;
+    }
+    // Only the listings have a JSON form.
+    if (json && (rest.empty() || (rest[0] != "list" && rest[0] != "info"))) {
+        Usage(err);
+        return 2;
     }
     if (!rest.empty() && rest[0] == "render" && !stateFolder) {
         const int code = RenderFrames(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
@@ -292,8 +415,8 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             setup = sim::MakeSimulatedSetup();
         }
         int code = 0;
-        if (list) code = ListInterfaces(*setup->bus, out, err);
-        if (info) code = ShowDeviceInfo(*setup->bus, trace, out, err);
+        if (list) code = ListInterfaces(*setup->bus, out, err, json);
+        if (info) code = ShowDeviceInfo(*setup->bus, trace, out, err, json);
         if (dump) code = Dump(*setup, rest[1], rest[2], out, err);
         if (apply) code = ApplyProfile(*setup->bus, rest[1], rest[2], out, err);
         if (read) code = ReadSettings(*setup->bus, rest[1], out, err);
@@ -320,7 +443,8 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return apply ? ApplyProfile(*realBackend, rest[1], rest[2], out, err)
                      : ReadSettings(*realBackend, rest[1], out, err);
     }
-    return info ? ShowDeviceInfo(*realBackend, trace, out, err) : ListInterfaces(*realBackend, out, err);
+    return info ? ShowDeviceInfo(*realBackend, trace, out, err, json)
+                : ListInterfaces(*realBackend, out, err, json);
 }
 
 }  // namespace r88

@@ -26,13 +26,22 @@ class CHidCommandChannel;
 int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            std::shared_ptr<IHidBackend> realBackend);
 
-// One line per interface: path, ids, interface and collection numbers, usage page and usage.
-int ListInterfaces(IHidBackend& backend, std::ostream& out, std::ostream& err);
+// One line per interface: path, ids, interface and collection numbers, usage
+// page and usage; " no-access" after an interface of a supported device (by
+// the ids of `tables`) that cannot be opened for reading and writing. With
+// `json` one array of objects ("path", "vendorId", "productId", "interface",
+// "collection", "usagePage", "usage" (null when unknown), "supported",
+// "access"). 0 listed; 1 no enumeration, or an interface without access
+// (`err` then gets the command that gives it).
+int ListInterfaces(IHidBackend& backend, std::ostream& out, std::ostream& err, bool json = false,
+                   const DeviceTables& tables = ProductDeviceTables());
 
 // For each supported device found (as the discovery finds it): its name and
 // command path, then its information block in hex. With `trace` every
 // exchanged packet is printed too, "命令" / "返回" and two lines of 32 bytes.
-int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err);
+// With `json` one array of objects: "name", "path" and "info" (the block in
+// hex, "" when it could not be read); no packet lines.
+int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err, bool json = false);
 
 // r88ctl render KIND --frames N [options]: one line per frame of the kind's
 // renderer (args start with KIND). 2 for a bad argument (the caller prints

@@ -13,6 +13,12 @@ function(r88_stage_data_tree)
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${target} ${R88_STAGED_DATA}/${link} SYMBOLIC)
     endif()
   endforeach()
+  # The udev rule sits where the installed tree has it, so the program names it the same way.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib/udev/rules.d)
+  if(NOT EXISTS ${CMAKE_BINARY_DIR}/lib/udev/rules.d/70-vantiro-r88.rules)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/data/udev/70-vantiro-r88.rules
+      ${CMAKE_BINARY_DIR}/lib/udev/rules.d/70-vantiro-r88.rules SYMBOLIC)
+  endif()
   install(DIRECTORY skin data/DefaultData data/Font DESTINATION ${R88_DATA_SUBDIR})
   install(FILES data/udev/70-vantiro-r88.rules DESTINATION lib/udev/rules.d)
 endfunction()

@@ -68,6 +68,7 @@ bool CDeviceDiscovery::Scan() {
     if (!set) return false;
     CHidDevice probe(backend_);
     std::string path;
+    std::vector<std::string> noAccess;
     for (size_t index = 0;; ++index) {
         const HidEnumItem item = set->Item(index, path);
         if (item == HidEnumItem::kNoMoreItems) break;
@@ -91,7 +92,11 @@ bool CDeviceDiscovery::Scan() {
         if (!candidate) continue;
 
         // The usages tell the collections of one interface apart: open and look.
-        if (!probe.Open(path, true, false, true, false)) continue;
+        if (!probe.Open(path, true, false, true, false)) {
+            // There but not to be opened: the node's rights keep this user out.
+            if (backend_->IsPresent(path)) noAccess.push_back(path);
+            continue;
+        }
         found.vendorId = probe.Attributes().vendorId;
         found.productId = probe.Attributes().productId;
         found.usagePage = probe.Caps().usagePage;
@@ -113,11 +118,26 @@ bool CDeviceDiscovery::Scan() {
         }
         if (claimed >= 0) window_.SendMessage(kMsgDeviceFound, static_cast<uintptr_t>(claimed), 0);
     }
+    const bool tell = !noAccess.empty() && !noAccessTold_;
+    {
+        std::lock_guard lock(slotsMutex_);
+        noAccess_ = std::move(noAccess);
+    }
+    if (tell) {
+        TraceF("HID: %s present but cannot be opened", NoAccessPaths().front().c_str());
+        noAccessTold_ = true;
+        window_.PostMessage(kMsgDeviceNoAccess, 0, 0);
+    }
     if (!firstScanDone_) {
         firstScanDone_ = true;
         window_.PostMessage(kMsgApplication, 0, 0);
     }
     return true;
+}
+
+std::vector<std::string> CDeviceDiscovery::NoAccessPaths() const {
+    std::lock_guard lock(slotsMutex_);
+    return noAccess_;
 }
 
 void CDeviceDiscovery::CheckPresence() {

@@ -11,6 +11,9 @@
 //   SendMessage(kMsgDeviceFound, slot, 0)  3090, after the slot was claimed
 //   SendMessage(kMsgDeviceGone, slot, 0)   3091, after the slot was freed
 //   PostMessage(kMsgApplication, 0, 0)     once, after the first complete scan
+//   PostMessage(kMsgDeviceNoAccess, 0, 0)  once, the first time a supported
+//                                          interface is present but cannot be
+//                                          opened (no access rights)
 //
 // The main window owns one CDeviceDiscovery and reads a slot with Slot(i)
 // when 3090 or 3091 arrives; the slot is settled before the message is sent.
@@ -28,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "device/device_tables.h"
@@ -67,6 +71,9 @@ public:
     // A copy of slot `index`; nothing when the index is out of range.
     std::optional<DeviceInterfaceSlot> Slot(size_t index) const;
     std::vector<DeviceInterfaceSlot> Slots() const;
+    // Supported interfaces that were present but could not be opened, as of
+    // the last scan (any thread).
+    std::vector<std::string> NoAccessPaths() const;
 
 private:
     bool Scan();
@@ -76,7 +83,9 @@ private:
     std::shared_ptr<IHidBackend> backend_;
     mutable std::mutex slotsMutex_;
     std::vector<DeviceInterfaceSlot> slots_;  // its size never changes
+    std::vector<std::string> noAccess_;       // guarded by slotsMutex_
     bool firstScanDone_ = false;              // discovery thread only
+    bool noAccessTold_ = false;               // discovery thread only
     CWorkerThread worker_{StopTraceStyle::kWindow, "r88-discovery"};
 };
 

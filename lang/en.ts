@@ -2353,5 +2353,19 @@
         <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</source>
         <translation>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</translation>
     </message>
+    <message id="device_no_access">
+        <source>A VANTIRO device is plugged in, but this user is not allowed to use it.
+
+To allow it, run this command in a terminal:
+%1
+
+Then unplug the device and plug it in again.</source>
+        <translation>A VANTIRO device is plugged in, but this user is not allowed to use it.
+
+To allow it, run this command in a terminal:
+%1
+
+Then unplug the device and plug it in again.</translation>
+    </message>
 </context>
 </TS>

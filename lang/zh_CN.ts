@@ -2353,5 +2353,19 @@
         <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</source>
         <translation>无法将此文件显示为背景：请选择不超过 16384 × 8192 像素的图片（PNG、JPEG、BMP 或 SVG）。</translation>
     </message>
+    <message id="device_no_access">
+        <source>A VANTIRO device is plugged in, but this user is not allowed to use it.
+
+To allow it, run this command in a terminal:
+%1
+
+Then unplug the device and plug it in again.</source>
+        <translation>设备已连接，但当前用户没有使用它的权限。
+
+请在终端中运行以下命令授予权限：
+%1
+
+然后拔下设备并重新插入。</translation>
+    </message>
 </context>
 </TS>

@@ -25,7 +25,7 @@ enum WindowMessage : unsigned {
     kMsgActivate = 0x8001,
     kMsgMouseLeave,
     kMsgMouseHover,
-    kMsgApplication,       // a second start (lParam 1) or the first full device scan
+    kMsgApplication,  // a second start (lParam 1) or the first full device scan
     kMsgUpdateProgress,
     kMsgLightControlRequest,
     kMsgDestroy,
@@ -35,6 +35,8 @@ enum WindowMessage : unsigned {
     kMsgSysKeyDown,
     kMsgTimer,
     kMsgDpiChanged,
+    // The discovery found a supported interface present that this user may not open.
+    kMsgDeviceNoAccess,
 };
 
 // Power broadcast codes carried in wParam.

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk
   openbox
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -40,7 +40,7 @@ protected:
         KeepEnv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")));
         KeepEnv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")));
         previousBackend_ = CurrentHidBackend();
-        SetCurrentHidBackend(bus_);
+        SetCurrentHidBackend(Backend());
         wnd_ = std::make_unique<CMainWnd>(dialogs_, lightBus_);
         wnd_->SetDeviceTables(tables_);
         ASSERT_TRUE(wnd_->Create()) << wnd_->Error().toStdString();
@@ -64,6 +64,9 @@ protected:
         savedEnv_.emplace_back(name, qgetenv(name));
         qputenv(name, value.toUtf8());
     }
+
+    // The bus the window reads; a fixture may give another backend.
+    virtual std::shared_ptr<IHidBackend> Backend() { return bus_; }
 
     CDeviceManager& Devices() { return wnd_->Devices(); }
     const CDeviceManager::Page& PageOfRow(int row) {

@@ -1,6 +1,7 @@
 #include "cli/ctl.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +11,11 @@
 
 #include "device/hid_command_set.h"
 #include "platform/hidraw_backend.h"
+#include "platform/udev_rule.h"
 #include "sim/emulated_devices.h"
+#include "sim/report_descriptors.h"
 #include "sim/sim_bus.h"
+#include "tests/platform/fake_sysfs.h"
 
 namespace r88 {
 namespace {
@@ -201,6 +205,100 @@ TEST(Ctl, RenderRefusesBadArgumentsAndSequences) {
         EXPECT_EQ(RunCtl(args, out, err, nullptr), 2) << args.back();
         EXPECT_NE(err.str().find("r88ctl render"), std::string::npos);
         EXPECT_TRUE(out.str().empty());
+    }
+}
+
+// A supported device whose node this user may not open is never passed over
+// in silence: marked, exit 1, and the command that gives access; another
+// maker's device without access is no concern of ours.
+TEST(Ctl, ListMarksSupportedInterfacesWithoutAccessAndSaysHowToGetIt) {
+    test::FakeSysfs sysfs("r88-ctl-denied-sysfs");
+    sysfs.AddNode(3, 0x320F, 0x502B, 1, sim::GamingInterfaceDescriptor());  // keyboard
+    sysfs.AddNode(8, 0x046D, 0xC52B, 0, sim::BootMouseDescriptor());        // not ours
+    const auto backend = sysfs.DeniedBackend();
+
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCtl({"list"}, out, err, backend), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("/dev/hidraw3#vid_320f&pid_502b&mi_01&col04  vid=320f pid=502b mi=01 col=04 "
+                        "usage_page=ff1c usage=0092  no-access\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("vid=046d pid=c52b mi=00 col=00 usage_page=0001 usage=0002\n"), std::string::npos)
+        << text;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.ends_with("  no-access"), line.find("vid=320f") != std::string::npos) << line;
+    EXPECT_NE(err.str().find(UdevRuleInstallCommand(UdevRulePath())), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("plug it in again"), std::string::npos);
+
+    std::ostringstream json, jsonErr;
+    EXPECT_EQ(RunCtl({"list", "--json"}, json, jsonErr, backend), 1);
+    Json::Value rows;
+    ASSERT_TRUE(Json::Reader().parse(json.str(), rows)) << json.str();
+    ASSERT_EQ(rows.size(), static_cast<Json::ArrayIndex>(std::count(text.begin(), text.end(), '\n')));
+    for (const Json::Value& row : rows) {
+        const bool ours = row["vendorId"].asInt() == 0x320F;
+        EXPECT_EQ(row["supported"].asBool(), ours) << row;
+        EXPECT_EQ(row["access"].asBool(), !ours) << row;
+    }
+    EXPECT_EQ(jsonErr.str(), err.str());
+
+    // info finds the keyboard unusable rather than absent.
+    std::ostringstream info, infoErr;
+    EXPECT_EQ(RunCtl({"info"}, info, infoErr, backend), 1);
+    EXPECT_EQ(infoErr.str(), err.str());
+}
+
+TEST(Ctl, JsonListsAndInfosTheEmulatedDevices) {
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCtl({"--simulate", "list", "--json"}, out, err, nullptr), 0) << err.str();
+    Json::Value rows;
+    ASSERT_TRUE(Json::Reader().parse(out.str(), rows)) << out.str();
+    ASSERT_EQ(rows.size(), 10u);
+    const Json::Value& first = rows[0];
+    EXPECT_NE(first["path"].asString().find("#vid_"), std::string::npos);
+    for (const char* key : {"vendorId", "productId", "interface", "collection", "usagePage", "usage"})
+        EXPECT_TRUE(first[key].isIntegral()) << key;
+    for (const Json::Value& row : rows) EXPECT_TRUE(row["access"].asBool()) << row;
+
+    std::ostringstream info;
+    ASSERT_EQ(RunCtl({"--simulate", "--trace", "info", "--json"}, info, err, nullptr), 0) << err.str();
+    Json::Value devices;
+    ASSERT_TRUE(Json::Reader().parse(info.str(), devices)) << info.str();  // no packet lines in it
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0]["name"].asString(), "keyboard");
+    EXPECT_EQ(devices[0]["info"].asString().substr(0, 16), "01000101077e2000");
+    EXPECT_EQ(devices[1]["name"].asString(), "MousePad");
+}
+
+// Every command has its own help (exit 0); a bad command line is 2.
+TEST(Ctl, EveryCommandHasItsHelpAndUsageErrorsAreTwo) {
+    for (const char* command : {"list", "info", "apply", "read", "dump", "macro", "render"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCtl({command, "--help"}, out, err, nullptr), 0) << command;
+        const std::string text = out.str();
+        EXPECT_EQ(text.rfind("usage: r88ctl ", 0), 0u) << text;
+        EXPECT_NE(text.find(std::string("\n  ") + command + " "), std::string::npos) << text;
+        EXPECT_NE(text.find("exit status"), std::string::npos);
+        if (std::string(command) != "dump") {
+            EXPECT_EQ(text.find("  dump "), std::string::npos) << text;
+        }
+        EXPECT_TRUE(err.str().empty());
+    }
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"read"},
+        {"read", "toaster"},
+        {"apply", "keyboard"},
+        {"read", "keyboard", "--json"},
+        {"render", "mouse", "--frames", "1", "--json"},
+        {"--sim-state", "/tmp", "list"},
+    };
+    for (const auto& args : bad) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCtl(args, out, err, nullptr), 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(err.str().find("usage: r88ctl"), std::string::npos);
     }
 }
 
