@@ -35,12 +35,18 @@ bool Resolve(void* handle, const char* name, Fn& out) {
 
 }  // namespace
 
+std::string SoundSdkBelowPrefix() {
+    return std::string(R88_INSTALL_LIBDIR) + "/vantiro-r88/SDK";
+}
+
 std::string SoundSdkFolder(const std::string& exeDir, const std::string& installedFolder) {
     const fs::path exe(exeDir);
     if (!exeDir.empty() && exe.is_absolute()) {
-        const fs::path sdk = (exe / ".." / "SDK").lexically_normal();
-        std::error_code ec;
-        if (fs::is_directory(sdk, ec)) return Slashed(sdk.string());
+        // The build tree, then an installed tree wherever it was moved or staged.
+        for (const fs::path& sdk : {exe / ".." / "SDK", exe / ".." / SoundSdkBelowPrefix()}) {
+            std::error_code ec;
+            if (fs::is_directory(sdk.lexically_normal(), ec)) return Slashed(sdk.lexically_normal().string());
+        }
     }
     if (installedFolder.empty() || !fs::path(installedFolder).is_absolute()) return {};
     return Slashed(installedFolder);

@@ -30,9 +30,12 @@ inline constexpr int kSoundLoadFailed = 2;        // dlopen failed (missing file
 inline constexpr int kSoundLoadMissingEntry = 3;  // loaded, but an entry point is missing: unloaded again
 
 // The SDK folder (ending with '/'): <exeDir>/../SDK/ when that folder exists
-// (the build tree), else `installedFolder`. A relative or empty exeDir is not
-// looked at; a relative installedFolder gives "" (nothing to load).
+// (the build tree), else <exeDir>/../<libdir>/vantiro-r88/SDK/ when it exists
+// (an installed tree, also one moved or staged elsewhere), else `installedFolder`. A relative or empty exeDir
+// is not looked at; a relative installedFolder gives "" (nothing to load).
 std::string SoundSdkFolder(const std::string& exeDir, const std::string& installedFolder);
+// The SDK folder below an installation prefix: "<libdir>/vantiro-r88/SDK".
+std::string SoundSdkBelowPrefix();
 // The same with the folder the program was installed with.
 std::string SoundSdkFolder(const std::string& exeDir);
 // The library's full path in the SDK folder of the running program, "" when

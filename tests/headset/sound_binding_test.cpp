@@ -415,6 +415,11 @@ TEST(SoundSdkFolderTest, BuildTreeFolderElseTheInstalledOne) {
     EXPECT_EQ(SoundSdkFolder((root / "bin").string(), installed), (root / "SDK").string() + "/");
     EXPECT_EQ(SoundSdkFolder((root / "bin/").string(), installed), (root / "SDK").string() + "/");
     EXPECT_EQ(SoundSdkFolder((root / "other" / "bin").string(), installed), installed);
+    // An installed tree staged or moved elsewhere uses its own library.
+    fs::create_directories(root / "staged" / "bin");
+    fs::create_directories(root / "staged" / SoundSdkBelowPrefix());
+    EXPECT_EQ(SoundSdkFolder((root / "staged" / "bin").string(), installed),
+              (root / "staged" / SoundSdkBelowPrefix()).string() + "/");
     // Never relative: not the current folder, not a folder named after it.
     const fs::path before = fs::current_path();
     fs::current_path(root / "bin");
