@@ -52,6 +52,11 @@ protected:
         got_.push_back(n.type + QLatin1Char(':') + n.SenderName());
     }
 
+    // A right click through the window, which turns it into a context menu event.
+    void RightClick(QWidget* w, QPoint at) {
+        QTest::mouseClick(window_.windowHandle(), Qt::RightButton, {}, w->mapTo(&window_, at));
+    }
+
     QStringList Take() {
         QCoreApplication::processEvents();
         QStringList out = got_;
@@ -138,19 +143,24 @@ TEST_F(CustomControlsTest, HandButtonDeleteMarkOnlyWhileHoveredAndNotHidden) {
         const int s = c.dpi / 96;
         EXPECT_EQ(hand->DeleteMarkRect(), QRect(160 - 30 * s, 120 - 29 * s, 20 * s, 20 * s)) << c.dpi;
         const QPoint onMark = hand->DeleteMarkRect().center();
+        // Whether the flag changes what the mark's square shows.
+        const auto flagShows = [&] {
+            const QImage before = hand->grab().toImage().copy(hand->DeleteMarkRect());
+            hand->SetHideDelete(!hand->HideDelete());
+            const QImage after = hand->grab().toImage().copy(hand->DeleteMarkRect());
+            hand->SetHideDelete(!hand->HideDelete());
+            return before != after;
+        };
         QTest::mouseMove(&window_, QPoint(5, 5));
         EXPECT_FALSE(hand->DeleteMarkShown());
-        const QImage away = hand->grab().toImage();
+        EXPECT_FALSE(flagShows()) << c.dpi;
 
         QTest::mouseMove(hand, QPoint(10, 10));
         EXPECT_EQ(hand->DeleteMarkShown(), !c.hideDelete) << c.dpi;
         EXPECT_FALSE(hand->DeleteMarkHot());
         QTest::mouseMove(hand, onMark);
         EXPECT_EQ(hand->DeleteMarkHot(), !c.hideDelete) << c.dpi;
-        const QImage over = hand->grab().toImage();
-        // The mark is drawn exactly when it is shown.
-        EXPECT_EQ(over.copy(hand->DeleteMarkRect()) != away.copy(hand->DeleteMarkRect()), !c.hideDelete)
-            << c.dpi;
+        EXPECT_TRUE(flagShows()) << c.dpi;
         Take();
 
         QTest::mouseClick(hand, Qt::LeftButton, {}, onMark);
@@ -229,7 +239,7 @@ TEST_F(CustomControlsTest, ListRowsSendTheirEvents) {
 
     QTest::mouseDClick(share, Qt::LeftButton);
     EXPECT_TRUE(Take().contains(QStringLiteral("itemactivate:share_row")));
-    QTest::mouseClick(share, Qt::RightButton);
+    RightClick(share, QPoint(10, 10));
     EXPECT_EQ(Take(), QStringList{QStringLiteral("menu:share_row")});
 
     ASSERT_NE(a->Text1(), nullptr);
@@ -254,7 +264,7 @@ TEST_F(CustomControlsTest, ListRowsSendTheirEvents) {
     QTest::keyClick(a->DelayEdit(), Qt::Key_Return);
     EXPECT_TRUE(a->Changed());
     EXPECT_FALSE(b->Changed());
-    QTest::mouseClick(a, Qt::RightButton, {}, onText);
+    RightClick(a, onText);
     EXPECT_TRUE(Take().contains(QStringLiteral("menu:row_a")));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A chart of named values: a pie, or bars ("histpgram") standing on the
-// bottom edge with an optional pillar picture and a shadow strip under them.
+// bottom edge with an optional pillar picture and a shadow strip under them,
+// named below in the widget's own font.
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -18,7 +19,6 @@ class CChartViewUI : public QWidget {
     Q_PROPERTY(int pillarimagewidth MEMBER pillarWidth_)
     Q_PROPERTY(bool showhtml MEMBER showHtml_)
     Q_PROPERTY(bool showtext MEMBER showText_)
-    Q_PROPERTY(int font MEMBER fontIndex_)
 public:
     enum class Kind { Pie, Bars };
     struct Item {
@@ -60,7 +60,6 @@ private:
     int pillarWidth_ = 24;
     bool showHtml_ = false;
     bool showText_ = true;
-    int fontIndex_ = -1;
 };
 
 }  // namespace r88::ui
