@@ -40,6 +40,7 @@ protected:
         auto* w = new T(&window_);
         w->setObjectName(QString::fromLatin1(name));
         w->setGeometry(geometry);
+        w->show();  // a control added to a shown window stays hidden otherwise
         if (dispatcher_ == nullptr) dispatcher_ = new CNotifyDispatcher(&window_, this);
         dispatcher_->Attach(&window_);
         window_.show();
@@ -51,6 +52,9 @@ protected:
     void Notify(const Notification& n) override {
         got_.push_back(n.type + QLatin1Char(':') + n.SenderName());
     }
+
+    // Pointer moves through the window, which turns them into enter and leave events.
+    void Hover(QWidget* w, QPoint at) { QTest::mouseMove(window_.windowHandle(), w->mapTo(&window_, at)); }
 
     // A right click through the window, which turns it into a context menu event.
     void RightClick(QWidget* w, QPoint at) {
@@ -151,14 +155,14 @@ TEST_F(CustomControlsTest, HandButtonDeleteMarkOnlyWhileHoveredAndNotHidden) {
             hand->SetHideDelete(!hand->HideDelete());
             return before != after;
         };
-        QTest::mouseMove(&window_, QPoint(5, 5));
+        Hover(&window_, QPoint(5, 5));
         EXPECT_FALSE(hand->DeleteMarkShown());
         EXPECT_FALSE(flagShows()) << c.dpi;
 
-        QTest::mouseMove(hand, QPoint(10, 10));
+        Hover(hand, QPoint(10, 10));
         EXPECT_EQ(hand->DeleteMarkShown(), !c.hideDelete) << c.dpi;
         EXPECT_FALSE(hand->DeleteMarkHot());
-        QTest::mouseMove(hand, onMark);
+        Hover(hand, onMark);
         EXPECT_EQ(hand->DeleteMarkHot(), !c.hideDelete) << c.dpi;
         EXPECT_TRUE(flagShows()) << c.dpi;
         Take();
@@ -167,7 +171,7 @@ TEST_F(CustomControlsTest, HandButtonDeleteMarkOnlyWhileHoveredAndNotHidden) {
         EXPECT_EQ(Take(), QStringList{QString::fromLatin1(c.onMark)}) << c.dpi;
         QTest::mouseClick(hand, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(Take(), QStringList{QStringLiteral("click:hand")}) << c.dpi;
-        QTest::mouseMove(&window_, QPoint(5, 5));
+        Hover(&window_, QPoint(5, 5));
         EXPECT_EQ(Take(), QStringList{QStringLiteral("msleave:hand")}) << c.dpi;
         EXPECT_FALSE(hand->DeleteMarkShown());
         delete hand;
@@ -245,6 +249,10 @@ TEST_F(CustomControlsTest, ListRowsSendTheirEvents) {
     ASSERT_NE(a->Text1(), nullptr);
     ASSERT_NE(a->Text2(), nullptr);
     ASSERT_NE(a->DelayEdit(), nullptr);
+    for (auto* row : {a, b}) {
+        row->Text1()->setText(QStringLiteral("Key A"));
+        row->Text2()->setText(QStringLiteral("down"));
+    }
     // A press on a row's text selects it alone; Ctrl toggles; each release is an "itemclick".
     const QPoint onText = a->Text1()->mapTo(a, a->Text1()->rect().center());
     QTest::mouseClick(a, Qt::LeftButton, {}, onText);
@@ -254,6 +262,7 @@ TEST_F(CustomControlsTest, ListRowsSendTheirEvents) {
     EXPECT_TRUE(b->Selected());
     QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, onText);
     EXPECT_FALSE(b->Selected());
+    EXPECT_EQ(Take(), QStringList{QStringLiteral("itemclick:row_b")});
 
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Return);
