@@ -2,6 +2,7 @@
 // window whose notifications are recorded.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,9 @@ protected:
         dispatcher_->Attach(&window_);
         window_.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        // A test before may have left a button held, which keeps the pointer grabbed.
+        for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (QGuiApplication::mouseButtons() & b) QTest::mouseRelease(window_.windowHandle(), b);
         got_.clear();
         return w;
     }
