@@ -58,7 +58,13 @@ protected:
     }
 
     // Pointer moves through the window, which turns them into enter and leave events.
-    void Hover(QWidget* w, QPoint at) { QTest::mouseMove(window_.windowHandle(), w->mapTo(&window_, at)); }
+    // Each goes by way of a neighbouring point, as a move to where the pointer
+    // already is counts for nothing.
+    void Hover(QWidget* w, QPoint at) {
+        const QPoint p = w->mapTo(&window_, at);
+        QTest::mouseMove(window_.windowHandle(), p + QPoint(1, 1));
+        QTest::mouseMove(window_.windowHandle(), p);
+    }
 
     // A right click through the window, which turns it into a context menu event.
     void RightClick(QWidget* w, QPoint at) {
