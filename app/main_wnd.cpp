@@ -42,6 +42,7 @@
 #include "ui/font_set.h"
 #include "ui/language_config.h"
 #include "ui/language_settings.h"
+#include "ui/menu_layout.h"
 #include "ui/skin_frame.h"
 #include "ui/skin_image_file.h"
 #include "ui/skin_loader.h"
@@ -254,6 +255,8 @@ void CMainWnd::Notify(const ui::Notification& n) {
         Trace(Utf8(n.type).constData());
         Trace(Utf8(n.SenderName()).constData());
     }
+    // Removing or editing a wallpaper from its picture button means nothing here.
+    if (n.type == QLatin1String("click_wpremove") || n.type == QLatin1String("click_wpedit")) return;
     if (RouteLightPanel(n, SelectedDevice(), PrimaryScreenSize())) return;
     // Key capture runs while the capture box has the focus.
     if (n.SenderName() == kCaptureEdit) {
@@ -592,25 +595,28 @@ void CMainWnd::OnTrayIcon(intptr_t lParam) {
 
 void CMainWnd::OpenTrayMenu() {
     if (trayMenu_) trayMenu_->close();
-    trayMenu_ = std::make_unique<QMenu>();
+    QString error;
+    trayMenu_ = ui::LoadMenuLayout(QString::fromLatin1(kTrayMenuLayout), &error);
+    if (!trayMenu_) {
+        // Without its layout the menu still offers the one way out of the program.
+        TraceF("%s\n", error.toUtf8().constData());
+        trayMenu_ = std::make_unique<QMenu>();
+        trayMenu_->addAction(ui::TextOf(QStringLiteral("menu_exit")))->setObjectName(QStringLiteral("exit"));
+    }
     trayMenu_->setObjectName(QStringLiteral("tray_menu"));
     const QString style = ui::CSkinResources::Instance().StyleSheet();
     if (!style.isEmpty()) trayMenu_->setStyleSheet(style);
-    QAction* exit = trayMenu_->addAction(ui::TextOf(QStringLiteral("menu_exit")));
-    exit->setObjectName(QStringLiteral("exit"));
     // An item is known by its command name, whatever its place in the menu;
     // the command runs once the menu has finished with the click.
-    for (QAction* action : trayMenu_->actions()) {
-        connect(action, &QAction::triggered, this, [this, name = action->objectName()] {
-            QMetaObject::invokeMethod(
-                this,
-                [this, name] {
-                    MenuCommand command{name};
-                    HandleMessage(kMsgMenuCommand, 0, reinterpret_cast<intptr_t>(&command));
-                },
-                Qt::QueuedConnection);
-        });
-    }
+    connect(trayMenu_.get(), &QMenu::triggered, this, [this](QAction* action) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = action->objectName()] {
+                MenuCommand command{name};
+                HandleMessage(kMsgMenuCommand, 0, reinterpret_cast<intptr_t>(&command));
+            },
+            Qt::QueuedConnection);
+    });
     trayMenu_->popup(QCursor::pos() - QPoint(0, 50));
 }
 

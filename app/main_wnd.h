@@ -51,6 +51,8 @@ public:
     static constexpr int kTimerRestoreLayout = 1011;
     static constexpr int kTimerHeartbeat = 1031;
     static constexpr int kTimerTrayMenu = 1032;
+    // The tray icon's menu, in the skin.
+    static constexpr char kTrayMenuLayout[] = "XML/Menus/menu.xml";
 
     CMainWnd(ui::IDialogs& dialogs, ILightControlBus& lightBus);
     ~CMainWnd() override;

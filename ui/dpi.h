@@ -11,6 +11,8 @@ public:
     static int Checked(int dpi, const char* complaint);
     static int Current();
     static void SetAll(int dpi);  // applies to every window
+    // A length laid out for 96 DPI, at the current DPI.
+    static int Scale(int px);
 };
 
 }  // namespace r88::ui

@@ -20,6 +20,7 @@
 
 #include "macro/macro_store.h"
 #include "macro/qt/macro_page.h"
+#include "ui/controls/redio_macro_button_ui.h"
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
@@ -334,6 +335,8 @@ void CMacroControlUI::ShowRecording(bool recording) {
         SetEnabled(w, !recording);
     SetEnabled(c_->start, !recording && !editor_.Macros().empty());
     SetEnabled(c_->stop, recording);
+    // The record button blinks for as long as a recording runs.
+    if (auto* record = qobject_cast<ui::CRedioMacroButtonUI*>(c_->start)) record->SetBlinking(recording);
 }
 
 void CMacroControlUI::RebuildRows() {

@@ -33,6 +33,11 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
         {"colorpallet", "r88::CColorPalletUI"},
         {"MacroControl", "r88::CMacroControlUI"},
         {"mousepointercontrolui", "r88::CMousePointerPanelUI"},
+        {"wnd", "r88::ui::CWndUI"},
+        {"ChartView", "r88::ui::CChartViewUI"},
+        {"CloudShareListItemUI", "r88::ui::CCloudShareListItemUI"},
+        {"RedioMacroButton", "r88::ui::CRedioMacroButtonUI"},
+        {"HandImgButton", "r88::ui::CHandImgButtonUI"},
         {"Select_Panel", nullptr},
         {"SelectPanelX", nullptr},
         {"", nullptr},
@@ -47,7 +52,7 @@ TEST_F(SkinTest, TagTableIgnoresCaseAndRefusesUnknownNames) {
             EXPECT_STREQ(w->metaObject()->className(), c.className) << c.tag;
         }
     }
-    EXPECT_EQ(CLayoutTagTable::Entries().size(), 32u);
+    EXPECT_EQ(CLayoutTagTable::Entries().size(), 35u);
 }
 
 TEST_F(SkinTest, SubLayoutTagsBuildTheirLayoutWithTheSameTable) {

@@ -2,9 +2,13 @@
 
 #include <QPainter>
 
+#include "ui/dpi.h"
+
 namespace r88::ui {
 
-CCircleProgressUI::CCircleProgressUI(QWidget* parent) : QProgressBar(parent) { setTextVisible(false); }
+CCircleProgressUI::CCircleProgressUI(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+}
 
 double CCircleProgressUI::SweepDegrees() const {
     const int span = maximum() - minimum();
@@ -26,7 +30,8 @@ void CCircleProgressUI::paintEvent(QPaintEvent*) {
         p.drawPie(r, static_cast<int>(-90.0 * 16), static_cast<int>(-sweep * 16));
     }
     p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xFF));
-    p.drawEllipse(r.adjusted(10, 10, -10, -10));
+    const int inset = CToolkitDpi::Scale(10);
+    p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
 }
 
 }  // namespace r88::ui
