@@ -91,7 +91,7 @@ completion=$(bash -c '
         read -ra COMP_WORDS <<<"${line%|}"; COMP_WORDS+=(""); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
         COMPREPLY=(); _r88ctl; echo "${COMPREPLY[*]}"
     done' _ "$stage/share/bash-completion/completions/r88ctl")
-expected_completion="list info apply read dump macro render --simulate --sim-state --trace --help
+expected_completion="list info apply read dump macro sound render --simulate --sim-state --trace --help
 keyboard mouse mousepad headset --help
 keyboard mouse mousepad headset --help"
 [ "$completion" = "$expected_completion" ] || fail "the completion offers: $completion"

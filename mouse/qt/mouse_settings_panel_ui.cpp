@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 
+#include "ui/control_values.h"
 #include "ui/find_control.h"
 
 namespace r88 {
@@ -15,17 +16,9 @@ namespace r88 {
 namespace {
 constexpr int kStages = static_cast<int>(kMouseDpiStages);
 
-QString Numbered(const char* prefix, int n) {
-    return QString::fromLatin1(prefix) + QString::number(n);
-}
-
-// The n of "<prefix>n" for n in 0..count-1, or -1.
+// "<prefix>n" for n in 0..count-1: its n, else -1.
 int Index(const QString& name, const char* prefix, int count) {
-    const QLatin1String p(prefix);
-    if (!name.startsWith(p)) return -1;
-    bool ok = false;
-    const int n = name.mid(p.size()).toInt(&ok);
-    return ok && n >= 0 && n < count && name == Numbered(prefix, n) ? n : -1;
+    return ui::NumberOfName(name, prefix, 0, count - 1);
 }
 
 void SetText(QLineEdit* edit, std::uint32_t value) {
@@ -34,21 +27,6 @@ void SetText(QLineEdit* edit, std::uint32_t value) {
     edit->setText(QString::number(value));  // also clears the modified flag
 }
 
-void SetSlider(QSlider* slider, int value) {
-    if (slider == nullptr) return;
-    const QSignalBlocker block(slider);
-    slider->setValue(value);
-}
-
-void SetChecked(QAbstractButton* button, bool on) {
-    if (button == nullptr) return;
-    const QSignalBlocker block(button);
-    // A group with nothing selected needs its options free of each other while they are set.
-    const bool exclusive = button->autoExclusive();
-    button->setAutoExclusive(false);
-    button->setChecked(on);
-    button->setAutoExclusive(exclusive);
-}
 }  // namespace
 
 CMouseSettingsPanelUI::CMouseSettingsPanelUI(QWidget* parent) : QWidget(parent) {
@@ -57,7 +35,7 @@ CMouseSettingsPanelUI::CMouseSettingsPanelUI(QWidget* parent) : QWidget(parent) 
 
 template <class T>
 T* CMouseSettingsPanelUI::Find(const char* prefix, int n) const {
-    return ui::FindControl<T>(const_cast<CMouseSettingsPanelUI*>(this), Numbered(prefix, n));
+    return ui::FindControl<T>(const_cast<CMouseSettingsPanelUI*>(this), ui::NumberedName(prefix, n));
 }
 
 template <class T>
@@ -99,7 +77,7 @@ void CMouseSettingsPanelUI::ApplyScale(const DpiScale& scale) {
 }
 
 void CMouseSettingsPanelUI::SelectOption(const char* prefix, int count, int index) {
-    for (int n = 0; n < count; ++n) SetChecked(Find<QAbstractButton>(prefix, n), n == index);
+    for (int n = 0; n < count; ++n) ui::ShowChecked(Find<QAbstractButton>(prefix, n), n == index);
 }
 
 void CMouseSettingsPanelUI::Show() {
@@ -130,7 +108,7 @@ void CMouseSettingsPanelUI::ShowStage(int n, const DpiStage* stage, bool active)
     // Each stage shows its own switch; a stage the list lacks reaches the mouse as zeros (off).
     ShowStageSwitch(n, stage != nullptr && stage->enabled != 0);
     ShowStep(n, ClampStep(scale_, stage != nullptr ? stage->dpiX : 0));
-    SetChecked(Find<QAbstractButton>(kRankPrefix, n), active);
+    ui::ShowChecked(Find<QAbstractButton>(kRankPrefix, n), active);
     if (auto* swatch = Find<QWidget>(kColourPrefix, n)) {
         const QColor c = stage != nullptr ? QColor(stage->red, stage->green, stage->blue) : QColor(Qt::black);
         swatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name(QColor::HexRgb)));
@@ -139,13 +117,13 @@ void CMouseSettingsPanelUI::ShowStage(int n, const DpiStage* stage, bool active)
 
 void CMouseSettingsPanelUI::ShowStageSwitch(int n, bool on) {
     if (auto* row = Find<QWidget>(kStageLayoutPrefix, n)) row->setEnabled(on);
-    SetChecked(Find<QAbstractButton>(kEnablePrefix, n), on);
+    ui::ShowChecked(Find<QAbstractButton>(kEnablePrefix, n), on);
 }
 
 void CMouseSettingsPanelUI::ShowStep(int n, std::uint16_t step) {
-    SetSlider(Find<QSlider>(kSliderPrefix, n), step);
+    ui::ShowSliderValue(Find<QSlider>(kSliderPrefix, n), step);
     SetText(Find<QLineEdit>(kEditPrefix, n), StageDpi(scale_, step));
-    SetSlider(Find<QSlider>(kRawSliderPrefix, n), step);
+    ui::ShowSliderValue(Find<QSlider>(kRawSliderPrefix, n), step);
     SetText(Find<QLineEdit>(kRawEditPrefix, n), step);
 }
 
@@ -168,7 +146,7 @@ void CMouseSettingsPanelUI::ShowActiveStage(int n) {
 }
 
 void CMouseSettingsPanelUI::ShowLiftOffIndicator(const IMouseSettingsPage::SettingsHead& head) {
-    SetSlider(Find<QSlider>(kLiftOffIndicator), head[kLiftOffByte] != 0 ? 1 : 0);
+    ui::ShowSliderValue(Find<QSlider>(kLiftOffIndicator), head[kLiftOffByte] != 0 ? 1 : 0);
 }
 
 void CMouseSettingsPanelUI::ShowTab(int n) {
