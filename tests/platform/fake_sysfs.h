@@ -29,6 +29,37 @@ public:
     bool SendOutputReport(int, std::span<const uint8_t>) override { return false; }
 };
 
+// Node n in the sysfs tree at root as the kernel lays it out:
+// class/hidraw/hidrawN/device -> the HID device, inside the USB interface
+// (none given: directly inside the USB device), inside the USB device.
+inline void WriteHidrawNode(const std::filesystem::path& root, int n, uint16_t vid, uint16_t pid,
+                            std::optional<int> interfaceNumber, std::span<const uint8_t> descriptor) {
+    namespace fs = std::filesystem;
+    const auto write = [](const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    const fs::path usbDevice = root / "devices" / ("usb" + std::to_string(n));
+    fs::path parent = usbDevice;
+    if (interfaceNumber) {
+        parent = usbDevice / ("1-" + std::to_string(n) + ":1." + std::to_string(*interfaceNumber));
+        fs::create_directories(parent);
+        write(parent / "bInterfaceNumber", "0" + std::to_string(*interfaceNumber) + "\n");
+        write(usbDevice / "bcdDevice", "0107\n");
+    }
+    char hidName[64];
+    std::snprintf(hidName, sizeof hidName, "0003:%04X:%04X.%04X", vid, pid, n);
+    const fs::path hid = parent / hidName;
+    fs::create_directories(hid);
+    char uevent[128];
+    std::snprintf(uevent, sizeof uevent, "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test\n", vid,
+                  pid);
+    write(hid / "uevent", uevent);
+    write(hid / "report_descriptor", std::string(descriptor.begin(), descriptor.end()));
+    const fs::path node = root / "class" / "hidraw" / ("hidraw" + std::to_string(n));
+    fs::create_directories(node);
+    fs::create_directory_symlink(hid, node / "device");
+}
+
 class FakeSysfs {
 public:
     explicit FakeSysfs(const std::string& name)
@@ -43,25 +74,7 @@ public:
     // class/hidraw/hidrawN/device -> the HID device, inside the USB interface.
     void AddNode(int n, uint16_t vid, uint16_t pid, int interfaceNumber,
                  std::span<const uint8_t> descriptor) {
-        namespace fs = std::filesystem;
-        const fs::path usbDevice = root_ / "devices" / ("usb" + std::to_string(n));
-        const fs::path parent =
-            usbDevice / ("1-" + std::to_string(n) + ":1." + std::to_string(interfaceNumber));
-        fs::create_directories(parent);
-        Write(parent / "bInterfaceNumber", "0" + std::to_string(interfaceNumber) + "\n");
-        Write(usbDevice / "bcdDevice", "0107\n");
-        char hidName[64];
-        std::snprintf(hidName, sizeof hidName, "0003:%04X:%04X.%04X", vid, pid, n);
-        const fs::path hid = parent / hidName;
-        fs::create_directories(hid);
-        char uevent[128];
-        std::snprintf(uevent, sizeof uevent, "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test\n",
-                      vid, pid);
-        Write(hid / "uevent", uevent);
-        Write(hid / "report_descriptor", std::string(descriptor.begin(), descriptor.end()));
-        const fs::path node = root_ / "class" / "hidraw" / ("hidraw" + std::to_string(n));
-        fs::create_directories(node);
-        fs::create_directory_symlink(hid, node / "device");
+        WriteHidrawNode(root_, n, vid, pid, interfaceNumber, descriptor);
     }
 
     // The backend on this tree whose every node open is refused.
@@ -71,10 +84,6 @@ public:
     }
 
 private:
-    static void Write(const std::filesystem::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
     std::filesystem::path root_;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/trace.h"
 #include "sim/report_descriptors.h"
 #include "sim/simulated_setup.h"
+#include "tests/platform/fake_sysfs.h"
 
 namespace r88 {
 namespace {
@@ -92,26 +93,7 @@ protected:
 
     void AddNode(int n, uint16_t vid, uint16_t pid, std::optional<int> interfaceNumber,
                  std::span<const uint8_t> descriptor) {
-        fs::path usbDevice = root_ / "devices" / ("usb" + std::to_string(n));
-        fs::path parent = usbDevice;
-        if (interfaceNumber) {
-            parent = usbDevice / ("1-" + std::to_string(n) + ":1." + std::to_string(*interfaceNumber));
-            fs::create_directories(parent);
-            Write(parent / "bInterfaceNumber", "0" + std::to_string(*interfaceNumber) + "\n");
-            Write(usbDevice / "bcdDevice", "0107\n");
-        }
-        char hidName[64];
-        std::snprintf(hidName, sizeof hidName, "0003:%04X:%04X.%04X", vid, pid, n);
-        const fs::path hid = parent / hidName;
-        fs::create_directories(hid);
-        char uevent[128];
-        std::snprintf(uevent, sizeof uevent, "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test\n",
-                      vid, pid);
-        Write(hid / "uevent", uevent);
-        Write(hid / "report_descriptor", std::string(descriptor.begin(), descriptor.end()));
-        const fs::path node = root_ / "class" / "hidraw" / ("hidraw" + std::to_string(n));
-        fs::create_directories(node);
-        fs::create_directory_symlink(hid, node / "device");
+        test::WriteHidrawNode(root_, n, vid, pid, interfaceNumber, descriptor);
         access_->nodes["/dev/hidraw" + std::to_string(n)] = {
             vid, pid, {descriptor.begin(), descriptor.end()}};
     }
@@ -122,10 +104,6 @@ protected:
         fake_ = access.get();
         return std::make_shared<HidrawBackend>(HidrawBackendOptions{root_.string(), "/dev"},
                                                std::move(access));
-    }
-
-    static void Write(const fs::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
     }
 
     fs::path root_;
