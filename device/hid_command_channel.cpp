@@ -243,7 +243,8 @@ int CHidCommandChannel::CMD_BEGIN() {
 }
 
 int CHidCommandChannel::CMD_END() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kEndCommandDelayMs));
+    if (const int delay = endDelayMs_.load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     return Noted("CMD_END", SinglePacket(kCmdEnd, 0, 0, {}));
 }
 

@@ -97,6 +97,9 @@ public:
     void SetSyncLighting(bool on) { syncLighting_.store(on); }
     // True while an Exchange runs on this channel (light chunks are then dropped).
     bool IsBusy() const { return busy_.load() > 0; }
+    // The pause before CMD_END's packet, kEndCommandDelayMs unless changed; a
+    // device answered from memory (the fuzz targets' fake one) needs none.
+    void SetEndDelayMs(int ms) { endDelayMs_.store(ms < 0 ? 0 : ms); }
 
     // Size of the key table that the table commands move: 512 at construction.
     // False and no change when n > 512.
@@ -185,6 +188,7 @@ private:
     std::mutex commandLock_;
     std::mutex streamLock_;
     std::atomic<bool> slow_{false};
+    std::atomic<int> endDelayMs_{kEndCommandDelayMs};
     // Taken alone, never while another lock is taken under it.
     mutable std::mutex failureLock_;
     CommandFailure firstFailure_;

@@ -1,5 +1,6 @@
 #include "device/notification_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "device/hid_command_set.h"
@@ -22,9 +23,32 @@ std::optional<NotificationEvent> DecodeNotification(uint16_t code, bool keyEvent
     return e;
 }
 
+std::optional<NotificationEvent> DecodeNotificationReport(CHidDevice& hid, std::span<const uint8_t> received,
+                                                          bool keyEvents) {
+    const size_t length = hid.Caps().inputReportByteLength;
+    if (length == 0 || received.empty()) return std::nullopt;
+    // hidraw hands a report over as long as it came, not padded to the
+    // collection's longest report: the rest stays zero, and a longer report
+    // is cut.
+    std::vector<uint8_t> report(length, 0);
+    std::copy_n(received.begin(), std::min(received.size(), length), report.begin());
+
+    std::vector<HidDataItem> items(hid.InputItems().begin(), hid.InputItems().end());
+    if (items.empty() || !hid.UnpackInputReport(items, report)) return std::nullopt;
+    const HidDataItem& first = items.front();
+    if (!first.isSet) return std::nullopt;
+    const uint16_t code = first.isButton ? (first.usages.empty() ? 0 : first.usages.front())
+                                         : static_cast<uint16_t>(first.value);
+    Trace(kTraceNotifyReport);
+    const std::optional<NotificationEvent> event = DecodeNotification(code, keyEvents);
+    if (event && event->kind == NotificationEvent::Kind::kSyncRequest) Trace(kTraceSyncRequest);
+    return event;
+}
+
 CNotificationReader::CNotificationReader() : CNotificationReader(CurrentHidBackend()) {}
 
-CNotificationReader::CNotificationReader(std::shared_ptr<IHidBackend> backend) : channel_(std::move(backend)) {}
+CNotificationReader::CNotificationReader(std::shared_ptr<IHidBackend> backend)
+    : channel_(std::move(backend)) {}
 
 CNotificationReader::~CNotificationReader() {
     CloseNotifications();
@@ -64,22 +88,10 @@ bool CNotificationReader::ReadOne() {
     if (length == 0) return true;
     std::vector<uint8_t> report(length, 0);
     size_t got = 0;
-    // hidraw hands a report over as long as it came, not padded to the
-    // collection's longest report: the rest of the buffer stays zero, and a
-    // longer report is cut to the buffer.
     if (!hid.Read(report.data(), report.size(), kHidInfinite, &got) || got == 0) return true;
-
-    std::vector<HidDataItem> items(hid.InputItems().begin(), hid.InputItems().end());
-    if (items.empty() || !hid.UnpackInputReport(items, report)) return true;
-    const HidDataItem& first = items.front();
-    if (!first.isSet) return true;
-    const uint16_t code = first.isButton ? (first.usages.empty() ? 0 : first.usages.front())
-                                         : static_cast<uint16_t>(first.value);
-    Trace(kTraceNotifyReport);
-    const std::optional<NotificationEvent> event = DecodeNotification(code, keyEvents_);
-    if (!event) return true;
-    if (event->kind == NotificationEvent::Kind::kSyncRequest) Trace(kTraceSyncRequest);
-    if (handler_) handler_(*event);
+    const std::optional<NotificationEvent> event =
+        DecodeNotificationReport(hid, std::span(report).first(std::min(got, report.size())), keyEvents_);
+    if (event && handler_) handler_(*event);
     return true;
 }
 

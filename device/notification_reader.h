@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "device/hid_command_channel.h"
@@ -49,6 +50,15 @@ struct NotificationEvent {
 // One decoded code; nothing for codes that mean nothing, and for key codes
 // when key events are off.
 std::optional<NotificationEvent> DecodeNotification(uint16_t code, bool keyEvents);
+
+// One report as it was read on the opened notification interface `hid`
+// (report id at byte 0, as long as it came): padded with zeros or cut to the
+// collection's input report length, decoded through the interface's input
+// slots, and the first slot's usage (buttons) or value is the code. Nothing
+// when the report decodes to no code or the code means nothing. Writes the
+// reader's trace lines.
+std::optional<NotificationEvent> DecodeNotificationReport(CHidDevice& hid, std::span<const uint8_t> received,
+                                                          bool keyEvents);
 
 class CNotificationReader {
 public:

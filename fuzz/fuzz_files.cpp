@@ -39,4 +39,17 @@ std::string WriteInputFile(const std::string& name, const std::uint8_t* data, st
     return path;
 }
 
+std::string FreshFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(Folder()) / name;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    return folder.string() + "/";
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
 }  // namespace r88::fuzz

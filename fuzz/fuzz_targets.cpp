@@ -6,9 +6,14 @@ namespace r88::fuzz {
 
 std::span<const FuzzTarget> FuzzTargets() {
     static constexpr std::array kTargets{
-        FuzzTarget{"hid_descriptor", FuzzHidDescriptor},     FuzzTarget{"sound_text", FuzzSoundText},
-        FuzzTarget{"profile_document", FuzzProfileDocument}, FuzzTarget{"macro_file", FuzzMacroFile},
+        FuzzTarget{"hid_descriptor", FuzzHidDescriptor},
+        FuzzTarget{"sound_text", FuzzSoundText},
+        FuzzTarget{"profile_document", FuzzProfileDocument},
+        FuzzTarget{"macro_file", FuzzMacroFile},
         FuzzTarget{"update_response", FuzzUpdateResponse},
+        FuzzTarget{"command_reply", FuzzCommandReply},
+        FuzzTarget{"notification_report", FuzzNotificationReport},
+        FuzzTarget{"data_files", FuzzDataFiles},
     };
     return kTargets;
 }

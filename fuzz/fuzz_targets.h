@@ -20,5 +20,8 @@ void FuzzSoundText(const std::uint8_t* data, std::size_t size);
 void FuzzProfileDocument(const std::uint8_t* data, std::size_t size);
 void FuzzMacroFile(const std::uint8_t* data, std::size_t size);
 void FuzzUpdateResponse(const std::uint8_t* data, std::size_t size);
+void FuzzCommandReply(const std::uint8_t* data, std::size_t size);
+void FuzzNotificationReport(const std::uint8_t* data, std::size_t size);
+void FuzzDataFiles(const std::uint8_t* data, std::size_t size);
 
 }  // namespace r88::fuzz

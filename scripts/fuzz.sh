@@ -17,7 +17,8 @@ seconds=${1:-120}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(hid_descriptor sound_text profile_document macro_file update_response)
+  targets=(hid_descriptor sound_text profile_document macro_file update_response command_reply
+    notification_report data_files)
 fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
