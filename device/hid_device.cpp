@@ -5,8 +5,10 @@
 namespace r88 {
 
 namespace {
-// Usage lists of all button slots together; a descriptor that asks for more
-// (thousands of button fields) is not a device we talk to.
+// Usage lists of all button slots and the value slots together (one per
+// usage of a value capability); a descriptor that asks for more (thousands
+// of fields) is not a device we talk to, and would cost every report a walk
+// over all of them.
 constexpr size_t kMaxSlotUsages = 1u << 16;
 }  // namespace
 
@@ -130,6 +132,11 @@ bool CHidDevice::LoadCaps() {
             state.items.push_back(std::move(item));
         }
         for (const HidCapability& cap : info.valueCaps) {
+            slotUsages += cap.usageMax >= cap.usageMin ? size_t{cap.usageMax} - cap.usageMin + 1 : 0;
+            if (slotUsages > kMaxSlotUsages) {
+                TraceF("HID: %s refused, its values need too many decoding slots", path_.c_str());
+                return false;
+            }
             for (uint32_t u = cap.usageMin; u <= cap.usageMax; ++u) {
                 HidDataItem item;
                 item.usagePage = cap.usagePage;

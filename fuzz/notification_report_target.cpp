@@ -5,7 +5,8 @@
 // Byte 0: bits 0-1 choose the interface: 0 the keyboard's consumer
 // collection (key events on), 1 the same collection of a mouse or pad (key
 // events off), 2 the headset's interface, 3 a descriptor taken from the
-// input (a length byte, the descriptor, then a collection index byte);
+// input (its length in two bytes, low byte first, the descriptor, then a
+// collection index byte);
 // bits 2-7 the keyboard's effect id. Then reports, each a length byte and
 // its bytes.
 #include <algorithm>
@@ -58,9 +59,10 @@ void FuzzNotificationReport(const std::uint8_t* data, std::size_t size) {
             hid = headset;
             break;
         default: {
-            const std::size_t length = rest.empty() ? 0 : std::min<std::size_t>(rest[0], rest.size() - 1);
-            const std::span<const std::uint8_t> descriptor = rest.subspan(rest.empty() ? 0 : 1, length);
-            rest = rest.subspan(std::min(rest.size(), 1 + length));
+            if (rest.size() < 2) return;
+            const std::size_t length = std::min<std::size_t>(rest[0] | (rest[1] << 8), rest.size() - 2);
+            const std::span<const std::uint8_t> descriptor = rest.subspan(2, length);
+            rest = rest.subspan(2 + length);
             const std::size_t collection = rest.empty() ? 0 : rest[0];
             rest = rest.subspan(rest.empty() ? 0 : 1);
             std::shared_ptr<const HidReportDescriptor> parsed = ParsedDescriptor(descriptor);

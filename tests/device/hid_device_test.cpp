@@ -176,25 +176,48 @@ TEST_F(HidDeviceTest, UnpackInputReportDecodesValuesAndStopsOnAValueThatIsNotThe
     EXPECT_FALSE(device.UnpackInputReport(items, cut));
 }
 
-TEST(HidDevice, ADeviceWhoseButtonsNeedAbsurdlyManySlotsIsRefused) {
-    // Three reports of 16 runs of 2048 buttons each: 48 button capabilities,
-    // each of whose usage lists would hold 98304 usages.
-    std::vector<uint8_t> d = {0x05, 0x09, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00,
-                              0x25, 0x01, 0x75, 0x01, 0x96, 0x00, 0x08};
-    for (uint8_t id = 1; id <= 3; ++id) {
-        d.insert(d.end(), {0x85, id});
-        for (int run = 0; run < 16; ++run) d.insert(d.end(), {0x19, 0x01, 0x2A, 0x00, 0x08, 0x81, 0x02});
+TEST(HidDevice, ADeviceWhoseFieldsNeedAbsurdlyManySlotsIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> head;  // up to the report count
+        std::vector<uint8_t> run;   // one capability
+        int runsPerReport;
+        const char* trace;
+    };
+    const Case cases[] = {
+        // Three reports of 16 runs of 2048 buttons each: 48 button
+        // capabilities, each of whose usage lists would hold 98304 usages.
+        {"buttons",
+         {0x05, 0x09, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x96, 0x00, 0x08},
+         {0x19, 0x01, 0x2A, 0x00, 0x08, 0x81, 0x02},
+         16,
+         "refused, its buttons need too many decoding slots"},
+        // Three reports of one byte value per usage 0..64999: 195000 value slots.
+        {"values",
+         {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x96, 0xE8,
+          0xFD},
+         {0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x81, 0x02},
+         1,
+         "refused, its values need too many decoding slots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> d = c.head;
+        for (uint8_t id = 1; id <= 3; ++id) {
+            d.insert(d.end(), {0x85, id});
+            for (int run = 0; run < c.runsPerReport; ++run) d.insert(d.end(), c.run.begin(), c.run.end());
+        }
+        d.push_back(0xC0);
+        auto bus = std::make_shared<sim::SimHidBus>();
+        bus->Plug(std::make_shared<sim::SimDevice>(sim::SimDeviceModel{"fields", 0x1234, 0x0002, 0, {{0, d}}},
+                                                   nullptr));
+        ASSERT_EQ(bus->Paths().size(), 1u);  // the descriptor itself is well formed
+        TraceCapture trace;
+        CHidDevice device(bus);
+        EXPECT_FALSE(device.Open(bus->Paths()[0], true, true, true, false));
+        EXPECT_FALSE(device.IsOpen());
+        EXPECT_TRUE(trace.Contains(c.trace));
     }
-    d.push_back(0xC0);
-    auto bus = std::make_shared<sim::SimHidBus>();
-    bus->Plug(std::make_shared<sim::SimDevice>(sim::SimDeviceModel{"buttons", 0x1234, 0x0002, 0, {{0, d}}},
-                                               nullptr));
-    ASSERT_EQ(bus->Paths().size(), 1u);  // the descriptor itself is well formed
-    TraceCapture trace;
-    CHidDevice device(bus);
-    EXPECT_FALSE(device.Open(bus->Paths()[0], true, true, true, false));
-    EXPECT_FALSE(device.IsOpen());
-    EXPECT_TRUE(trace.Contains("refused, its buttons need too many decoding slots"));
 }
 
 // A pen whose report carries a 64-bit serial number shares its interface
