@@ -195,14 +195,15 @@ int OperationResult(Reports reports, int channel) {
     return channel;
 }
 
-// The waits a fault costs: a missing reply is read for twice, a wrong echo
-// once more after the first read, a stalled write once.
+// The waits a fault costs: a missing reply is read for twice (and a
+// sequence that carries on waits once more for it before its next packet), a
+// wrong echo once more after the first read, a stalled write once.
 std::chrono::milliseconds Budget(FaultKind kind) {
     using std::chrono::milliseconds;
     const milliseconds slack(1500);
     switch (kind) {
         case FaultKind::kNoReply:
-            return 2 * milliseconds(kCommandTimeoutMs) + slack;
+            return 3 * milliseconds(kCommandTimeoutMs) + slack;
         case FaultKind::kWrongEcho:
         case FaultKind::kStallWrite:
             return milliseconds(kCommandTimeoutMs) + slack;
