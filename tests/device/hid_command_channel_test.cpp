@@ -72,16 +72,13 @@ TEST_F(CommandChannelTest, BeginSendsASealedPacketAndTracesRequestAndReply) {
     EXPECT_TRUE(keyboard_->Firmware().InSession());
 
     const std::string zeros =
-        "00 00 00 00   00 00 00 00   00 00 00 00   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 "
-        "00 00\n";
+        "00 00 00 00   00 00 00 00   00 00 00 00   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00\n";
     EXPECT_EQ(trace.Text(),
               "命令\n"
-              "04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  "
-              "00 00 00 00\n" +
+              "04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00\n" +
                   zeros +
                   "返回\n"
-                  "04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 "
-                  "00  00 00 00 00\n" +
+                  "04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00\n" +
                   zeros);
 }
 
@@ -96,10 +93,7 @@ TEST_F(CommandChannelTest, BlocksGoInChunksOf56WithTheirOffsets) {
     const Case cases[] = {
         {"exactly one chunk", 56, 0, {{kCmdWriteData, 56, 0}}},
         {"one byte more", 57, 0, {{kCmdWriteData, 56, 0}, {kCmdWriteData, 1, 56}}},
-        {"from a start offset",
-         120,
-         0x40,
-         {{kCmdWriteData, 56, 0x40}, {kCmdWriteData, 56, 0x78}, {kCmdWriteData, 8, 0xB0}}},
+        {"from a start offset", 120, 0x40, {{kCmdWriteData, 56, 0x40}, {kCmdWriteData, 56, 0x78}, {kCmdWriteData, 8, 0xB0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,26 +158,14 @@ TEST_F(CommandChannelTest, FaultsEndTheCommandAtTheirChunk) {
         size_t bytesWritten;  // of the 120-byte block, counted from the start
     };
     const Case cases[] = {
-        {"status 0xFE in chunk 2",
-         {.kind = FaultKind::kStatus, .command = kCmdWriteData, .chunk = 1, .status = 0xFE},
-         kResultOutOfRange,
-         2,
-         56},
-        {"status 0xFF in chunk 1",
-         {.kind = FaultKind::kStatus, .command = kCmdWriteData, .chunk = 0, .status = 0xFF},
-         kResultRejected,
-         1,
-         0},
-        {"a stray reply before the right one",
-         {.kind = FaultKind::kStrayReplyFirst, .command = kCmdWriteData, .chunk = 1},
-         kResultOk,
-         3,
-         120},
-        {"unplugged in chunk 2",
-         {.kind = FaultKind::kUnplug, .command = kCmdWriteData, .chunk = 1},
-         kResultWriteFailed,
-         2,
-         56},
+        {"status 0xFE in chunk 2", {.kind = FaultKind::kStatus, .command = kCmdWriteData, .chunk = 1, .status = 0xFE},
+         kResultOutOfRange, 2, 56},
+        {"status 0xFF in chunk 1", {.kind = FaultKind::kStatus, .command = kCmdWriteData, .chunk = 0, .status = 0xFF},
+         kResultRejected, 1, 0},
+        {"a stray reply before the right one", {.kind = FaultKind::kStrayReplyFirst, .command = kCmdWriteData, .chunk = 1},
+         kResultOk, 3, 120},
+        {"unplugged in chunk 2", {.kind = FaultKind::kUnplug, .command = kCmdWriteData, .chunk = 1},
+         kResultWriteFailed, 2, 56},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,8 +182,7 @@ TEST_F(CommandChannelTest, FaultsEndTheCommandAtTheirChunk) {
         EXPECT_EQ(channel_.CMD_WRITE_DATA(block, 0), c.result);
         EXPECT_EQ(SentPackets().size(), c.packetsSent);
         const std::vector<uint8_t> memory = keyboard_->Memory(SimMemory::kData);
-        EXPECT_TRUE(std::equal(block.begin(), block.begin() + static_cast<ptrdiff_t>(c.bytesWritten),
-                               memory.begin()));
+        EXPECT_TRUE(std::equal(block.begin(), block.begin() + static_cast<ptrdiff_t>(c.bytesWritten), memory.begin()));
         EXPECT_TRUE(std::equal(memory.begin() + static_cast<ptrdiff_t>(c.bytesWritten), memory.begin() + 120,
                                before.begin() + static_cast<ptrdiff_t>(c.bytesWritten)));
     }
