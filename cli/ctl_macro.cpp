@@ -239,9 +239,11 @@ int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::os
 
     out << "macros: " << store.LoadMacroList().size() << " (" << imageBytes << " bytes)\n";
     if (result == -1) {
-        if (kind == kDeviceKeyboard)
+        // A command that failed is named already; else the image could not be
+        // built (or, for the mouse, the link went while sending).
+        if (code == 0 && kind == kDeviceKeyboard)
             err << "r88ctl: keyboard: the macro image could not be built; no macros written\n";
-        else if (code == 0)  // a command that failed is named already; else the link went while sending
+        else if (code == 0)
             err << "r88ctl: mouse: the macro image could not be built or sent; no macros written\n";
         code = 1;
     } else if (result > 0) {

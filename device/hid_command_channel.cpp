@@ -82,6 +82,7 @@ CHidCommandChannel::~CHidCommandChannel() {
 bool CHidCommandChannel::OpenHid(const std::string& path) {
     std::lock_guard io(ioLock_);
     const bool opened = hid_.Open(path, true, true, true, false);
+    replyOwed_ = false;
     open_.store(opened);
     return opened;
 }
@@ -114,6 +115,7 @@ int CHidCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uin
     bool written = false;
     {
         std::lock_guard io(ioLock_);
+        if (replyOwed_) DropOwedReply(timeout);
         written = hid_.Write(packet.data(), packet.size(), timeout);
     }
     if (!written) return kResultWriteFailed;
@@ -122,17 +124,31 @@ int CHidCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uin
     size_t got = 0;
     {
         std::lock_guard io(ioLock_);
+        bool answered = false;
         // A foreign reply (a light stream's, or a late one) may come first: one more read absorbs it.
         for (int attempt = 0; attempt < 2; ++attempt) {
             std::fill(reply.begin(), reply.end(), uint8_t{0});
             got = 0;
             result = hid_.Read(reply.data(), reply.size(), timeout, &got) ? kResultOk : kResultNoReply;
+            answered = answered || result == kResultOk;
             if (reply.size() > kPacketCommand && reply[kPacketCommand] == packet[kPacketCommand]) break;
         }
+        // Nothing came back in time: the reply may still be on its way.
+        replyOwed_ = !answered;
     }
     if (bytesRead) *bytesRead = got;
     TracePacket(kTraceReply, reply);
     return result;
+}
+
+void CHidCommandChannel::DropOwedReply(int timeout) {
+    Packet stale{};
+    size_t got = 0;
+    // The first report waits for the late reply; whatever else is queued goes with it.
+    bool read = hid_.Read(stale.data(), stale.size(), timeout, &got);
+    for (size_t dropped = 0; read && dropped < kStaleReportLimit; ++dropped)
+        read = hid_.Read(stale.data(), stale.size(), 0, &got);
+    replyOwed_ = false;
 }
 
 int CHidCommandChannel::ExchangeQuick(std::span<const uint8_t> request, std::span<uint8_t> reply,

@@ -113,7 +113,9 @@ public:
     // from the request's, reads once more. Returns 1 when the last read
     // completed, 0 when it failed or the channel is closed (nothing sent, nothing
     // traced), -1 when the write failed (nothing read). `bytesRead` gets the
-    // length of the last read; reply bytes past it are zero.
+    // length of the last read; reply bytes past it are zero. After an Exchange
+    // that read nothing at all, the next one first waits up to one time-out
+    // for that late reply and drops it.
     int Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t* bytesRead = nullptr);
     // Light streaming only: one write and one read, 1000 ms each, no echo
     // matching, no trace. While an earlier report is still inside the device
@@ -176,6 +178,13 @@ private:
                 Via via);
     // One packet by its path and locks; `dropped` when a light rule kept it back.
     int SendPacket(const Packet& packet, Via via, Packet& reply, size_t& got, Drop& dropped);
+    // Under ioLock, before a request: a packet whose reply did not come in
+    // time may still be answered, and that late reply echoes the same
+    // command id as the next packet of that command would. It is read and
+    // dropped first (waiting at most `timeout` for it), so it is never taken
+    // for the reply to a later packet.
+    void DropOwedReply(int timeout);
+    static constexpr size_t kStaleReportLimit = 64;
     // Keeps `function` as the first failure when `result` is not 1; returns `result`.
     int Noted(const char* function, int result);
 
@@ -189,6 +198,7 @@ private:
     std::mutex streamLock_;
     std::atomic<bool> slow_{false};
     std::atomic<int> endDelayMs_{kEndCommandDelayMs};
+    bool replyOwed_ = false;  // under ioLock: the last Exchange read no reply at all
     // Taken alone, never while another lock is taken under it.
     mutable std::mutex failureLock_;
     CommandFailure firstFailure_;

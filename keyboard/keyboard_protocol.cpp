@@ -5,6 +5,8 @@
 namespace r88 {
 namespace {
 
+constexpr int kMacroNotWritten = -1;
+
 // Keeps the first result that was not 1.
 void Note(int& first, int result) {
     if (first == kResultOk && result != kResultOk) first = result;
@@ -109,11 +111,15 @@ int CKeyboardProtocol::WriteMacros(const MacroImageBuilder& build) {
     const bool open = channel_.IsOpen();
     if (open) ReadInfo();
     std::vector<uint8_t> image;
-    const int result = build ? build(MacroCapacity(), image) : -1;
-    if (open) channel_.CMD_BEGIN();
-    if (open && result == 0 && !image.empty()) channel_.CMD_WRITE_MACRO(image);
-    channel_.CMD_END();
-    return result;
+    const int result = build ? build(MacroCapacity(), image) : kMacroNotWritten;
+    const bool sending = open && result == 0 && !image.empty();
+    int sent = kResultOk;
+    if (open) Note(sent, channel_.CMD_BEGIN());
+    if (sending) Note(sent, channel_.CMD_WRITE_MACRO(image));
+    Note(sent, channel_.CMD_END());
+    // An image that did not reach the keyboard whole counts as not written,
+    // so the page reports the failure instead of a success.
+    return sending && sent != kResultOk ? kMacroNotWritten : result;
 }
 
 int CKeyboardProtocol::SetAllKeyLights(bool on) {

@@ -64,7 +64,8 @@ public:
 
     // The information block (only while open), the image built for its
     // capacity, begin and the image (only while open and when the builder
-    // gave 0), end. Returns the builder's result.
+    // gave 0), end. Returns the builder's result, or -1 when an image was
+    // sent and a command of the write did not return 1.
     int WriteMacros(const MacroImageBuilder& build);
 
     // The whole light mask, all on or all off.

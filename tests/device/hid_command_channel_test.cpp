@@ -262,6 +262,27 @@ TEST_F(CommandChannelTest, AReplyThatNeverComesGivesZero) {
     EXPECT_EQ(channel_.CMD_BEGIN(), kResultOk);  // the next command is not confused by it
 }
 
+// A reply later than both reads arrives while the next packet of the same
+// command waits for its own, with the same echo: it is dropped, not taken
+// for that packet's reply (which would shift every read after it by one).
+TEST_F(CommandChannelTest, AReplyLaterThanBothReadsIsNotTakenForTheNextOne) {
+    const std::vector<uint8_t> data = Pattern(16, 0x40);
+    ASSERT_TRUE(keyboard_->Firmware().WriteMemory(SimMemory::kData, 0, data));
+    keyboard_->Faults().Arm(
+        {.kind = FaultKind::kLateReply, .command = kCmdReadData, .delayMs = 2 * kCommandTimeoutMs + 300});
+    std::array<uint8_t, 8> first{};
+    EXPECT_EQ(channel_.CMD_READ_DATA(first, 0), kResultNoReply);
+
+    std::array<uint8_t, 8> second{};
+    EXPECT_EQ(channel_.CMD_READ_DATA(second, 8), kResultOk);
+    EXPECT_EQ(std::vector<uint8_t>(second.begin(), second.end()),
+              std::vector<uint8_t>(data.begin() + 8, data.end()));
+    std::array<uint8_t, 8> third{};
+    EXPECT_EQ(channel_.CMD_READ_DATA(third, 0), kResultOk);
+    EXPECT_EQ(std::vector<uint8_t>(third.begin(), third.end()),
+              std::vector<uint8_t>(data.begin(), data.begin() + 8));
+}
+
 // A mouse on its receiver answers slowly: its channel waits 5000 ms, not 1000.
 TEST_F(CommandChannelTest, TheSlowChannelWaitsFiveSeconds) {
     channel_.SetSlow(true);
