@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "app/mp_device_power_ui.h"
+#include "device/device_tables.h"
 #include "device/qt/orvane_usb_device.h"
 #include "ui/control_timers.h"
 #include "ui/find_control.h"
@@ -22,6 +23,17 @@ namespace {
 const QString kSelectorName = QStringLiteral("device_select");
 const QString kSynchroName = QStringLiteral("synchro_device_select");
 const QString kNameLabelName = QStringLiteral("device_select_name");
+
+// The picture family of each device kind in "common/device_ico/", for items
+// whose layout names no pictures of its own (kinds sharing one layout).
+struct KindPictures {
+    int type;
+    const char* family;
+};
+constexpr KindPictures kKindPictures[] = {
+    {kDeviceKeyboard, "keyboard"}, {kDeviceMouse, "mouse"},     {kDeviceMouseReceiver, "mouse"},
+    {kDeviceMousePad, "mousepad"}, {kDeviceHeadset, "headset"},
+};
 
 // The skin draws these pictures as SVG; the design names stay as they are.
 QString SkinPicture(QString name) {
@@ -73,21 +85,27 @@ QLabel* CDeviceOptionUI::NameLabel() {
     return nameLabel_.data();
 }
 
+QString CDeviceOptionUI::SelectorPicture(bool synchro, bool selected) const {
+    const char* property = synchro ? (selected ? "synchroselectedimage" : "synchronormalimage")
+                                   : (selected ? "selectedimage" : "normalimage");
+    // The layout may name pictures of its own ("selectedimage", ...).
+    const QString named = this->property(property).toString();
+    if (!named.isEmpty()) return named;
+    const QString state =
+        QLatin1String(synchro ? "_synchro" : "") + QLatin1String(selected ? "_selected" : "_normal");
+    for (const KindPictures& kind : kKindPictures)
+        if (kind.type == type_)
+            return QStringLiteral("common/device_ico/") + QLatin1String(kind.family) + state +
+                   QStringLiteral(".png");
+    return QString::fromLatin1(synchro ? (selected ? kSynchroSelectedImage : kSynchroNormalImage)
+                                       : (selected ? kSelectedImage : kNormalImage));
+}
+
 void CDeviceOptionUI::ShowSelectorPicture() {
     QAbstractButton* s = selector_.data();
     if (s == nullptr) return;
     const bool synchro = synchroMark_ ? synchroMark_->isChecked() : false;
-    const bool selected = s->isChecked();
-    // The layout may name pictures of its own ("selectedimage", ...).
-    auto image = [this](const char* property, const char* fallback) {
-        const QString named = this->property(property).toString();
-        return named.isEmpty() ? QString::fromLatin1(fallback) : named;
-    };
-    const QString picture =
-        synchro ? (selected ? image("synchroselectedimage", kSynchroSelectedImage)
-                            : image("synchronormalimage", kSynchroNormalImage))
-                : (selected ? image("selectedimage", kSelectedImage) : image("normalimage", kNormalImage));
-    s->setIcon(QIcon(SkinPicture(picture)));
+    s->setIcon(QIcon(SkinPicture(SelectorPicture(synchro, s->isChecked()))));
     s->setIconSize(s->maximumSize().boundedTo(QSize(64, 64)));
 }
 
@@ -153,6 +171,7 @@ void CDeviceOptionUI::SetGroup(const QString& name) {
 void CDeviceOptionUI::SetKind(int type, int subType) {
     type_ = type;
     subType_ = subType;
+    if (Selector() != nullptr) ShowSelectorPicture();
 }
 
 void CDeviceOptionUI::SetName(const QString& text) {

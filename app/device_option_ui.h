@@ -38,7 +38,8 @@ public:
     static constexpr int kConnectedMs = 500;
     static constexpr int kPowerMs = 5000;
 
-    // Pictures of the selector when the layout names none.
+    // Pictures of the selector when neither the layout nor the item's kind
+    // names one.
     static constexpr char kSynchroSelectedImage[] = "common/device_ico/unknow_device_synchro_selected.png";
     static constexpr char kSynchroNormalImage[] = "common/device_ico/unknow_device_synchro_normal.png";
     static constexpr char kSelectedImage[] = "common/device_ico/unknow_device_selected.png";
@@ -61,6 +62,7 @@ public:
     // Puts the selector into the window's option group of that name: one
     // selected item at a time.
     void SetGroup(const QString& name);
+    // Also chooses the kind's pictures where the layout names none.
     void SetKind(int type, int subType);
     int GetType() const { return type_; }
     int GetSubType() const { return subType_; }
@@ -85,6 +87,9 @@ public:
     void OnTimer(int id);
 
     QAbstractButton* Selector();
+    // The selector's picture in a state: the layout's own, else that of the
+    // item's kind ("common/device_ico/mousepad_selected.png"), else the default.
+    QString SelectorPicture(bool synchro, bool selected) const;
 
 protected:
     // A click anywhere on the item selects it, as one on its selector does.

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/wait.h"
 #include "ui/find_control.h"
+#include "ui/skin_changed.h"
 #include "ui/skin_loader.h"
 
 namespace r88 {
@@ -100,6 +102,34 @@ TEST_F(DeviceStripTest, EveryKindGetsAHiddenItemAndAPageWithItsPicture) {
     // others are in the key list only.
     EXPECT_EQ(placed.size(), 112u);
     EXPECT_TRUE(Control(strip::kNoDeviceLink)->isVisible());
+}
+
+TEST_F(DeviceStripTest, EachKindShowsPicturesOfItsOwnThatTheSkinHas) {
+    // The mouse pad and the headset share the generic item layout; their kind
+    // chooses their pictures. No two kinds share a picture in any state.
+    QSet<QString> seen;
+    for (const CDeviceManager::Page& p : Devices().Pages()) {
+        for (const bool synchro : {false, true}) {
+            for (const bool selected : {false, true}) {
+                const QString picture = p.item->SelectorPicture(synchro, selected);
+                SCOPED_TRACE(picture.toStdString());
+                EXPECT_TRUE(ui::SkinPictureReadable(picture));
+                EXPECT_FALSE(picture.contains(QLatin1String("unknow_device")));
+                EXPECT_FALSE(seen.contains(picture)) << "row " << p.row;
+                seen.insert(picture);
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 20);
+    EXPECT_EQ(Item(kPadRow).SelectorPicture(true, false),
+              QStringLiteral("common/device_ico/mousepad_synchro_normal.png"));
+
+    // A kind without pictures of its own shows the default ones.
+    CDeviceOptionUI& pad = Item(kPadRow);
+    pad.SetKind(9, 0);
+    EXPECT_EQ(pad.SelectorPicture(false, true), QLatin1String(CDeviceOptionUI::kSelectedImage));
+    EXPECT_TRUE(ui::SkinPictureReadable(pad.SelectorPicture(true, false)));
+    pad.SetKind(kDeviceMousePad, 0);
 }
 
 TEST_F(DeviceStripTest, FirstConnectedIsSelectedAndTheNextVisibleTakesOverWhenItGoes) {
@@ -331,7 +361,8 @@ protected:
 // only when a frame changed what it shows, and at most once per display refresh.
 TEST_F(DeviceStripTest, ThePictureRepaintsOnlyChangedFramesOnlyWhereSeenAtDisplayRate) {
     Plug(sim::MakeEmulatedMousePad());
-    ASSERT_TRUE(test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
     COrvaneUSBDevice& pad = Device(kPadRow);
     CDeviceOptionUI& item = Item(kPadRow);
     ASSERT_TRUE(item.IsSelected());
@@ -410,7 +441,8 @@ TEST_F(DeviceStripTest, AGoneDeviceAndAStoppedManagerLeaveNoTimerArmed) {
         return false;
     };
     auto pad = Plug(sim::MakeEmulatedMousePad());
-    ASSERT_TRUE(test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
     Item(kPadRow).ArmTimer(CDeviceOptionUI::kTimerSyncRequest, 10'000);
     bus_->Unplug(pad);
     ASSERT_TRUE(test::WaitUntil([&] { return !Shown(kPadRow); }));
@@ -418,7 +450,8 @@ TEST_F(DeviceStripTest, AGoneDeviceAndAStoppedManagerLeaveNoTimerArmed) {
 
     // Stopped while the first read of a new connection is still pending.
     Plug(sim::MakeEmulatedKeyboard());
-    ASSERT_TRUE(test::WaitUntil([&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerConnected); }));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerConnected); }));
     wnd_->Exit();
     for (const CDeviceManager::Page& p : Devices().Pages()) EXPECT_FALSE(anyArmed(p.row)) << p.row;
     QTest::qWait(CDeviceOptionUI::kConnectedMs + 200);

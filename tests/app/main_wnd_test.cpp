@@ -1,5 +1,8 @@
 #include "app/main_wnd.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -237,6 +240,51 @@ TEST_F(MainWndTest, MenuCommandsAreKnownByNameNotByPlace) {
     EXPECT_TRUE(trace.Contains("退出测试"));
     EXPECT_TRUE(wnd_->Devices().Stopping());
     EXPECT_FALSE(wnd_->isVisible());
+}
+
+TEST_F(MainWndTest, TheTrayMenuIsWhatItsLayoutSays) {
+    // The items, their order, texts and commands, as the menu was opened.
+    auto open = [&] {
+        if (wnd_->TrayMenu() != nullptr) wnd_->TrayMenu()->close();
+        wnd_->HandleMessage(kMsgTrayIcon, 0, kTrayRightButtonUp);
+        EXPECT_TRUE(
+            test::WaitUntil([&] { return wnd_->TrayMenu() != nullptr && wnd_->TrayMenu()->isVisible(); }));
+        QStringList items;
+        for (QAction* a : wnd_->TrayMenu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-")
+                                       : a->objectName() + QLatin1Char('=') + a->text());
+        return items;
+    };
+    EXPECT_EQ(open(), QStringList{QStringLiteral("exit=Exit")});
+    wnd_->SetLanguage(1);
+    EXPECT_EQ(open(), QStringList{QStringLiteral("exit=退出")});
+    wnd_->SetLanguage(0);
+
+    // A skin of its own decides the items; an item with another command ends nothing.
+    QTemporaryDir skin;
+    ASSERT_TRUE(skin.isValid());
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(skin.filePath(name)).path());
+        QFile f(skin.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("res.xml"), "<Res/>");
+    write(QStringLiteral("XML/Menus/menu.xml"),
+          "<Menu><MenuElement name=\"settings\" text=\"tip_settings\"/><Separator/>"
+          "<MenuElement name=\"exit\" text=\"menu_exit\"/></Menu>");
+    ASSERT_TRUE(ui::CSkinResources::Instance().Load(skin.path()));
+    EXPECT_EQ(open(), (QStringList{QStringLiteral("settings=Settings"), QStringLiteral("-"),
+                                   QStringLiteral("exit=Exit")}));
+    wnd_->TrayMenu()->actions().front()->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(wnd_->Exiting());
+
+    // A layout that cannot be read still leaves the way out of the program.
+    write(QStringLiteral("XML/Menus/menu.xml"), "<NotAMenu/>");
+    EXPECT_EQ(open(), QStringList{QStringLiteral("exit=Exit")});
+    wnd_->TrayMenu()->close();
+    ASSERT_TRUE(ui::CSkinResources::Instance().Load(test::SourceDir() + QStringLiteral("/skin/")));
 }
 
 TEST_F(MainWndTest, ClosingHidesToATrayAndEndsTheProgramWithoutOne) {
