@@ -103,7 +103,7 @@ bool SimDevice::SendInputReport(uint16_t interfaceNumber, std::span<const uint8_
                 targets.push_back(std::move(c));
         }
     }
-    log_.Append({SimPacket::Direction::kToHost, interfaceNumber, false, {report.begin(), report.end()}});
+    log_.Append(SimPacket::Direction::kToHost, interfaceNumber, false, report);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
     for (auto& c : targets) c->Push(report, due);
     return true;
@@ -120,7 +120,7 @@ SimDevice::Delivery SimDevice::DeliverOutput(size_t interfaceIndex, std::span<co
     if (!Plugged() || interfaceIndex >= interfaces_.size()) return Delivery::kGone;
     const uint16_t number = interfaces_[interfaceIndex].number;
     if (firmware_ && !firmware_->TakesOutput(number, report)) return Delivery::kStalled;
-    log_.Append({SimPacket::Direction::kToDevice, number, controlPipe, {report.begin(), report.end()}});
+    log_.Append(SimPacket::Direction::kToDevice, number, controlPipe, report);
     if (firmware_) firmware_->OnOutputReport(*this, number, report, controlPipe);
     return Plugged() ? Delivery::kTaken : Delivery::kGone;
 }

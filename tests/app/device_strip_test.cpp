@@ -385,6 +385,19 @@ TEST_F(DeviceStripTest, ThePictureRepaintsOnlyChangedFramesOnlyWhereSeenAtDispla
             QTest::qWait(5);
         }
     };
+    // Lets repaints already asked for land (late on a loaded machine): waits
+    // until neither the picture nor the LED has drawn for 100 ms.
+    auto settle = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        std::int64_t seen = -1;
+        int paints = -1;
+        while (clock.elapsed() < 3000 && (item.PictureRepaints() != seen || led.count != paints)) {
+            seen = item.PictureRepaints();
+            paints = led.count;
+            QTest::qWait(100);
+        }
+    };
     struct Case {
         const char* state;
         std::function<void()> enter;
@@ -403,6 +416,7 @@ TEST_F(DeviceStripTest, ThePictureRepaintsOnlyChangedFramesOnlyWhereSeenAtDispla
         QTest::qWait(30);
         c.enter();
         QTest::qWait(30);
+        settle();
         const std::int64_t before = item.PictureRepaints();
         led.count = 0;
         animate(300);
@@ -423,6 +437,7 @@ TEST_F(DeviceStripTest, ThePictureRepaintsOnlyChangedFramesOnlyWhereSeenAtDispla
     wnd_->showNormal();
     wnd_->HandleMessage(kMsgActivate, 1, 0);
     QTest::qWait(60);
+    settle();
     const std::int64_t settled = item.PictureRepaints();
     led.count = 0;
     QTest::qWait(200);
