@@ -86,7 +86,8 @@ TEST(TempFileName, OnlyOurOwnNamesAreRecognised) {
         EXPECT_EQ(ParseTempFileName(c.name, &parts), c.ours) << c.name;
     }
     TempFileNameParts parts;
-    ASSERT_TRUE(ParseTempFileName(TempName("a.r88tmp.7.zzzzzz", "12"), &parts));
+    const std::string tricky = TempName("a.r88tmp.7.zzzzzz", "12");
+    ASSERT_TRUE(ParseTempFileName(tricky, &parts));
     EXPECT_EQ(parts.target, "a.r88tmp.7.zzzzzz");
     EXPECT_EQ(parts.pid, 12);
 }
@@ -106,7 +107,8 @@ TEST_F(TempFilesTest, AWriteReplacesTheFileWholeAndANewNameIsRecognised) {
     ::close(fd);
     TempFileNameParts parts;
     EXPECT_EQ(fs::path(temp).parent_path(), root_);
-    ASSERT_TRUE(ParseTempFileName(fs::path(temp).filename().string(), &parts)) << temp;
+    const std::string tempName = fs::path(temp).filename().string();
+    ASSERT_TRUE(ParseTempFileName(tempName, &parts)) << temp;
     EXPECT_EQ(parts.target, "main.ini");
     EXPECT_EQ(parts.pid, ::getpid());
 

@@ -104,7 +104,7 @@ TEST_F(SimStateStoreTest, StaleTemporaryFilesGoWhenTheFolderIsTakenNotBefore) {
     ASSERT_TRUE(holder) << problem;
     // A writer that is gone (no process has so high an id), at every level we write.
     const std::string gone = ".r88tmp.999999999.a1B2c3";
-    const fs::path stale[] = {folder_ / ("lock" + gone), folder_ / "keyboard" / (".data.bin" + gone),
+    const fs::path stale[] = {folder_ / (".lock" + gone), folder_ / "keyboard" / (".data.bin" + gone),
                               folder_ / "data" / "keyboard" / (".ProfileList.ini" + gone)};
     for (const fs::path& p : stale) {
         fs::create_directories(p.parent_path());
