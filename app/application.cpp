@@ -23,6 +23,7 @@
 #include "platform/input_settings.h"
 #include "platform/paths.h"
 #include "platform/stored_input_settings.h"
+#include "platform/temp_files.h"
 #include "platform/trace.h"
 #include "platform/x11_input_settings.h"
 #include "sim/simulated_setup.h"
@@ -94,9 +95,17 @@ int RunApplication(QApplication& app, const StartOptions& options) {
     if (instanceFolder.isEmpty()) {
         Complain(QStringLiteral("no private folder for the single-instance lock (%1); starting without it")
                      .arg(noFolder));
-    } else if (options.screenshotPath.isEmpty() && !instance.Acquire()) {
-        instance.WakeRunning();
-        return 0;
+    } else if (options.screenshotPath.isEmpty()) {
+        if (!instance.Acquire()) {
+            instance.WakeRunning();
+            return 0;
+        }
+        // Only the copy that holds the lock may clear what a killed copy left
+        // half-written; a state folder of the emulated devices is cleared by
+        // whoever takes its own lock.
+        const TempSweep sweep = SweepStaleTempFiles(ApplicationSweepFolders(options.simStateFolder));
+        TraceF("start-up: %d stale temporary files removed, %d still being written\n", sweep.removed,
+               sweep.kept);
     }
 
     if (!ui::CSkinResources::Instance().Load(programFolder + QStringLiteral("skin/")))

@@ -91,6 +91,16 @@ std::string UserSettingsFilePath() {
     return UserConfigFolder() + kAppName + "/settings.ini";
 }
 
+std::string SoundStateFolder() {
+    std::string base = EnvOr("XDG_STATE_HOME", "");
+    if (base.empty() || base.front() != '/') {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') return {};
+        base = std::string(home) + "/.local/state";
+    }
+    return WithSlash(base) + "vantiro-r88/";
+}
+
 std::string TempFolder() {
     return WithSlash(EnvOr("TMPDIR", "/tmp"));
 }

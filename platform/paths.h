@@ -34,6 +34,11 @@ std::string SimulatedDataRoot(const std::string& stateFolder);
 // settings.ini, or settings.ini in the data root chosen with SetUserDataRoot.
 std::string UserSettingsFilePath();
 
+// Where the headset's sound library keeps the card settings it has no
+// control for: <$XDG_STATE_HOME or ~/.local/state>/vantiro-r88/ ("" without
+// a home). The library works the folder out itself; this is for the sweep.
+std::string SoundStateFolder();
+
 // Temporary files: $TMPDIR or /tmp.
 std::string TempFolder();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 #include "platform/trace.h"
 
 namespace r88::sim {
@@ -23,17 +24,6 @@ constexpr size_t kMaxMemoryFile = 1u << 20;
 
 std::string Errno() {
     return std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // The whole file, or nothing (missing: `missing` set; unreadable: `problem`).
@@ -90,6 +80,10 @@ std::shared_ptr<CSimStateStore> CSimStateStore::Open(const std::string& folder, 
         ::close(fd);
         return nullptr;
     }
+    // Whatever a killed process was writing here is ours to clear now, and
+    // only now: no other process of ours writes in the folder while we hold it.
+    const TempSweep sweep = SweepStaleTempFiles(SimStateSweepFolders(root));
+    TraceF("%s: %d stale temporary files removed\n", root.c_str(), sweep.removed);
     return std::shared_ptr<CSimStateStore>(new CSimStateStore(root, fd));
 }
 
@@ -141,22 +135,17 @@ bool CSimStateStore::Attach(const std::string& deviceName, EmulatedDevice& devic
 bool CSimStateStore::Save(const std::string& deviceName, SimMemory memory, std::span<const uint8_t> bytes) {
     std::lock_guard lock(mutex_);
     const std::string path = FilePath(deviceName, memory);
-    const std::string temp = path + ".new";
     std::string problem;
     if (!MakeFolders(folder_ + deviceName + "/")) {
         problem = folder_ + deviceName + "/ cannot be made";
     } else {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            problem = temp + ": " + Errno();
-        } else {
-            bool ok = WriteAll(fd, bytes);
-            ok = ::close(fd) == 0 && ok;
-            if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-                problem = path + ": " + Errno();
-                ::unlink(temp.c_str());
-            }
-        }
+        // A device's flash survives a crashed process, not a power cut: no flush to disk.
+        AtomicWriteOptions options;
+        options.newMode = 0600;
+        options.sync = false;
+        if (!WriteFileAtomically(
+                path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), options))
+            problem = path + ": " + Errno();
     }
     if (problem.empty()) return true;
     TraceF("%s\n", problem.c_str());

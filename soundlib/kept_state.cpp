@@ -8,7 +8,10 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
+
+#include "platform/temp_file_name.h"
 
 namespace r88 {
 
@@ -55,6 +58,24 @@ bool WriteAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// A new temporary file beside `target`, named as every temporary file of the
+// program is, so that the program's start-up sweep knows it.
+int CreateTemp(const std::filesystem::path& target, std::string& temp) {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    const std::string prefix =
+        (target.parent_path() / TempFilePrefix(target.filename().string(), static_cast<long>(::getpid())))
+            .string();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        temp = prefix;
+        for (std::size_t i = 0; i < kTempFileUniqueLength; ++i)
+            temp += kChars[random() % (sizeof kChars - 1)];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -121,8 +142,8 @@ bool SoundStateStore::Save() const {
     const std::filesystem::path target(path_);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temp = path_ + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string temp;
+    const int fd = CreateTemp(target, temp);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;

@@ -1,8 +1,8 @@
 #include "ui/skin_image_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "platform/temp_files.h"
 #include "profile/json_file.h"
 
 namespace r88::ui {
@@ -49,12 +49,11 @@ std::optional<SkinImageRecord> ReadSkinIni(const QString& path) {
 
 bool WriteSkinIni(const QString& path, const SkinImageRecord& record) {
     if (!OneLine(record.flags) || !OneLine(record.image)) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
     const QString text = kSection + QStringLiteral("\nFLAGS=") + record.flags + QStringLiteral("\nIMAGE=") +
                          record.image + QLatin1Char('\n');
-    f.write(text.toUtf8());
-    return f.commit();
+    const QByteArray bytes = text.toUtf8();
+    return WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace r88::ui

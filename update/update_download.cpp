@@ -11,6 +11,7 @@
 
 #include "platform/app_identity.h"
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 #include "profile/text_case.h"
 #include "update/curl_session.h"
 
@@ -136,10 +137,10 @@ DownloadResult CUpdateDownloader::Download(const DownloadRequest& request, const
     if (name.empty()) return DownloadResult::kRefused;
     if (request.folder.empty() || request.folder.back() != '/') return DownloadResult::kFile;
 
-    std::string temp = request.folder + "." + name + ".XXXXXX";
+    std::string temp;
     FileSink sink;
     sink.cap = request.maxBytes;
-    sink.fd = mkostemp(temp.data(), O_CLOEXEC);
+    sink.fd = CreateTempFileFor(request.folder + name, temp, 0600);
     if (sink.fd < 0) return DownloadResult::kFile;
 
     auto fail = [&](DownloadResult result) {

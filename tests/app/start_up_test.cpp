@@ -210,5 +210,55 @@ TEST_F(StartUpTest, SimStateKeepsTheDemoApartAndOneProcessAtATime) {
     EXPECT_TRUE(p.readAllStandardError().contains("another process"));
 }
 
+// What a killed copy left half-written goes at the next start, once that
+// start holds the lock; a second start that finds the lock held removes nothing.
+TEST_F(StartUpTest, StaleTemporaryFilesGoOnceTheLockIsHeld) {
+    const QString gone = QStringLiteral(".r88tmp.999999999.a1B2c3");  // no process has that id
+    const QString root = home_.filePath(QStringLiteral("data/")) + QString::fromUtf8(kAppName);
+    const QString config = home_.filePath(QStringLiteral("config"));
+    const QStringList stale{
+        root + QStringLiteral("/.main.ini") + gone,
+        root + QStringLiteral("/keyboard/.ProfileList.ini") + gone,
+        config + QLatin1Char('/') + QString::fromUtf8(kAppName) + QStringLiteral("/.settings.ini") + gone,
+        config + QStringLiteral("/autostart/.vantiro-r88.desktop") + gone};
+    const QStringList kept{root + QStringLiteral("/keyboard/.ProfileList.ini.a1B2c3"),
+                           config + QStringLiteral("/autostart/.other.desktop") + gone};
+    auto plant = [](const QStringList& paths) {
+        for (const QString& path : paths) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+            f.write("{ half");
+        }
+    };
+    plant(stale + kept);
+
+    QProcess first;
+    Prepare(first);
+    first.setArguments({QStringLiteral("--hidden")});
+    first.start();
+    QByteArray log;
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            log += first.readAllStandardError();
+            return log.contains("start-up: ");
+        },
+        10000));
+    EXPECT_TRUE(log.contains("start-up: 4 stale temporary files removed")) << log.toStdString();
+    for (const QString& path : stale) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    plant(stale);
+    QProcess second;
+    Prepare(second);
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardError().contains("start-up: "));
+    for (const QString& path : stale) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    first.kill();
+    first.waitForFinished();
+}
+
 }  // namespace
 }  // namespace r88

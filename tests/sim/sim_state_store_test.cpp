@@ -63,7 +63,8 @@ TEST_F(SimStateStoreTest, ChangedMemoriesAreSavedWholeAndFramesNever) {
                   setup->keyboard->Memory(SimMemory::kLightMask));
         EXPECT_FALSE(fs::exists(folder_ / "keyboard" / "frame.bin"));
         EXPECT_FALSE(fs::exists(folder_ / "keyboard" / "keyblock.bin"));
-        EXPECT_FALSE(fs::exists(folder_ / "keyboard" / "data.bin.new"));
+        for (const auto& entry : fs::directory_iterator(folder_ / "keyboard"))
+            EXPECT_EQ(entry.path().extension(), ".bin") << entry.path();  // no temporary file left
     }
     // The next run starts from what was kept, the rest from the factory.
     std::optional<SimulatedSetup> again = MakeSimulatedSetup(folder_.string(), problem);
@@ -93,6 +94,32 @@ TEST_F(SimStateStoreTest, ADeviceWithARefusedFileLoadsNothing) {
     EXPECT_NE(problem.find("another process"), std::string::npos) << problem;
     first.reset();
     EXPECT_TRUE(MakeSimulatedSetup(folder_.string(), problem)) << problem;
+}
+
+// What a killed writer left in the folder goes when the folder is taken, and
+// only by the process that takes it.
+TEST_F(SimStateStoreTest, StaleTemporaryFilesGoWhenTheFolderIsTakenNotBefore) {
+    std::string problem;
+    std::shared_ptr<CSimStateStore> holder = CSimStateStore::Open(folder_.string(), problem);
+    ASSERT_TRUE(holder) << problem;
+    // A writer that is gone (no process has so high an id), at every level we write.
+    const std::string gone = ".r88tmp.999999999.a1B2c3";
+    const fs::path stale[] = {folder_ / (".lock" + gone), folder_ / "keyboard" / (".data.bin" + gone),
+                              folder_ / "data" / "keyboard" / (".ProfileList.ini" + gone)};
+    for (const fs::path& p : stale) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "{ half";
+    }
+    const fs::path users = folder_ / "data" / "keyboard" / ".ProfileList.ini.a1B2c3";
+    std::ofstream(users) << "mine";
+
+    EXPECT_FALSE(CSimStateStore::Open(folder_.string(), problem));
+    for (const fs::path& p : stale) EXPECT_TRUE(fs::exists(p)) << p;
+
+    holder.reset();
+    ASSERT_TRUE(CSimStateStore::Open(folder_.string(), problem)) << problem;
+    for (const fs::path& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(users));
 }
 
 }  // namespace
