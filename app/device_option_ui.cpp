@@ -87,8 +87,18 @@ void CDeviceOptionUI::ShowSelectorPicture() {
         synchro ? (selected ? image("synchroselectedimage", kSynchroSelectedImage)
                             : image("synchronormalimage", kSynchroNormalImage))
                 : (selected ? image("selectedimage", kSelectedImage) : image("normalimage", kNormalImage));
-    s->setIcon(QIcon(SkinPicture(picture)));
+    s->setIcon(SelectorIcon(SkinPicture(picture)));
     s->setIconSize(s->maximumSize().boundedTo(QSize(64, 64)));
+}
+
+// One icon per picture for the life of the item: the pixmaps an SVG icon
+// renders are cached under its own serial number, so a new icon at every
+// selection change would add a new set to the pixmap cache each time (and
+// read the file again) for as long as devices come and go.
+const QIcon& CDeviceOptionUI::SelectorIcon(const QString& path) {
+    auto it = selectorIcons_.find(path);
+    if (it == selectorIcons_.end()) it = selectorIcons_.emplace(path, QIcon(path)).first;
+    return it->second;
 }
 
 void CDeviceOptionUI::SetSynchroMark(bool on) {

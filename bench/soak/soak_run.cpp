@@ -310,12 +310,14 @@ int CSoakRun::Run() {
             nextProgress += std::chrono::minutes(1);
             if (const std::optional<ProcessFigures> now = TakeProcessFigures())
                 std::printf(
-                    "soak: %3lld min  replugs %d  reconnections %d  failed %d  rss %llu kB  threads %zu  fds "
-                    "%zu\n",
+                    "soak: %3lld min  replugs %d  reconnections %d  failed %d  rss %llu kB  heap %zu kB  "
+                    "threads "
+                    "%zu  fds %zu\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::minutes>(Clock::now() - began).count()),
                     counts_.replugs, counts_.reconnections, counts_.checksFailed,
-                    static_cast<unsigned long long>(now->rssKb), now->threads, now->fds);
+                    static_cast<unsigned long long>(now->rssKb), now->heapInUseBytes / 1024, now->threads,
+                    now->fds);
             std::fflush(stdout);
         }
     }
