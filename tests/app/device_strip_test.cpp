@@ -8,6 +8,9 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
@@ -153,6 +156,30 @@ TEST_F(DeviceStripTest, FirstConnectedIsSelectedAndTheNextVisibleTakesOverWhenIt
     ASSERT_TRUE(test::WaitUntil([&] { return Shown(kPadRow); }));
     EXPECT_TRUE(Item(kPadRow).IsSelected());
     EXPECT_TRUE(Device(kPadRow).IsCommandOpen());
+}
+
+// Each selection change shows the picture of the new state with the icon it
+// had before: a new icon every time would render and cache its pixmaps anew
+// on every change, for as long as devices come and go.
+TEST_F(DeviceStripTest, SelectionChangesShowTheSameIconForTheSamePicture) {
+    CDeviceOptionUI& item = Item(kKeyboardRow);
+    QAbstractButton* selector = item.Selector();
+    ASSERT_NE(selector, nullptr);
+    std::map<std::pair<bool, bool>, qint64> iconOf;  // (synchro, selected) -> icon
+    for (int round = 0; round < 2; ++round)
+        for (const bool synchro : {false, true})
+            for (const bool selected : {true, false}) {
+                item.SetSynchroMark(synchro);
+                item.SetSelected(selected);
+                const qint64 key = selector->icon().cacheKey();
+                const auto [it, first] = iconOf.emplace(std::pair(synchro, selected), key);
+                if (!first) {
+                    EXPECT_EQ(it->second, key) << "synchro " << synchro << ", selected " << selected;
+                }
+            }
+    std::set<qint64> distinct;
+    for (const auto& [state, key] : iconOf) distinct.insert(key);
+    EXPECT_EQ(distinct.size(), 4u);  // four pictures
 }
 
 TEST_F(DeviceStripTest, DevicesThatComeAndGoWhileAsleepAreSettledOnWaking) {
@@ -331,7 +358,8 @@ protected:
 // only when a frame changed what it shows, and at most once per display refresh.
 TEST_F(DeviceStripTest, ThePictureRepaintsOnlyChangedFramesOnlyWhereSeenAtDisplayRate) {
     Plug(sim::MakeEmulatedMousePad());
-    ASSERT_TRUE(test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
     COrvaneUSBDevice& pad = Device(kPadRow);
     CDeviceOptionUI& item = Item(kPadRow);
     ASSERT_TRUE(item.IsSelected());
@@ -410,7 +438,8 @@ TEST_F(DeviceStripTest, AGoneDeviceAndAStoppedManagerLeaveNoTimerArmed) {
         return false;
     };
     auto pad = Plug(sim::MakeEmulatedMousePad());
-    ASSERT_TRUE(test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }, 5000));
     Item(kPadRow).ArmTimer(CDeviceOptionUI::kTimerSyncRequest, 10'000);
     bus_->Unplug(pad);
     ASSERT_TRUE(test::WaitUntil([&] { return !Shown(kPadRow); }));
@@ -418,7 +447,8 @@ TEST_F(DeviceStripTest, AGoneDeviceAndAStoppedManagerLeaveNoTimerArmed) {
 
     // Stopped while the first read of a new connection is still pending.
     Plug(sim::MakeEmulatedKeyboard());
-    ASSERT_TRUE(test::WaitUntil([&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerConnected); }));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Item(kKeyboardRow).TimerActive(CDeviceOptionUI::kTimerConnected); }));
     wnd_->Exit();
     for (const CDeviceManager::Page& p : Devices().Pages()) EXPECT_FALSE(anyArmed(p.row)) << p.row;
     QTest::qWait(CDeviceOptionUI::kConnectedMs + 200);
