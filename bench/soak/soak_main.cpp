@@ -55,6 +55,18 @@ bool UsePrivateHome(const QTemporaryDir& home) {
     return true;
 }
 
+// The offscreen platform cannot raise a window and says so each time a
+// device connects (the window comes to the front then); everything else Qt
+// says is kept.
+QtMessageHandler qtMessages = nullptr;
+void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text == QLatin1String("This plugin does not support raise()")) return;
+    if (qtMessages != nullptr)
+        qtMessages(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +88,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtMessages = qInstallMessageHandler(QuietRaise);
     QApplication app(argc, argv);
 
     // As the program starts with --simulate: the demo's data folder, the
