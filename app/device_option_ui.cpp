@@ -105,8 +105,18 @@ void CDeviceOptionUI::ShowSelectorPicture() {
     QAbstractButton* s = selector_.data();
     if (s == nullptr) return;
     const bool synchro = synchroMark_ ? synchroMark_->isChecked() : false;
-    s->setIcon(QIcon(SkinPicture(SelectorPicture(synchro, s->isChecked()))));
+    s->setIcon(SelectorIcon(SkinPicture(SelectorPicture(synchro, s->isChecked()))));
     s->setIconSize(s->maximumSize().boundedTo(QSize(64, 64)));
+}
+
+// One icon per picture for the life of the item: the pixmaps an SVG icon
+// renders are cached under its own serial number, so a new icon at every
+// selection change would add a new set to the pixmap cache each time (and
+// read the file again) for as long as devices come and go.
+const QIcon& CDeviceOptionUI::SelectorIcon(const QString& path) {
+    auto it = selectorIcons_.find(path);
+    if (it == selectorIcons_.end()) it = selectorIcons_.emplace(path, QIcon(path)).first;
+    return it->second;
 }
 
 void CDeviceOptionUI::SetSynchroMark(bool on) {

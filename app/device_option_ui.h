@@ -5,10 +5,12 @@
 // lighting. The item is also the clock of its device object: its timers run
 // the first read after connection, the 5 ms light frames, the re-read the
 // device asks for and the power polling.
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "ui/repaint_gate.h"
@@ -101,6 +103,7 @@ private:
     QLabel* NameLabel();
     void SelectBoundTab();
     void ShowSelectorPicture();
+    const QIcon& SelectorIcon(const QString& path);
 
     QString boundTab_;
     int boundIndex_ = -1;
@@ -115,6 +118,7 @@ private:
     QPointer<QAbstractButton> selector_;
     QPointer<QAbstractButton> synchroMark_;
     QPointer<QLabel> nameLabel_;
+    std::map<QString, QIcon> selectorIcons_;  // by picture path (a skin change brings new paths)
     std::unique_ptr<ui::CControlTimers> timers_;
     ui::CRepaintGate repaintGate_;
 };

@@ -9,6 +9,9 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
@@ -183,6 +186,30 @@ TEST_F(DeviceStripTest, FirstConnectedIsSelectedAndTheNextVisibleTakesOverWhenIt
     ASSERT_TRUE(test::WaitUntil([&] { return Shown(kPadRow); }));
     EXPECT_TRUE(Item(kPadRow).IsSelected());
     EXPECT_TRUE(Device(kPadRow).IsCommandOpen());
+}
+
+// Each selection change shows the picture of the new state with the icon it
+// had before: a new icon every time would render and cache its pixmaps anew
+// on every change, for as long as devices come and go.
+TEST_F(DeviceStripTest, SelectionChangesShowTheSameIconForTheSamePicture) {
+    CDeviceOptionUI& item = Item(kKeyboardRow);
+    QAbstractButton* selector = item.Selector();
+    ASSERT_NE(selector, nullptr);
+    std::map<std::pair<bool, bool>, qint64> iconOf;  // (synchro, selected) -> icon
+    for (int round = 0; round < 2; ++round)
+        for (const bool synchro : {false, true})
+            for (const bool selected : {true, false}) {
+                item.SetSynchroMark(synchro);
+                item.SetSelected(selected);
+                const qint64 key = selector->icon().cacheKey();
+                const auto [it, first] = iconOf.emplace(std::pair(synchro, selected), key);
+                if (!first) {
+                    EXPECT_EQ(it->second, key) << "synchro " << synchro << ", selected " << selected;
+                }
+            }
+    std::set<qint64> distinct;
+    for (const auto& [state, key] : iconOf) distinct.insert(key);
+    EXPECT_EQ(distinct.size(), 4u);  // four pictures
 }
 
 TEST_F(DeviceStripTest, DevicesThatComeAndGoWhileAsleepAreSettledOnWaking) {
