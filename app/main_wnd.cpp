@@ -143,7 +143,8 @@ void CMainWnd::HideIdleTitleButtons() {
 
 void CMainWnd::ApplyRecordedSkin() {
     const std::optional<ui::SkinImageRecord> record = ui::ReadSkinIni(ui::SkinIniPath());
-    if (record && !record->image.isEmpty()) Receive(ui::SkinChangedParam{false, 0, record->image});
+    if (record && !record->image.empty())
+        Receive(ui::SkinChangedParam{false, 0, QString::fromStdString(record->image)});
 }
 
 bool CMainWnd::Receive(ui::SkinChangedParam param) {

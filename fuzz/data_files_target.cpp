@@ -9,6 +9,7 @@
 //   5 "Language.config"       the offered languages
 //   6 "updatetime.config"     the date of the last update check
 //   7 "default_light.json"    the built-in effect and area names
+//   8 "main.ini"              the chosen background, read and written back
 #include <string>
 #include <vector>
 
@@ -22,13 +23,14 @@
 #include "profile/device_profile_list.h"
 #include "profile/profile_data.h"
 #include "ui/language_config.h"
+#include "ui/skin_image_file.h"
 #include "update/update_time_config.h"
 
 namespace r88::fuzz {
 
 namespace {
 
-constexpr int kReaders = 8;
+constexpr int kReaders = 9;
 constexpr int kLightKinds = 5;  // the device kind indexes of the light documents
 
 // An event file every macro list of the inputs may name ("Guid": "m1").
@@ -108,6 +110,16 @@ void LightPresets(const std::string& path, const std::string& folder) {
     LoadLightPresetLists(folder + "missing.json", path, 1, lists);
 }
 
+// A record read back from the text it is written as is the same record.
+void SkinIni(const std::uint8_t* data, std::size_t size) {
+    const std::optional<ui::SkinImageRecord> record = ui::ReadSkinIni(WriteInputFile("main.ini", data, size));
+    if (!record) return;
+    const std::optional<std::string> text = ui::SkinIniText(*record);
+    if (!text) return;
+    const std::optional<ui::SkinImageRecord> again = ui::ParseSkinIni(*text);
+    if (!again || again->flags != record->flags || again->image != record->image) __builtin_trap();
+}
+
 void DefaultLightNames(const std::string& path) {
     const Json::Value document = CJsonFile().ReadJson(path);
     for (int kind = 0; kind <= kLightKinds; ++kind) {
@@ -154,8 +166,10 @@ void FuzzDataFiles(const std::uint8_t* data, std::size_t size) {
         case 6:
             (void)ReadLastCheckDate(WriteInputFile("updatetime.config", data, size));
             return;
-        default:
+        case 7:
             return DefaultLightNames(WriteInputFile("default_light.json", data, size));
+        default:
+            return SkinIni(data, size);
     }
 }
 

@@ -37,33 +37,6 @@ struct FdCloser {
     ~FdCloser() { ::close(fd); }
 };
 
-// Writes all of data to fd; false on any error.
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "./";
-    return path.substr(0, slash + 1);
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 std::string CJsonFile::MakeTimeId() const {
@@ -126,36 +99,17 @@ std::string CJsonFile::StyledText(const Json::Value& value) {
 }
 
 int CJsonFile::WriteJson(const std::string& path, const Json::Value& value) const {
-    const std::string folder = FolderOf(path);
-    std::string temp;
-    errno = 0;
-    const int fd = CreateTempFileFor(path, temp);
-    TraceF("wirtejsonFile 错误吗：：%d\n", fd < 0 ? errno : 0);
-    if (fd < 0) return 1;
-
-    // The file we replace keeps its permissions; a new one has what the
-    // umask left of 0666 when the temporary file was created.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-
-    const std::string text = StyledText(value);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        WriteStepHook hook;
-        {
-            std::lock_guard lock(HookMutex());
-            hook = Hook();
-        }
-        if (hook && !hook(temp)) ok = false;
+    WriteStepHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        hook = Hook();
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
+    errno = 0;
+    if (!WriteFileAtomically(path, StyledText(value), {.beforeRename = hook})) {
         TraceF("wirtejsonFile 错误吗：：%d\n", errno);
-        ::unlink(temp.c_str());
         return 1;
     }
-    SyncFolder(folder);
+    TraceF("wirtejsonFile 错误吗：：%d\n", 0);
     return 0;
 }
 

@@ -83,7 +83,7 @@ void CSkinFrame::Notify(const Notification& n) {
         ShowColour(n.sender);
     } else if (name == QLatin1String("skin_reset")) {
         SkinChangedObserver().Announce(SkinChangedParam{false, 0, kDefaultPicture});
-        WriteSkinIni(SkinIniPath(), {QStringLiteral("0"), kDefaultPicture});
+        WriteSkinIni(SkinIniPath(), {"0", kDefaultPicture.toStdString()});
     } else if (name == QLatin1String("skin_Custom")) {
         ChooseFile();
     } else if (name == QLatin1String("skin_color") || name == QLatin1String("skin_image")) {
@@ -98,7 +98,7 @@ void CSkinFrame::ShowStock(QWidget* button) {
     const QString picture = button->property(kImageProperty).toString();
     if (picture.isEmpty()) return;
     SkinChangedObserver().Announce(SkinChangedParam{false, 0, picture});
-    WriteSkinIni(SkinIniPath(), {QStringLiteral("1"), picture});
+    WriteSkinIni(SkinIniPath(), {"1", picture.toStdString()});
 }
 
 void CSkinFrame::ShowColour(QWidget* button) {

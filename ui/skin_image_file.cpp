@@ -1,6 +1,8 @@
 #include "ui/skin_image_file.h"
 
-#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "platform/temp_files.h"
 #include "profile/json_file.h"
@@ -8,52 +10,83 @@
 namespace r88::ui {
 
 namespace {
-constexpr qint64 kMaxIniBytes = 64 * 1024;
-const QString kSection = QStringLiteral("[SKINIMAGE]");
+constexpr std::size_t kMaxIniBytes = 64 * 1024;
+constexpr std::string_view kSection = "[SKINIMAGE]";
+constexpr std::string_view kSpaces = " \t\r\v\f";
 
-bool OneLine(const QString& value) {
-    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
+std::string_view Trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(kSpaces);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpaces) - first + 1);
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool OneLine(const std::string& value) {
+    return value.find_first_of("\r\n") == std::string::npos;
 }
 }  // namespace
 
-QString SkinIniPath() {
-    return QString::fromStdString(AppDataFolder()) + QStringLiteral("main.ini");
+std::string SkinIniPath() {
+    return AppDataFolder() + "main.ini";
 }
 
-std::optional<SkinImageRecord> ReadSkinIni(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIniBytes) return std::nullopt;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+std::optional<SkinImageRecord> ParseSkinIni(std::string_view text) {
     bool inSection = false;
     bool found = false;
     SkinImageRecord record;
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line.compare(kSection, Qt::CaseInsensitive) == 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.starts_with('[')) {
+            inSection = SameWord(line, kSection);
             found = found || inSection;
             continue;
         }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inSection || eq < 0) continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
-        if (key.compare(QLatin1String("FLAGS"), Qt::CaseInsensitive) == 0)
+        const std::size_t eq = line.find('=');
+        if (!inSection || eq == std::string_view::npos) continue;
+        const std::string_view key = Trimmed(line.substr(0, eq));
+        const std::string_view value = Trimmed(line.substr(eq + 1));
+        if (SameWord(key, "FLAGS"))
             record.flags = value;
-        else if (key.compare(QLatin1String("IMAGE"), Qt::CaseInsensitive) == 0)
+        else if (SameWord(key, "IMAGE"))
             record.image = value;
     }
     if (!found) return std::nullopt;
     return record;
 }
 
-bool WriteSkinIni(const QString& path, const SkinImageRecord& record) {
-    if (!OneLine(record.flags) || !OneLine(record.image)) return false;
-    const QString text = kSection + QStringLiteral("\nFLAGS=") + record.flags + QStringLiteral("\nIMAGE=") +
-                         record.image + QLatin1Char('\n');
-    const QByteArray bytes = text.toUtf8();
-    return WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+std::optional<std::string> SkinIniText(const SkinImageRecord& record) {
+    if (!OneLine(record.flags) || !OneLine(record.image)) return std::nullopt;
+    return std::string(kSection) + "\nFLAGS=" + record.flags + "\nIMAGE=" + record.image + "\n";
+}
+
+std::optional<SkinImageRecord> ReadSkinIni(const std::string& path) {
+    // Only a regular file: a FIFO named like it must not hang the start.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    text.resize(kMaxIniBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto size = static_cast<std::size_t>(in.gcount());
+    if (size > kMaxIniBytes) return std::nullopt;
+    text.resize(size);
+    return ParseSkinIni(text);
+}
+
+bool WriteSkinIni(const std::string& path, const SkinImageRecord& record) {
+    const std::optional<std::string> text = SkinIniText(record);
+    return text && WriteFileAtomically(path, *text);
 }
 
 }  // namespace r88::ui

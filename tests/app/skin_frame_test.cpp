@@ -100,13 +100,13 @@ TEST_F(SkinFrameTest, AColourClearsThePictureAndAPictureTheColourAndOnlyPictures
     ClickInFrame("skin_image_btn", 2);
     ExpectPicture(stock);
     ASSERT_TRUE(Ini().has_value());
-    EXPECT_EQ(Ini()->flags, QStringLiteral("1"));
-    EXPECT_EQ(Ini()->image, stock);
+    EXPECT_EQ(Ini()->flags, "1");
+    EXPECT_EQ(Ini()->image, stock.toStdString());
 
     ClickInFrame("skin_reset");
     ExpectPicture(QStringLiteral("common/background.png"));
-    EXPECT_EQ(Ini()->flags, QStringLiteral("0"));
-    EXPECT_EQ(Ini()->image, QStringLiteral("common/background.png"));
+    EXPECT_EQ(Ini()->flags, "0");
+    EXPECT_EQ(Ini()->image, "common/background.png");
 }
 
 TEST_F(SkinFrameTest, TheRecordedStockPictureIsShownAtTheNextStart) {
@@ -120,12 +120,12 @@ TEST_F(SkinFrameTest, TheRecordedStockPictureIsShownAtTheNextStart) {
     ExpectPicture(stock);
 
     // Whatever else the file holds, only its [SKINIMAGE] section counts.
-    QFile f(ui::SkinIniPath());
+    QFile f(QString::fromStdString(ui::SkinIniPath()));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[OTHER]\r\nIMAGE=x.png\r\n[skinimage]\r\nFLAGS = 1\r\nIMAGE = skin/skin_bg1.png\r\n");
     f.close();
-    EXPECT_EQ(Ini()->image, QStringLiteral("skin/skin_bg1.png"));
-    EXPECT_EQ(Ini()->flags, QStringLiteral("1"));
+    EXPECT_EQ(Ini()->image, "skin/skin_bg1.png");
+    EXPECT_EQ(Ini()->flags, "1");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[OTHER]\nIMAGE=x.png\n");
     f.close();
