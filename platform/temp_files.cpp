@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/autostart.h"
-#include "platform/paths.h"
 #include "platform/temp_file_name.h"
 
 namespace r88 {
@@ -134,26 +132,6 @@ TempSweep SweepStaleTempFiles(const std::string& folder, int depth, std::string_
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) SweepFolderAt(fd, depth, onlyTarget, sweep);
     return sweep;
-}
-
-std::vector<SweepFolder> ApplicationSweepFolders(const std::string& simStateFolder) {
-    std::vector<SweepFolder> folders;
-    const std::string root = UserDataRoot();
-    // Device folders, and those of a demo's data root kept inside the normal one.
-    if (simStateFolder.empty()) folders.push_back({root, 2, {}});
-    std::string settingsFolder, settingsName;
-    SplitPath(UserSettingsFilePath(), settingsFolder, settingsName);
-    if (settingsFolder != root) folders.push_back({settingsFolder, 0, {}});
-    folders.push_back({SoundStateFolder(), 0, {}});
-    std::string autostartFolder, entryName;
-    SplitPath(AutostartEntryPath(), autostartFolder, entryName);
-    folders.push_back({autostartFolder, 0, entryName});
-    return folders;
-}
-
-std::vector<SweepFolder> SimStateSweepFolders(const std::string& stateFolder) {
-    // <state>/<device>/, <state>/sound/, <state>/data/<device>/
-    return {{WithSlash(stateFolder), 2, {}}};
 }
 
 TempSweep SweepStaleTempFiles(const std::vector<SweepFolder>& folders) {

@@ -8,10 +8,9 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
-#include "platform/temp_file_name.h"
+#include "platform/temp_files.h"
 
 namespace r88 {
 
@@ -48,34 +47,6 @@ std::string ReadSmallFile(const std::string& path, std::size_t limit) {
     if (done > limit) return {};
     text.resize(done);
     return text;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A new temporary file beside `target`, named as every temporary file of the
-// program is, so that the program's start-up sweep knows it.
-int CreateTemp(const std::filesystem::path& target, std::string& temp) {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    const std::string prefix =
-        (target.parent_path() / TempFilePrefix(target.filename().string(), static_cast<long>(::getpid())))
-            .string();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        temp = prefix;
-        for (std::size_t i = 0; i < kTempFileUniqueLength; ++i)
-            temp += kChars[random() % (sizeof kChars - 1)];
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -142,14 +113,9 @@ bool SoundStateStore::Save() const {
     const std::filesystem::path target(path_);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp;
-    const int fd = CreateTemp(target, temp);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path_.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    AtomicWriteOptions options;
+    options.newMode = 0600;
+    return WriteFileAtomically(path_, text, options);
 }
 
 }  // namespace r88
