@@ -88,7 +88,8 @@ int ApplyKeyboard(CHidCommandChannel& channel, const FoundDevice& found, const s
     write.system = profile.ReadKeyboardSystem();
 
     // The macros the application keeps for the keyboard; only read here.
-    const CMacroStore macros(UserDataRoot() + found.folderName + "/");
+    const std::string folder = UserDataRoot() + found.folderName + "/";
+    const CMacroStore macros(folder);
     size_t macroBytes = 0;
     write.macros = [build = StoreMacroImage(macros), &macroBytes](size_t capacity,
                                                                   std::vector<uint8_t>& image) {
@@ -98,13 +99,26 @@ int ApplyKeyboard(CHidCommandChannel& channel, const FoundDevice& found, const s
     };
 
     CKeyboardProtocol keyboard(channel);
+    // The same kept state as the application's: the slot map of the last
+    // connection and the mark of a write that did not finish.
+    keyboard.KeepStateIn(folder);
     keyboard.ReadConnection(write.keyList);
-    const int macroResult = WriteSelectedProfile(keyboard, write);
+    const KeyboardWriteOutcome written = WriteSelectedProfile(keyboard, write);
+    const int macroResult = written.macros;
 
     out << "key slots: " << (keyboard.HasSlotMap() ? keyboard.SlotCount() : 0) << '\n';
     out << "macros: " << macros.LoadMacroList().size() << " (" << macroBytes << " bytes)\n";
     out << "settings: " << Hex(EncodeKeyboardSettings(write.light, write.system)) << '\n';
     int code = CommandOutcome(channel, "keyboard", err);
+    if (keyboard.TooManySlots()) {
+        err << "r88ctl: the keyboard reports " << int{keyboard.Info()[CKeyboardProtocol::kInfoSlotCount]}
+            << " key slots, more than a key block can hold; no key was written\n";
+        code = 1;
+    }
+    if (!written.complete && code == 0) {
+        err << "r88ctl: keyboard: the profile did not reach the keyboard whole\n";
+        code = 1;
+    }
     if (macroResult == -1) {
         err << "r88ctl: keyboard: the macro image could not be built; no macros written\n";
         code = 1;
@@ -149,13 +163,16 @@ int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std:
     MouseProfileWrite write;
     write.buttons = MouseButtonCodes(profile.ReadKeyList());
     write.settings = MouseSettingsFrom(profile);
-    const CMacroStore macros(UserDataRoot() + found.folderName + "/");
+    const std::string folder = UserDataRoot() + found.folderName + "/";
+    const CMacroStore macros(folder);
     size_t macroBytes = 0;
     write.macros = CountingMacroImage(macros, macroBytes);
 
     CMouseProtocol mouse(channel);
-    // Remapped buttons are found again by the codes the profile gives them.
-    if (mouse.ReadConnection(write.buttons) != kResultOk) return MouseNotReached(channel, err);
+    // The button map kept by the application (and earlier runs) tells a
+    // remapped button from the one whose code it now sends.
+    mouse.KeepStateIn(folder);
+    if (mouse.ReadConnection() != kResultOk) return MouseNotReached(channel, err);
     const MouseProfileWriteResult written = WriteSelectedMouseProfile(mouse, write);
     const int macroResult = written.macros;
 

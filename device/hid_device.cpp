@@ -48,6 +48,7 @@ void CHidDevice::CloseLocked(std::unique_lock<std::mutex>& lock) {
     descriptor_.reset();
     caps_ = HidCaps{};
     attributes_ = HidAttributes{};
+    unitId_.clear();
     connection_.reset();
 }
 
@@ -91,6 +92,7 @@ bool CHidDevice::LoadCaps() {
     if (!descriptor_ || index >= descriptor_->collections.size()) return false;
     collection_ = &descriptor_->collections[index];
     attributes_ = connection_->Attributes();
+    unitId_ = connection_->UnitId();
 
     const HidCollection& c = *collection_;
     caps_.usage = c.usage;

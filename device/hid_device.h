@@ -97,6 +97,8 @@ public:
     const std::string& Path() const { return path_; }
     const HidCaps& Caps() const { return caps_; }
     const HidAttributes& Attributes() const { return attributes_; }
+    // The open unit's IHidConnection::UnitId; empty when closed.
+    const std::string& UnitId() const { return unitId_; }
     bool ReadPending() const;
     bool WritePending() const;
 
@@ -133,6 +135,7 @@ private:
     const HidCollection* collection_ = nullptr;
     HidCaps caps_;
     HidAttributes attributes_;
+    std::string unitId_;
     KindState kinds_[kHidReportKinds];
     HidEvent cancelEvent_;
     bool cancelled_ = false;

@@ -59,7 +59,7 @@ void RunKeyboard(CHidCommandChannel& channel) {
 
 void RunMouse(CHidCommandChannel& channel) {
     CMouseProtocol mouse(channel);
-    mouse.ReadConnection(kMouseDefaultButtonCodes);
+    mouse.ReadConnection();
     LightState light;
     std::uint8_t stage = 0;
     mouse.ReadSettings(light, stage);

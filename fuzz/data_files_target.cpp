@@ -10,9 +10,11 @@
 //   6 "updatetime.config"     the date of the last update check
 //   7 "default_light.json"    the built-in effect and area names
 //   8 "main.ini"              the chosen background, read and written back
+//   9 "device_state.config"   the units' kept slot maps and marks, read and written back
 #include <string>
 #include <vector>
 
+#include "device/kept_unit_state.h"
 #include "device/usb_device_core.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_targets.h"
@@ -30,7 +32,7 @@ namespace r88::fuzz {
 
 namespace {
 
-constexpr int kReaders = 9;
+constexpr int kReaders = 10;
 constexpr int kLightKinds = 5;  // the device kind indexes of the light documents
 
 // An event file every macro list of the inputs may name ("Guid": "m1").
@@ -120,6 +122,21 @@ void SkinIni(const std::uint8_t* data, std::size_t size) {
     if (!again || again->flags != record->flags || again->image != record->image) __builtin_trap();
 }
 
+// An entry written over whatever the file held reads back as written.
+void KeptUnitStates(const std::string& text) {
+    const std::string folder = FreshFolder("kept");
+    WriteTextFile(folder + CKeptUnitStateFile::kFileName, text);
+    const CKeptUnitStateFile file(folder);
+    (void)file.Read("serial B");
+    (void)file.Read("serial A");
+    KeptUnitState state;
+    state.slotCount = 126;
+    state.slotOf.assign(126, 7);
+    state.unfinishedWrite = true;
+    if (!file.Write("serial A", state)) return;
+    if (file.Read("serial A") != state) __builtin_trap();
+}
+
 void DefaultLightNames(const std::string& path) {
     const Json::Value document = CJsonFile().ReadJson(path);
     for (int kind = 0; kind <= kLightKinds; ++kind) {
@@ -168,8 +185,10 @@ void FuzzDataFiles(const std::uint8_t* data, std::size_t size) {
             return;
         case 7:
             return DefaultLightNames(WriteInputFile("default_light.json", data, size));
-        default:
+        case 8:
             return SkinIni(data, size);
+        default:
+            return KeptUnitStates(text);
     }
 }
 

@@ -20,6 +20,15 @@ KeyLabel NamedOrEmpty(std::span<const NamedCode> table, const KeyAssignment& cod
     return {};
 }
 
+// Several modifiers without a key: every modifier row with its bit in the mask.
+KeyLabel ModifiersLabel(std::uint8_t mask) {
+    KeyLabel parts;
+    for (std::size_t r = 0; r < kModifierRowCount; ++r) {
+        if ((kKeyTable[r].code.param1 & mask) != 0) parts.push_back({kKeyTable[r].textId, true});
+    }
+    return parts;
+}
+
 KeyLabel KeyboardLabel(const KeyAssignment& code) {
     for (const KeyTableRow& row : kKeyTable) {
         if (row.code.type == assign_type::kKeyboard && row.code.param1 == code.param1 &&
@@ -28,6 +37,7 @@ KeyLabel KeyboardLabel(const KeyAssignment& code) {
         }
     }
     if (code.param1 == 0 && code.param2 == 0) return Id("key_set_visible_text");
+    if (code.param2 == 0) return ModifiersLabel(code.param1);
     // Modifier and key: every row naming one of the two. A zero param names
     // nothing (every plain key has param1 0, every modifier param2 0).
     KeyLabel parts;

@@ -88,9 +88,13 @@ int DecodeKeyboardKey(KeySetPanelState& state, const KeyAssignment& code) {
         return key_function::kKeyboardKey;
     }
     // A lone modifier keeps its option, so applying the shown choices again
-    // stores the modifier instead of an empty key.
+    // stores the modifier instead of an empty key; its own mask is kept too.
     const auto r = static_cast<std::size_t>(row);
     state.modifierOption = r < kModifierRowCount ? ModifierOptionOfRow(r) : 0;
+    if (r < kModifierRowCount) {
+        state.loneModifierOption = state.modifierOption;
+        state.loneModifierMask = p1;
+    }
     state.keyTextId = kKeyTable[r].textId;
     return key_function::kKeyboardKey;
 }
@@ -138,7 +142,10 @@ KeyAssignmentEntry EncodeFromPanel(const KeySetPanelState& s) {
                             {assign_type::kMouseFire, EditNumber(s.fireInterval), EditNumber(s.fireCount)});
         case key_function::kKeyboardKey: {
             const std::uint8_t p2 = s.keyTextId.empty() ? 0 : w.code.param2;
-            return WithCode(w, {assign_type::kKeyboard, ModifierOptionMask(s.modifierOption), p2});
+            const bool optionAsShown =
+                s.modifierOption != kNoSelection && s.modifierOption == s.loneModifierOption;
+            const std::uint8_t mask = optionAsShown ? s.loneModifierMask : ModifierOptionMask(s.modifierOption);
+            return WithCode(w, {assign_type::kKeyboard, mask, p2});
         }
         case key_function::kMedia:
             return RowOrWorking(kMediaTable, s.mediaItem, w);
@@ -172,6 +179,7 @@ KeyAssignmentEntry EncodeFromPanel(const KeySetPanelState& s) {
 
 void DecodeToPanel(KeySetPanelState& state, const KeyAssignmentEntry& entry) {
     const KeyAssignment& c = entry.code;
+    state.loneModifierOption = kNoSelection;
     const std::uint8_t type = c == state.defaults.code ? assign_type::kNone : c.type;
     int fn = kNoSelection;
     switch (type) {
@@ -283,6 +291,7 @@ void ChooseFunction(KeySetPanelState& state, int function) {
     if (function == key_function::kKeyboardKey) {
         state.keyTextId.clear();
         state.modifierOption = kNoSelection;
+        state.loneModifierOption = kNoSelection;
     }
 }
 
@@ -296,6 +305,8 @@ bool CaptureKey(KeySetPanelState& state, std::uint8_t scanCode, bool extended) {
     const int found = FindKeyRowByScanCode(scanCode, extended);
     if (found < 0) return false;
     const auto row = static_cast<std::size_t>(found);
+    // A captured key builds its code from the option's mask.
+    state.loneModifierOption = kNoSelection;
     KeyAssignment& w = state.working.code;
     if (row < kModifierRowCount) {
         state.modifierOption = ModifierOptionOfRow(row);

@@ -68,6 +68,11 @@ struct KeySetPanelState {
     // empty when the edit is empty.
     std::string keyTextId;
     int modifierOption = kNoSelection;  // "key_ComBox_check_0".."4"
+    // A lone modifier code as decoded: its option and its own mask. While the
+    // option stays the one shown, the mask goes back as it was (RWin stays
+    // RWin rather than becoming its left twin).
+    int loneModifierOption = kNoSelection;
+    std::uint8_t loneModifierMask = 0;
     int mediaItem = kNoSelection;
     int systemItem = kNoSelection;
     int macroItem = kNoSelection;

@@ -24,6 +24,10 @@ int CKeyboardProtocol::ReadInfo() {
 
 int CKeyboardProtocol::ReadConnection(std::span<const KeyAssignmentPair> keyList) {
     if (!channel_.IsOpen()) return kResultNoReply;
+    kept_.Load(channel_.Hid());
+    // The keyboard's mask may differ from the host's copy (another program,
+    // its own keys, a profile written before): the next toggle sends it whole.
+    maskSent_ = false;
     int first = kResultOk;
     Note(first, channel_.CMD_BEGIN());
     const int infoResult = ReadInfo();
@@ -34,10 +38,12 @@ int CKeyboardProtocol::ReadConnection(std::span<const KeyAssignmentPair> keyList
         return first;
     }
     const size_t slots = info_[kInfoSlotCount];
+    tooManySlots_ = false;
     if (!channel_.SetDataLength(static_cast<unsigned>(slots * 3))) {
         // More slots than the key table holds: nothing of this keyboard can be mapped.
         map_ = KeySlotMap{};
         hasMap_ = false;
+        tooManySlots_ = true;
         slotCount_ = 0;
         Note(first, channel_.CMD_END());
         return first;
@@ -50,6 +56,28 @@ int CKeyboardProtocol::ReadConnection(std::span<const KeyAssignmentPair> keyList
     Note(first, ledResult);
     Note(first, channel_.CMD_END());
     if (blockResult != kResultOk || ledResult != kResultOk) return first;
+    const bool hadMap = hasMap_;
+    const size_t previousSlots = slotCount_;
+    block_ = block;
+    slotCount_ = slots;
+    hasMap_ = true;
+
+    if (const std::optional<KeySlotMap> byLeds = KeySlotMapFromLedTable(std::span(leds).first(slots), slots)) {
+        map_ = *byLeds;
+        kept_.KeepMap(slots, {map_.slotOf.begin(), map_.slotOf.end()}, {map_.ledOf.begin(), map_.ledOf.end()});
+        return first;
+    }
+    if (const std::optional<KeptUnitState> kept = kept_.MapFor(slots, kKeyboardUiKeys);
+        kept && kept->ledOf.size() == kKeyboardUiKeys) {
+        KeySlotMap map;
+        for (size_t j = 0; j < kKeyboardUiKeys; ++j) {
+            // Only entries that fit this keyboard are taken.
+            if (kept->slotOf[j] < slots) map.slotOf[j] = kept->slotOf[j];
+            if (kept->ledOf[j] < kKeyboardLedCount) map.ledOf[j] = kept->ledOf[j];
+        }
+        map_ = map;
+        return first;
+    }
 
     std::array<KeyAssignment, kKeyboardUiKeys> current{};
     KeySlotHints hints;
@@ -58,12 +86,9 @@ int CKeyboardProtocol::ReadConnection(std::span<const KeyAssignmentPair> keyList
         hints.current = current;
     }
     // A map found earlier on a keyboard of the same slot count still fits it.
-    if (hasMap_ && slotCount_ == slots) hints.previous = &map_;
-    const KeySlotMap map =
-        BuildKeySlotMap(std::span(block).first(slots * 3), std::span(leds).first(slots), slots, hints);
-    map_ = map;
-    hasMap_ = true;
-    slotCount_ = slots;
+    const KeySlotMap previous = map_;
+    if (hadMap && previousSlots == slots) hints.previous = &previous;
+    map_ = BuildKeySlotMap(std::span(block).first(slots * 3), std::span(leds).first(slots), slots, hints);
     return first;
 }
 
@@ -100,14 +125,14 @@ int CKeyboardProtocol::WriteKeyAssignments(int table, std::span<const KeyAssignm
     if (table != 0) {
         Note(first, channel_.CMD_WRITE_KEYMAP({}, table));
     } else if (hasMap_) {
-        const auto block = EncodeKeyBlock(map_, keyList);
+        const auto block = EncodeKeyBlock(map_, keyList, std::span(block_).first(slotCount_ * 3));
         Note(first, channel_.CMD_WRITE_KEYMAP(block, table));
     }
     Note(first, channel_.CMD_END());
     return first;
 }
 
-int CKeyboardProtocol::WriteMacros(const MacroImageBuilder& build) {
+int CKeyboardProtocol::WriteMacros(const MacroImageBuilder& build, int* commands) {
     const bool open = channel_.IsOpen();
     if (open) ReadInfo();
     std::vector<uint8_t> image;
@@ -117,6 +142,7 @@ int CKeyboardProtocol::WriteMacros(const MacroImageBuilder& build) {
     if (open) Note(sent, channel_.CMD_BEGIN());
     if (sending) Note(sent, channel_.CMD_WRITE_MACRO(image));
     Note(sent, channel_.CMD_END());
+    if (commands != nullptr) *commands = sent;
     // An image that did not reach the keyboard whole counts as not written,
     // so the page reports the failure instead of a success.
     return sending && sent != kResultOk ? kMacroNotWritten : result;
@@ -124,20 +150,32 @@ int CKeyboardProtocol::WriteMacros(const MacroImageBuilder& build) {
 
 int CKeyboardProtocol::SetAllKeyLights(bool on) {
     mask_.fill(on ? 0xFF : 0x00);
-    return channel_.CMD_WRITE_LIGHT(mask_);
+    return SendWholeMask();
 }
 
-int CKeyboardProtocol::SetKeyLights(std::span<const bool> lit) {
+int CKeyboardProtocol::SendWholeMask() {
+    const int r = channel_.CMD_WRITE_LIGHT(mask_);
+    if (r == kResultOk) maskSent_ = true;
+    return r;
+}
+
+void CKeyboardProtocol::SeedKeyLights(std::span<const bool> lit) {
+    maskSent_ = false;
     mask_.fill(0x00);
     for (size_t key = 0; key < lit.size() && key < kKeyboardUiKeys; ++key)
         if (lit[key]) SetKeyLightBit(mask_, map_.ledOf[key], true);
-    return channel_.CMD_WRITE_LIGHT(mask_);
+}
+
+int CKeyboardProtocol::SetKeyLights(std::span<const bool> lit) {
+    SeedKeyLights(lit);
+    return SendWholeMask();
 }
 
 int CKeyboardProtocol::ToggleKeyLight(size_t uiKey, bool on) {
     if (uiKey >= kKeyboardUiKeys) return kResultOk;
     const std::optional<size_t> byte = SetKeyLightBit(mask_, map_.ledOf[uiKey], on);
     if (!byte) return kResultOk;
+    if (!maskSent_) return SendWholeMask();
     return channel_.CMD_WRITE_LIGHT(std::span(mask_).subspan(*byte, 1), static_cast<uint16_t>(*byte));
 }
 

@@ -95,9 +95,24 @@ KeySlotMap BuildKeySlotMap(std::span<const uint8_t> keyBlock, std::span<const ui
     return map;
 }
 
+std::optional<KeySlotMap> KeySlotMapFromLedTable(std::span<const uint8_t> ledTable, size_t slotCount) {
+    if (slotCount > kKeyboardMaxSlots || ledTable.size() < slotCount) return std::nullopt;
+    KeySlotMap map;
+    for (size_t s = 0; s < slotCount; ++s) {
+        const uint8_t led = ledTable[s];
+        if (led >= kKeyboardLedCount || map.slotOf[led] != kNoSlot) return std::nullopt;
+        map.slotOf[led] = static_cast<uint8_t>(s);
+        map.ledOf[led] = led;
+    }
+    map.ledOf[kFixedLedKey] = kFixedLedIndex;
+    return map;
+}
+
 std::array<uint8_t, kKeyTableMaxBytes> EncodeKeyBlock(const KeySlotMap& map,
-                                                      std::span<const KeyAssignmentPair> keyList) {
+                                                      std::span<const KeyAssignmentPair> keyList,
+                                                      std::span<const uint8_t> base) {
     std::array<uint8_t, kKeyTableMaxBytes> block{};
+    std::copy_n(base.begin(), std::min(base.size(), block.size()), block.begin());
     const size_t keys = std::min(keyList.size(), kKeyboardUiKeys);
     for (size_t i = 0; i < keys; ++i) {
         const size_t s = map.slotOf[i];

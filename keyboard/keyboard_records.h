@@ -30,6 +30,14 @@ struct KeySlotMap {
     bool operator==(const KeySlotMap&) const = default;
 };
 
+// The slot map the LED table gives: the on-screen keys are numbered as the
+// LED matrix runs (key j sits on LED j), and the table names the LED under
+// each slot, so key j is on the slot whose entry is j and its LED is j (key
+// 103 lights LED 100). Unlike codes, this never changes when keys are
+// remapped. Nothing when the table cannot decide: fewer than slotCount
+// entries, an entry past the matrix, or two slots on one LED.
+std::optional<KeySlotMap> KeySlotMapFromLedTable(std::span<const uint8_t> ledTable, size_t slotCount);
+
 // What the slot map is built from, besides the default layout.
 struct KeySlotHints {
     // The codes the host last wrote, by UI key (the profile's current
@@ -59,11 +67,13 @@ struct KeySlotHints {
 KeySlotMap BuildKeySlotMap(std::span<const uint8_t> keyBlock, std::span<const uint8_t> ledTable,
                            size_t slotCount, const KeySlotHints& hints = {});
 
-// The key block to write: 512 zero bytes with each mapped key's current code
-// at its slot (the higher UI key wins a shared slot). Only the first
-// slotCount x 3 bytes are sent.
+// The key block to write: the block read at connection (`base`, zeros past
+// it) with each mapped key's current code at its slot (the higher UI key wins
+// a shared slot). A slot no key maps to keeps what it held, so it never goes
+// dead. Only the first slotCount x 3 bytes are sent.
 std::array<uint8_t, kKeyTableMaxBytes> EncodeKeyBlock(const KeySlotMap& map,
-                                                      std::span<const KeyAssignmentPair> keyList);
+                                                      std::span<const KeyAssignmentPair> keyList,
+                                                      std::span<const uint8_t> base = {});
 
 // ---- settings record ----
 inline constexpr size_t kKeyboardRecordSize = 25;

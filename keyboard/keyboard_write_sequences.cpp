@@ -5,9 +5,37 @@
 namespace r88 {
 namespace {
 
-int WriteMacrosOf(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
-    return profile.macros ? keyboard.WriteMacros(profile.macros) : 0;
-}
+// One sequence's steps, each judged by its commands, and its mark at the end.
+class SequenceRun {
+public:
+    SequenceRun(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile)
+        : keyboard_(keyboard), profile_(profile) {}
+
+    void Keys() { Note(keyboard_.WriteKeyAssignments(0, profile_.keyList)); }
+    void Settings() { Note(keyboard_.WriteSettings(profile_.light, profile_.system)); }
+    void Macros() {
+        if (!profile_.macros) return;
+        int commands = kResultOk;
+        outcome_.macros = keyboard_.WriteMacros(profile_.macros, &commands);
+        Note(commands);
+        wroteMacros_ = true;
+    }
+    // `whole`: the sequence writes key block, macros and settings.
+    KeyboardWriteOutcome Finish(bool whole) {
+        keyboard_.Kept().NoteProfileWrite(outcome_.complete, whole && wroteMacros_);
+        return outcome_;
+    }
+
+private:
+    void Note(int result) {
+        if (result != kResultOk) outcome_.complete = false;
+    }
+
+    CKeyboardProtocol& keyboard_;
+    const KeyboardProfileWrite& profile_;
+    KeyboardWriteOutcome outcome_;
+    bool wroteMacros_ = false;
+};
 
 }  // namespace
 
@@ -29,30 +57,34 @@ MacroImageBuilder StoreMacroImage(const CMacroStore& store) {
     };
 }
 
-int WriteSelectedProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
-    keyboard.WriteKeyAssignments(0, profile.keyList);
-    const int macros = WriteMacrosOf(keyboard, profile);
-    keyboard.WriteSettings(profile.light, profile.system);
-    return macros;
+KeyboardWriteOutcome WriteSelectedProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
+    SequenceRun run(keyboard, profile);
+    run.Keys();
+    run.Macros();
+    run.Settings();
+    return run.Finish(true);
 }
 
-int WriteResetProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
-    keyboard.WriteSettings(profile.light, profile.system);
-    const int macros = WriteMacrosOf(keyboard, profile);
-    keyboard.WriteKeyAssignments(0, profile.keyList);
-    return macros;
+KeyboardWriteOutcome WriteResetProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
+    SequenceRun run(keyboard, profile);
+    run.Settings();
+    run.Macros();
+    run.Keys();
+    return run.Finish(true);
 }
 
-int WriteRestoredDefaults(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
-    keyboard.WriteKeyAssignments(0, profile.keyList);
-    keyboard.WriteSettings(profile.light, profile.system);
-    return 0;
+KeyboardWriteOutcome WriteRestoredDefaults(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
+    SequenceRun run(keyboard, profile);
+    run.Keys();
+    run.Settings();
+    return run.Finish(false);
 }
 
-int WriteSavedKeys(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
-    const int macros = WriteMacrosOf(keyboard, profile);
-    keyboard.WriteKeyAssignments(0, profile.keyList);
-    return macros;
+KeyboardWriteOutcome WriteSavedKeys(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
+    SequenceRun run(keyboard, profile);
+    run.Macros();
+    run.Keys();
+    return run.Finish(false);
 }
 
 }  // namespace r88

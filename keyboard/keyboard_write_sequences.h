@@ -28,17 +28,28 @@ std::vector<KeyAssignmentPair> CompleteKeyList(std::vector<KeyAssignmentPair> li
 // are when the write runs.
 MacroImageBuilder StoreMacroImage(const CMacroStore& store);
 
-// Each returns the macro write's result (0 when no macros were written), for
-// the message it shows (MacroResultMessageFor).
+// What a write sequence did.
+struct KeyboardWriteOutcome {
+    // The macro write's result (0 when no macros were written), for the
+    // message it shows (MacroResultMessageFor).
+    int macros = 0;
+    // Every command of the sequence returned 1. Otherwise the write was cut
+    // short (the keyboard went away, a command failed or the channel was
+    // closed): the keyboard's kept state is marked, and the next connection
+    // writes the whole profile again. A whole profile written whole clears
+    // the mark.
+    bool complete = true;
+};
 
 // Another profile selected, or a profile imported (it becomes the selected
-// one): key block, macros, settings.
-int WriteSelectedProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
+// one): key block, macros, settings. Also what a connection writes while the
+// keyboard is marked.
+KeyboardWriteOutcome WriteSelectedProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
 // The profile reset to its stored state: settings, macros, key block.
-int WriteResetProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
+KeyboardWriteOutcome WriteResetProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
 // Factory defaults restored: key block, settings (the macros stay).
-int WriteRestoredDefaults(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
+KeyboardWriteOutcome WriteRestoredDefaults(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
 // The key panel's save: macros, key block.
-int WriteSavedKeys(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
+KeyboardWriteOutcome WriteSavedKeys(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile);
 
 }  // namespace r88

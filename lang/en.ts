@@ -99,6 +99,14 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="profile_not_written">
+        <source>Not yet written to the device</source>
+        <translation>Not yet written to the device</translation>
+    </message>
+    <message id="keyboard_too_many_slots">
+        <source>The keyboard reports %1 key slots, more than a key block can hold; no key was written</source>
+        <translation>The keyboard reports %1 key slots, more than a key block can hold; no key was written</translation>
+    </message>
     <message id="profile_title">
         <source>Profile</source>
         <translation>Profile</translation>

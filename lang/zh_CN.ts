@@ -99,6 +99,14 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message id="profile_not_written">
+        <source>Not yet written to the device</source>
+        <translation>尚未写入设备</translation>
+    </message>
+    <message id="keyboard_too_many_slots">
+        <source>The keyboard reports %1 key slots, more than a key block can hold; no key was written</source>
+        <translation>键盘报告 %1 个按键槽，超出按键表的容量；未写入任何按键</translation>
+    </message>
     <message id="profile_title">
         <source>Profile</source>
         <translation>配置</translation>

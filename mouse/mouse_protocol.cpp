@@ -22,8 +22,9 @@ int CMouseProtocol::ReadInfo() {
     return r;
 }
 
-int CMouseProtocol::ReadConnection(std::span<const KeyAssignment> current) {
+int CMouseProtocol::ReadConnection() {
     if (!channel_.IsOpen() || !LinkUp()) return kResultNoReply;
+    kept_.Load(channel_.Hid());
     int r = channel_.CMD_BEGIN();
     if (r != kResultOk) return r;
     if ((r = ReadInfo()) != kResultOk) return r;
@@ -36,8 +37,19 @@ int CMouseProtocol::ReadConnection(std::span<const KeyAssignment> current) {
     if ((r = channel_.CMD_READ_KEYMAP(block)) != kResultOk) return r;
     if ((r = channel_.CMD_END()) != kResultOk) return r;
     keyBlock_ = block;
-    map_ = BuildMouseButtonMap(std::span(block).first(slots * 3), slots, current);
     hasMap_ = true;
+    const std::span<const std::uint8_t> read = std::span(block).first(slots * 3);
+    if (const std::optional<KeptUnitState> kept = kept_.MapFor(slots, kMouseLogicalButtons)) {
+        CMouseButtonMap map;
+        for (std::size_t j = 0; j < kMouseLogicalButtons; ++j)
+            if (kept->slotOf[j] < slots) map.slotOf[j] = kept->slotOf[j];
+        map_ = map;
+    } else if (IsFactoryCodedMouseBlock(read, slots)) {
+        map_ = BuildMouseButtonMap(read, slots);
+        kept_.KeepMap(slots, {map_.slotOf.begin(), map_.slotOf.end()}, {});
+    } else {
+        map_ = BuildMouseButtonMap(read, slots, true);
+    }
     return kResultOk;
 }
 
@@ -91,7 +103,8 @@ int CMouseProtocol::WriteKeyAssignments(int profile, std::span<const KeyAssignme
     const std::size_t slots = info_.SlotCount();
     if (!channel_.SetDataLength(static_cast<unsigned>(slots * 3))) return kResultNoReply;
     // The channel sends DataLength() bytes from a buffer at least that long.
-    std::vector<std::uint8_t> block = EncodeMouseKeyBlock(map_, slots, assignments);
+    std::vector<std::uint8_t> block =
+        EncodeMouseKeyBlock(map_, slots, assignments, std::span(keyBlock_).first(std::min(slots * 3, keyBlock_.size())));
     if (!LinkUp()) return kResultNoReply;
     if ((r = channel_.CMD_BEGIN()) != kResultOk) return r;
     if (!LinkUp()) return kResultNoReply;
@@ -100,15 +113,21 @@ int CMouseProtocol::WriteKeyAssignments(int profile, std::span<const KeyAssignme
     return channel_.CMD_END();
 }
 
-int CMouseProtocol::WriteMacros(const MacroImageBuilder& build) {
+int CMouseProtocol::WriteMacros(const MacroImageBuilder& build, int* commands) {
+    int unused = kResultOk;
+    int& sent = commands != nullptr ? *commands : unused;
+    sent = kResultNoReply;
     if (!channel_.IsOpen() || !LinkUp()) return 0;
-    if (ReadInfo() != kResultOk) return kMacroFailed;
+    if ((sent = ReadInfo()) != kResultOk) return kMacroFailed;
     std::vector<std::uint8_t> image;
     const int result = build ? build(info_.MacroCapacity(), image) : kMacroFailed;
     if (result != 0 || image.empty()) return result;
-    if (!LinkUp() || channel_.CMD_BEGIN() != kResultOk) return kMacroFailed;
-    if (!LinkUp() || channel_.CMD_WRITE_MACRO(image) != kResultOk) return kMacroFailed;
-    if (!LinkUp() || channel_.CMD_END() != kResultOk) return kMacroFailed;
+    sent = kResultNoReply;
+    if (!LinkUp() || (sent = channel_.CMD_BEGIN()) != kResultOk) return kMacroFailed;
+    sent = kResultNoReply;
+    if (!LinkUp() || (sent = channel_.CMD_WRITE_MACRO(image)) != kResultOk) return kMacroFailed;
+    sent = kResultNoReply;
+    if (!LinkUp() || (sent = channel_.CMD_END()) != kResultOk) return kMacroFailed;
     return 0;
 }
 

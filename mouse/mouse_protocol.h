@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "device/hid_command_channel.h"
+#include "device/kept_unit_state.h"
 #include "keyboard/keyboard_protocol.h"  // MacroImageBuilder
 #include "mouse/mouse_records.h"
 
@@ -31,13 +33,18 @@ class CMouseProtocol {
 public:
     explicit CMouseProtocol(CHidCommandChannel& channel) : channel_(channel) {}
 
+    // Where this mouse's kept state lives (DeviceDataFolder; empty: nowhere).
+    void KeepStateIn(std::string folder) { kept_.SetFolder(std::move(folder)); }
+
     // Begin, the information block, the key table length N x 3, the key
-    // block, end; then the button map. `current` is the profile's codes by
-    // logical button (what the host last wrote) so remapped buttons keep
-    // their slots. N x 3 past 512 ends the read after the information block
-    // (with end sent); the key block and the map stay as they were, as they
-    // do when the block could not be read.
-    int ReadConnection(std::span<const KeyAssignment> current = {});
+    // block, end; then the button map: the map kept from this mouse's
+    // earlier connections (a button's slot never changes, its code does);
+    // without one, the factory codes when the block is factory-coded (that
+    // map is then kept); else only the buttons whose factory code is in
+    // exactly one slot get theirs. N x 3 past 512 ends the read after the
+    // information block (with end sent); the key block and the map stay as
+    // they were, as they do when the block could not be read.
+    int ReadConnection();
 
     // Begin, the first 70 bytes of the block for `profile` at profile x 128
     // (56 + 14 bytes), end. A profile whose block lies past the settings
@@ -68,7 +75,10 @@ public:
     // (0, -1 or the excess count; nothing is sent unless 0 and not empty); 0
     // when the channel is closed or the link is down before anything is
     // built, -1 when the link or a command fails while sending.
-    int WriteMacros(const MacroImageBuilder& build);
+    // `commands`, when given, gets 1 when every command of the write
+    // returned 1 (or none was due on an open channel with the link up), else
+    // the first other result.
+    int WriteMacros(const MacroImageBuilder& build, int* commands = nullptr);
 
     // Six bytes of the status memory at 0, byte 3 set to 1 on the receiver
     // and 0 otherwise; nothing when it could not be read.
@@ -76,6 +86,8 @@ public:
 
     const MouseDeviceInfo& Info() const { return info_; }
     const CMouseButtonMap& ButtonMap() const { return map_; }
+    // The kept state of this mouse (its map and cut-short mark).
+    CKeptUnit& Kept() { return kept_; }
     bool HasButtonMap() const { return hasMap_; }
     // The key block read at connection (N x 3 bytes used).
     const std::array<std::uint8_t, kKeyTableMaxBytes>& KeyBlock() const { return keyBlock_; }
@@ -95,6 +107,7 @@ private:
     std::array<std::uint8_t, kKeyTableMaxBytes> keyBlock_{};
     MouseSettingsImage image_{};
     std::array<std::uint8_t, 21> previous_{};
+    CKeptUnit kept_;
 };
 
 }  // namespace r88

@@ -32,23 +32,35 @@ const std::array<KeyAssignment, kMouseLogicalButtons> kMouseDefaultButtonCodes =
     {0x16, 0x90, 0x01},  // M8
 }};
 
+namespace {
+
+std::size_t MouseSlotsIn(std::span<const std::uint8_t> keyBlock, std::size_t slotCount) {
+    return std::min({slotCount, keyBlock.size() / 3, std::size_t{kMouseNoSlot}});
+}
+
+std::size_t SlotsHolding(std::span<const std::uint8_t> keyBlock, std::size_t slots, const KeyAssignment& code) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < slots; ++k)
+        if (SlotCode(keyBlock, k) == code) ++n;
+    return n;
+}
+
+}  // namespace
+
+bool IsFactoryCodedMouseBlock(std::span<const std::uint8_t> keyBlock, std::size_t slotCount) {
+    const std::size_t slots = MouseSlotsIn(keyBlock, slotCount);
+    return std::all_of(kMouseDefaultButtonCodes.begin(), kMouseDefaultButtonCodes.end(),
+                       [&](const KeyAssignment& code) { return SlotsHolding(keyBlock, slots, code) == 1; });
+}
+
 CMouseButtonMap BuildMouseButtonMap(std::span<const std::uint8_t> keyBlock, std::size_t slotCount,
-                                    std::span<const KeyAssignment> current) {
+                                    bool uniqueOnly) {
     CMouseButtonMap map;
-    const std::size_t slots = std::min({slotCount, keyBlock.size() / 3, std::size_t{kMouseNoSlot}});
-    for (std::size_t j = 0; j < kMouseLogicalButtons; ++j)
+    const std::size_t slots = MouseSlotsIn(keyBlock, slotCount);
+    for (std::size_t j = 0; j < kMouseLogicalButtons; ++j) {
+        if (uniqueOnly && SlotsHolding(keyBlock, slots, kMouseDefaultButtonCodes[j]) != 1) continue;
         for (std::size_t k = 0; k < slots; ++k)
             if (SlotCode(keyBlock, k) == kMouseDefaultButtonCodes[j]) {
-                map.slotOf[j] = static_cast<std::uint8_t>(k);
-                break;
-            }
-    const auto taken = [&map](std::size_t k) {
-        return std::find(map.slotOf.begin(), map.slotOf.end(), k) != map.slotOf.end();
-    };
-    for (std::size_t j = 0; j < kMouseLogicalButtons && j < current.size(); ++j) {
-        if (map.slotOf[j] != kMouseNoSlot || current[j] == KeyAssignment{}) continue;
-        for (std::size_t k = 0; k < slots; ++k)
-            if (!taken(k) && SlotCode(keyBlock, k) == current[j]) {
                 map.slotOf[j] = static_cast<std::uint8_t>(k);
                 break;
             }
@@ -57,12 +69,15 @@ CMouseButtonMap BuildMouseButtonMap(std::span<const std::uint8_t> keyBlock, std:
 }
 
 std::vector<std::uint8_t> EncodeMouseKeyBlock(const CMouseButtonMap& map, std::size_t slotCount,
-                                              std::span<const KeyAssignment> assignments) {
+                                              std::span<const KeyAssignment> assignments,
+                                              std::span<const std::uint8_t> base) {
     std::vector<std::uint8_t> block(slotCount * 3, 0);
+    std::copy_n(base.begin(), std::min(base.size(), block.size()), block.begin());
     for (std::size_t i = 0; i < kMouseLogicalButtons; ++i) {
         const std::size_t slot = map.slotOf[i];
         if (slot == kMouseNoSlot || slot >= slotCount) continue;
         const KeyAssignment code = i < assignments.size() ? assignments[i] : kMouseDefaultButtonCodes[i];
+        if (code == KeyAssignment{}) continue;
         block[slot * 3] = code.type;
         block[slot * 3 + 1] = code.param1;
         block[slot * 3 + 2] = code.param2;

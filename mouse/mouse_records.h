@@ -56,20 +56,26 @@ struct CMouseButtonMap {
     bool operator==(const CMouseButtonMap&) const = default;
 };
 
-// Each logical button gets the first slot (0..slotCount-1) of the key block
-// that holds its factory code. A button whose code is not found gets the
-// first slot, not taken by another button, that holds `current[j]` (the code
-// the host last wrote for it), so a remapped button keeps its slot across
-// reconnections; 00 00 00 (an unused slot) matches no current code. Slots
-// past what the block holds are never looked at.
-CMouseButtonMap BuildMouseButtonMap(std::span<const std::uint8_t> keyBlock, std::size_t slotCount,
-                                    std::span<const KeyAssignment> current = {});
+// Whether the block is as the factory codes it: every logical button's
+// factory code in exactly one slot. Only then do the codes tell which slot
+// is which button; once a button is remapped to another's code they cannot.
+bool IsFactoryCodedMouseBlock(std::span<const std::uint8_t> keyBlock, std::size_t slotCount);
 
-// The key block to write (slotCount x 3 bytes): zeros, with assignment i at
-// the slot of logical button i. A mapped button beyond the list gets its
-// factory code (a zero slot would leave the button dead).
+// Each logical button gets the first slot (0..slotCount-1) of the key block
+// that holds its factory code; with `uniqueOnly`, only a button whose code is
+// in exactly one slot (a code in two slots may be another button remapped).
+// Slots past what the block holds are never looked at.
+CMouseButtonMap BuildMouseButtonMap(std::span<const std::uint8_t> keyBlock, std::size_t slotCount,
+                                    bool uniqueOnly = false);
+
+// The key block to write (slotCount x 3 bytes): the block read at connection
+// (`base`, zeros past it), with assignment i at the slot of logical button i.
+// A slot without a button keeps what it held; a mapped button beyond the list
+// gets its factory code, and one whose code is 00 00 00 keeps its slot's code
+// (a zero slot would leave the button dead).
 std::vector<std::uint8_t> EncodeMouseKeyBlock(const CMouseButtonMap& map, std::size_t slotCount,
-                                              std::span<const KeyAssignment> assignments);
+                                              std::span<const KeyAssignment> assignments,
+                                              std::span<const std::uint8_t> base = {});
 
 // ---- settings block ----
 inline constexpr std::size_t kMouseSettingsWriteSize = 70;

@@ -24,9 +24,23 @@ MouseSettingsValues MouseSettingsFrom(CMouseProfiledata& profile) {
 MouseProfileWriteResult WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile) {
     MouseProfileWriteResult result;
     result.keys = mouse.WriteKeyAssignments(0, profile.buttons);
-    result.macros = profile.macros ? mouse.WriteMacros(profile.macros) : 0;
+    int macroCommands = kResultOk;
+    result.macros = profile.macros ? mouse.WriteMacros(profile.macros, &macroCommands) : 0;
     result.settings = mouse.WriteSettings(profile.settings, 0, MouseScreenArgs{});
+    // A mouse whose key table is too large takes no key block at all: that is
+    // told on its own, not a write to finish later.
+    const bool keysDone = result.keys == kResultOk || (!mouse.HasButtonMap() && mouse.Info().SlotCount() * 3 > kKeyTableMaxBytes);
+    result.complete = keysDone && macroCommands == kResultOk && result.settings == kResultOk;
+    mouse.Kept().NoteProfileWrite(result.complete, static_cast<bool>(profile.macros));
     return result;
+}
+
+int WriteSavedMouseKeys(CMouseProtocol& mouse, const MouseProfileWrite& profile) {
+    int macroCommands = kResultOk;
+    const int macros = profile.macros ? mouse.WriteMacros(profile.macros, &macroCommands) : 0;
+    const int keys = mouse.WriteKeyAssignments(0, profile.buttons);
+    mouse.Kept().NoteProfileWrite(keys == kResultOk && macroCommands == kResultOk, false);
+    return macros;
 }
 
 }  // namespace r88

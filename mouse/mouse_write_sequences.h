@@ -32,11 +32,20 @@ struct MouseProfileWriteResult {
     int keys = kResultOk;
     int macros = 0;
     int settings = kResultOk;
+    // Every command of the sequence returned 1 (see KeyboardWriteOutcome);
+    // otherwise the mouse's kept state is marked and the next connection
+    // writes the whole profile again.
+    bool complete = true;
 };
 
 // Another profile selected (or imported): key block of profile 0, macros,
 // then the settings block with profile 0, active byte 0 and no screen size.
-// Every write is tried, whatever the one before it gave.
+// Every write is tried, whatever the one before it gave. Also what a
+// connection writes while the mouse is marked.
 MouseProfileWriteResult WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile);
+
+// The key panel's save: macros, then the key block of profile 0. Returns the
+// macro write's result; the outcome marks the mouse as any write does.
+int WriteSavedMouseKeys(CMouseProtocol& mouse, const MouseProfileWrite& profile);
 
 }  // namespace r88

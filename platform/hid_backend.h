@@ -48,6 +48,10 @@ public:
     // The interface's whole descriptor, parsed, and which of its collections this is.
     virtual std::shared_ptr<const HidReportDescriptor> Descriptor() const = 0;
     virtual size_t CollectionIndex() const = 0;
+    // What tells this unit apart from others of its model across replugs and
+    // restarts: "serial <USB serial number>", else "port <USB port path>"
+    // (stable while it stays in the same port); empty when neither is known.
+    virtual std::string UnitId() const { return {}; }
 
     // Waits for the next input report of this collection (report id at byte 0)
     // and copies at most buffer.size() bytes of it. The wait ends early, with

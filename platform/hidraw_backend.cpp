@@ -113,6 +113,8 @@ public:
     }
 
     HidAttributes Attributes() const override { return attributes_; }
+    std::string UnitId() const override { return unitId_; }
+    void SetUnitId(std::string id) { unitId_ = std::move(id); }
     std::shared_ptr<const HidReportDescriptor> Descriptor() const override { return descriptor_; }
     size_t CollectionIndex() const override { return collectionIndex_; }
 
@@ -138,6 +140,7 @@ private:
     int fd_;
     std::shared_ptr<IHidrawNodeAccess> access_;
     HidAttributes attributes_;
+    std::string unitId_;
     std::shared_ptr<const HidReportDescriptor> descriptor_;
     size_t collectionIndex_;
     std::unique_ptr<HidrawWriter> writer_;  // connections opened for writing
@@ -244,13 +247,16 @@ std::unique_ptr<IHidrawNodeAccess> MakeKernelHidrawAccess() {
 std::unique_ptr<IHidConnection> MakeHidrawConnection(int fd, std::shared_ptr<IHidrawNodeAccess> access,
                                                      HidAttributes attributes,
                                                      std::shared_ptr<const HidReportDescriptor> descriptor,
-                                                     size_t collectionIndex, HidOpenMode mode) {
+                                                     size_t collectionIndex, HidOpenMode mode,
+                                                     std::string unitId) {
     if (!descriptor || collectionIndex >= descriptor->collections.size()) {
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    return std::make_unique<HidrawConnection>(fd, std::move(access), attributes, std::move(descriptor),
-                                              collectionIndex, mode.write);
+    auto connection = std::make_unique<HidrawConnection>(fd, std::move(access), attributes, std::move(descriptor),
+                                                         collectionIndex, mode.write);
+    connection->SetUnitId(std::move(unitId));
+    return connection;
 }
 
 HidrawBackend::HidrawBackend() : HidrawBackend(HidrawBackendOptions{}, MakeKernelHidrawAccess()) {}
@@ -322,7 +328,8 @@ std::unique_ptr<IHidConnection> HidrawBackend::Open(const std::string& path, Hid
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    return MakeHidrawConnection(fd, access_, attributes, std::move(descriptor), *index, mode);
+    return MakeHidrawConnection(fd, access_, attributes, std::move(descriptor), *index, mode,
+                                HidUnitId(info.serialNumber, info.physicalPath));
 }
 
 bool HidrawBackend::IsPresent(const std::string& path) {

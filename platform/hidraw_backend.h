@@ -62,6 +62,7 @@ private:
 std::unique_ptr<IHidConnection> MakeHidrawConnection(int fd, std::shared_ptr<IHidrawNodeAccess> access,
                                                      HidAttributes attributes,
                                                      std::shared_ptr<const HidReportDescriptor> descriptor,
-                                                     size_t collectionIndex, HidOpenMode mode);
+                                                     size_t collectionIndex, HidOpenMode mode,
+                                                     std::string unitId = {});
 
 }  // namespace r88

@@ -36,6 +36,18 @@ bool ParseHexNumber(const std::string& text, unsigned long limit, unsigned long&
     return end != begin && value <= limit;
 }
 
+// A device's own text, kept to printable ASCII and a sane length (it ends up
+// as a key in a file of ours).
+std::string PrintableText(const std::string& text) {
+    constexpr size_t kLimit = 128;
+    std::string out;
+    for (char c : text) {
+        if (out.size() == kLimit) break;
+        if (c >= 0x21 && c <= 0x7E) out += c;
+    }
+    return out;
+}
+
 void SortByNumber(std::vector<HidrawNodeRef>& nodes) {
     std::sort(nodes.begin(), nodes.end(), [](const HidrawNodeRef& a, const HidrawNodeRef& b) {
         return HidrawNodeNumber(a.sysname) < HidrawNodeNumber(b.sysname);
@@ -110,6 +122,12 @@ bool FindHidrawNode(const std::string& sysfsRoot, const std::string& devDir, con
     return true;
 }
 
+std::string HidUnitId(const std::string& serialNumber, const std::string& physicalPath) {
+    if (!serialNumber.empty()) return "serial " + serialNumber;
+    if (!physicalPath.empty()) return "port " + physicalPath;
+    return {};
+}
+
 bool DescribeHidrawNode(const std::string& syspath, HidrawNodeInfo& out) {
     out = HidrawNodeInfo{};
     std::error_code ec;
@@ -126,6 +144,8 @@ bool DescribeHidrawNode(const std::string& syspath, HidrawNodeInfo& out) {
         if (lineEnd == std::string::npos) lineEnd = uevent.size();
         const std::string line = uevent.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        if (line.rfind("HID_UNIQ=", 0) == 0) out.serialNumber = PrintableText(line.substr(9));
+        if (line.rfind("HID_PHYS=", 0) == 0) out.physicalPath = PrintableText(line.substr(9));
         if (line.rfind("HID_ID=", 0) != 0) continue;
         const std::string id = line.substr(7);
         const size_t c1 = id.find(':');

@@ -21,7 +21,13 @@ struct HidrawNodeInfo {
     uint16_t version = 0;
     std::optional<uint16_t> interfaceNumber;  // only for USB interfaces
     std::vector<uint8_t> reportDescriptor;
+    // HID_UNIQ (the USB serial number, often empty) and HID_PHYS (the port path).
+    std::string serialNumber;
+    std::string physicalPath;
 };
+
+// The unit id of IHidConnection::UnitId from a node's serial number and port path.
+std::string HidUnitId(const std::string& serialNumber, const std::string& physicalPath);
 
 // Every hidraw node udev knows, ordered by node number. False when udev cannot be asked.
 bool ListHidrawNodesWithUdev(std::vector<HidrawNodeRef>& out);

@@ -50,7 +50,9 @@ std::shared_ptr<EmulatedDevice> MakeEmulatedKeyboard() {
         0x320F,
         0x502B,
         0x0107,
-        {{0, Bytes(BootKeyboardDescriptor())}, {kGamingInterface, Bytes(GamingInterfaceDescriptor())}}};
+        {{0, Bytes(BootKeyboardDescriptor())}, {kGamingInterface, Bytes(GamingInterfaceDescriptor())}},
+        // The keyboard reports a serial number; the mouse, like many, none.
+        "R88K-0001"};
     auto firmware = std::make_shared<EmulatedFirmware>(KeyboardFactoryMemories(), kGamingInterface);
     return std::make_shared<EmulatedDevice>(SimDeviceKind::kKeyboard, std::move(model), std::move(firmware),
                                             kGamingInterface);

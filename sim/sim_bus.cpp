@@ -142,6 +142,7 @@ std::unique_ptr<IHidConnection> SimHidBus::Open(const std::string& path, HidOpen
         HidAttributes Attributes() const override { return c->Attributes(); }
         std::shared_ptr<const HidReportDescriptor> Descriptor() const override { return c->Descriptor(); }
         size_t CollectionIndex() const override { return c->CollectionIndex(); }
+        std::string UnitId() const override { return c->UnitId(); }
         HidTransferResult Read(std::span<uint8_t> b, int t, int fd, size_t& n) override {
             return c->Read(b, t, fd, n);
         }

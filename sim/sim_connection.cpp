@@ -53,6 +53,12 @@ HidAttributes SimConnection::Attributes() const {
     return {m.vendorId, m.productId, m.version};
 }
 
+std::string SimConnection::UnitId() const {
+    const SimDeviceModel& m = device_->Model();
+    if (!m.serialNumber.empty()) return "serial " + m.serialNumber;
+    return "port " + m.name;
+}
+
 std::shared_ptr<const HidReportDescriptor> SimConnection::Descriptor() const {
     return device_->Interfaces()[interfaceIndex_].descriptor;
 }

@@ -25,6 +25,8 @@ public:
     ~SimConnection() override;
 
     HidAttributes Attributes() const override;
+    // As on hidraw: its serial number, else its place on the emulated bus.
+    std::string UnitId() const override;
     std::shared_ptr<const HidReportDescriptor> Descriptor() const override;
     size_t CollectionIndex() const override { return collectionIndex_; }
     HidTransferResult Read(std::span<uint8_t> buffer, int timeoutMs, int cancelFd,

@@ -30,6 +30,8 @@ struct SimDeviceModel {
     uint16_t productId = 0;
     uint16_t version = 0;
     std::vector<SimInterfaceModel> interfaces;
+    // The USB serial number; empty for a device that reports none.
+    std::string serialNumber = {};
 };
 
 // What receives the host's output reports (report id at byte 0). Runs on the

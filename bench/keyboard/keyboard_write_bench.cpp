@@ -68,7 +68,7 @@ void BM_WriteKeyboardProfile(benchmark::State& state) {
             return 0;
         };
     }
-    MeasureWriteCpu(state, *firmware, [&] { return WriteSelectedProfile(keyboard, profile); });
+    MeasureWriteCpu(state, *firmware, [&] { return WriteSelectedProfile(keyboard, profile).macros; });
 }
 BENCHMARK(BM_WriteKeyboardProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "device/qt/orvane_usb_device.h"
 
 #include <QStackedWidget>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -113,6 +114,13 @@ CDeviceProfileUI* COrvaneUSBDevice::ProfileBar() {
     if (profileBar_.isNull())
         profileBar_ = ui::FindControl<CDeviceProfileUI>(this, QString::fromLatin1(kProfileBarName));
     return profileBar_.data();
+}
+
+void COrvaneUSBDevice::ShowDeviceNote(QStringList lines, bool unfinishedWrite) {
+    CDeviceProfileUI* bar = ProfileBar();
+    if (bar == nullptr) return;
+    if (unfinishedWrite) lines << ui::TextOf(QStringLiteral("profile_not_written"));
+    bar->ShowDeviceNote(lines.join(QLatin1Char('\n')));
 }
 
 QWidget* COrvaneUSBDevice::LightPanel() {

@@ -12,6 +12,7 @@
 // returns 0) and the kind overrides it.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <atomic>
@@ -191,6 +192,9 @@ public:
     ui::CDeviceKeyButtonUI* KeyButton(int n) const;
     ui::CDeviceKeyButtonUI* LedButton(int m) const;
     CDeviceProfileUI* ProfileBar();
+    // The profile bar's note for this device: `lines`, then "Not yet written
+    // to the device" while a profile write has not reached it whole.
+    void ShowDeviceNote(QStringList lines, bool unfinishedWrite);
     QWidget* LightPanel();
     CLightControlUI* LightControl();
     // The names LoadLightPresets read for this device kind.

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <algorithm>
 
 #include "keyboard/key_tables.h"
+#include "keyboard/keyboard_sync_effect.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "keyboard/qt/key_buttons.h"
 #include "keyboard/qt/key_page_panels.h"
@@ -57,6 +59,7 @@ void COrvaneKeyboardDevice::BindPictureButtons() {
 void COrvaneKeyboardDevice::BindKeyboardPage() {
     COrvaneUSBDevice::BindPictureButtons();
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
+    protocol_.KeepStateIn(DeviceDataFolder(GetDeviceName()));
     keySet_ = ui::FindControl<CKeySetControlUI>(this, QString::fromLatin1(kKeySetPanelName));
     if (keySet_.isNull()) keySet_ = findChild<CKeySetControlUI*>();
     macroPanel_ = findChild<CMacroControlUI*>();
@@ -84,10 +87,33 @@ void COrvaneKeyboardDevice::ReadAllFromDevice() {
     LoadProfile();
     protocol_.ReadConnection(keyList_);
     PublishSlotMap();
+    SeedKeyLightMask();
     LoadPageOnConnect();
     RefreshControls();
-    WriteSettings(0, 0, 0, 0, 0);
+    if (protocol_.Kept().UnfinishedWrite()) {
+        // The last profile write did not reach the keyboard whole: the whole
+        // profile goes again, not only its settings.
+        ShowMacroResult(WriteSelectedProfile(protocol_, ProfileWriteData()).macros);
+    } else {
+        WriteSettings(0, 0, 0, 0, 0);
+    }
+    ShowWriteNote();
     StartLightThread();
+}
+
+void COrvaneKeyboardDevice::ShowWriteNote() {
+    QStringList lines;
+    if (protocol_.TooManySlots())
+        lines << ui::TextOf(QStringLiteral("keyboard_too_many_slots"))
+                     .arg(protocol_.Info()[CKeyboardProtocol::kInfoSlotCount]);
+    ShowDeviceNote(lines, protocol_.Kept().UnfinishedWrite());
+}
+
+void COrvaneKeyboardDevice::SeedKeyLightMask() {
+    // What the profile's per-key colours light: the mask the keyboard should hold.
+    std::array<bool, kKeyboardUiKeys> lit{};
+    for (std::size_t i = 0; i < keyColours_.size() && i < lit.size(); ++i) lit[i] = keyColours_[i].red == 0xFF;
+    protocol_.SeedKeyLights(lit);
 }
 
 // After LoadProfile (key list, lighting applied): the page starts without a
@@ -106,6 +132,7 @@ int COrvaneKeyboardDevice::LoadProfile() {
     ReadKeyListFromProfile();
     system_ = profile_.ReadKeyboardSystem();
     keyColours_ = profile_.ReadCustomLightColours(profile_.ReadCustomLightGroup(), kKeyCount);
+    SeedKeyLightMask();
     if (GetLightState().effect == kPerKeyEffect) ShowKeyColours();
     return 1;
 }
@@ -132,9 +159,11 @@ void COrvaneKeyboardDevice::ReadSettingsFromDevice() {
     // synchronised lighting.
     CommandChannel().SetSyncLighting(false);
     LightState light = GetLightState();
+    const std::uint8_t hostEffect = light.effect;
     KeyboardSystemSettings system = system_;
     // A failed read changes nothing: the profile keeps what the user chose.
     if (protocol_.ReadSettings(light, system) != kResultOk) return;
+    light.effect = EffectAfterSync(hostEffect, light.effect);
     system_ = system;
     profile_.WriteKeyboardSystem(system_.words[0], system_.words[1], system_.words[2]);
     SetLightState(light);
@@ -144,10 +173,11 @@ void COrvaneKeyboardDevice::ReadSettingsFromDevice() {
 }
 
 int COrvaneKeyboardDevice::ApplyLighting() {
-    // The keyboard's own effects are set up before the light thread is woken
-    // for the new state.
-    effects_.ApplyLight(profile_.ReadLightState());
     const int result = COrvaneUSBDevice::ApplyLighting();
+    // After the base class: a new effect id resets the trail there, and the
+    // keyboard's set-ups (twinkle phases, levels of one) live in that trail.
+    effects_.ApplyLight(profile_.ReadLightState());
+    WakeLightThread();
     if (GetLightState().effect == kPerKeyEffect) ShowKeyColours();
     return result;
 }
@@ -175,6 +205,7 @@ bool COrvaneKeyboardDevice::RestoreDefaults() {
     system_ = profile_.ReadKeyboardSystem();
     SendRepeatToDesktop();
     keyColours_ = profile_.ReadCustomLightColours(profile_.ReadCustomLightGroup(), kKeyCount);
+    SeedKeyLightMask();
     ApplyLighting();
     SaveProfile();
     RefreshControls();
@@ -229,15 +260,17 @@ void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {
         case ProfileWrite::kSelected:
             // The repeat values of the profile belong to the desktop.
             SendRepeatToDesktop();
-            ShowMacroResult(WriteSelectedProfile(protocol_, write));
+            ShowMacroResult(WriteSelectedProfile(protocol_, write).macros);
             break;
         case ProfileWrite::kReset:
-            ShowMacroResult(WriteResetProfile(protocol_, write));
+            ShowMacroResult(WriteResetProfile(protocol_, write).macros);
             break;
         case ProfileWrite::kDefaults:
             WriteRestoredDefaults(protocol_, write);
             break;
     }
+    ShowWriteNote();
+    MarkKeysWritten();
 }
 
 void COrvaneKeyboardDevice::SendLightFrame() {
@@ -381,11 +414,18 @@ void COrvaneKeyboardDevice::RefreshKeyLabels() {
 }
 
 void COrvaneKeyboardDevice::SaveKeysToDevice() {
-    WriteMacrosWithMessages();
-    WriteProfileKeyAssignments(0);
+    ShowMacroResult(WriteSavedKeys(protocol_, ProfileWriteData()).macros);
+    ShowWriteNote();
     SaveProfile();
-    // Written: the labels no longer mark the keys as waiting.
+    MarkKeysWritten();
+}
+
+void COrvaneKeyboardDevice::MarkKeysWritten() {
+    // Every save path ends here: the panel's buttons go off and no key waits.
+    // The labels alone would leave the mark on a key that is back to its default.
     if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
+    for (int i = 0; i < GetKeyCount(); ++i)
+        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetShowUnsetImage(false);
     RefreshKeyLabels();
 }
 

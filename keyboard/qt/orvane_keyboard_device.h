@@ -152,6 +152,11 @@ private:
     // The profile's repeat values to the desktop.
     void SendRepeatToDesktop();
     void ShowMacroResult(int result);
+    // The profile bar's note: a key table the keyboard cannot take, a profile
+    // write that did not reach it whole.
+    void ShowWriteNote();
+    // The host's copy of the light mask from the per-key colours.
+    void SeedKeyLightMask();
     // The slot map's keys as the reactions read them, published under a
     // lock for the notification reader.
     void PublishSlotMap();
@@ -166,6 +171,9 @@ private:
     void SaveKeyColours();
     // The selected key's button marked, every other one unmarked.
     void MarkSelectedKey();
+    // The key list went to the keyboard (or the profile replaced it): the key
+    // panel's buttons disabled and the labels refreshed without the waiting mark.
+    void MarkKeysWritten();
 
     CKeyboardProfiledata profile_;
     CKeyboardProtocol protocol_;

@@ -24,6 +24,7 @@ COrvaneMouseDevice::~COrvaneMouseDevice() {
 void COrvaneMouseDevice::BindPictureButtons() {
     COrvaneUSBDevice::BindPictureButtons();
     macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
+    protocol_.KeepStateIn(DeviceDataFolder(GetDeviceName()));
     BindShootPanel();
     BindSettingsPanel();
     BindKeyPanels();
@@ -31,15 +32,28 @@ void COrvaneMouseDevice::BindPictureButtons() {
 }
 
 void COrvaneMouseDevice::ReadAllFromDevice() {
-    // The profile first: the button map finds remapped buttons by the codes
-    // the profile last wrote.
     LoadProfile();
-    protocol_.ReadConnection(MouseButtonCodes(keyList_));
+    protocol_.ReadConnection();
     LoadKeyPageOnConnect();
     TakePointerFromDesktop();
     RefreshControls();
-    WriteSettings(0, 0, 0, 0, 0);
+    if (protocol_.Kept().UnfinishedWrite()) {
+        // The last profile write did not reach the mouse whole: the whole
+        // profile goes again, not only its settings.
+        WriteMacroMessage(WriteSelectedMouseProfile(protocol_, ProfileWriteData()).macros);
+    } else {
+        WriteSettings(0, 0, 0, 0, 0);
+    }
+    ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
     StartLightThread();
+}
+
+MouseProfileWrite COrvaneMouseDevice::ProfileWriteData() {
+    MouseProfileWrite write;
+    write.buttons = MouseButtonCodes(keyList_);
+    write.settings = MouseSettingsFrom(profile_);
+    write.macros = StoreMacroImage(macros_);
+    return write;
 }
 
 void COrvaneMouseDevice::ReadSettingsFromDevice() {
@@ -85,16 +99,17 @@ void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
         // The factory buttons and settings, with the screen's size.
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize size = screen != nullptr ? screen->size() : QSize();
-        WriteProfileKeyAssignments(0);
-        WriteSettings(0, 0, 1, size.width(), size.height());
+        const int keys = WriteProfileKeyAssignments(0);
+        const int settings = WriteSettings(0, 0, 1, size.width(), size.height());
+        protocol_.Kept().NoteProfileWrite(keys == kResultOk && settings == kResultOk, false);
+        ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
         return;
     }
     if (occasion != ProfileWrite::kSelected) return;
     // The profile's pointer values belong to the desktop.
     if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->ApplyToDesktop(profile_.ReadMouseSystem());
-    WriteProfileKeyAssignments(0);
-    WriteMacros();
-    WriteSettings(0, 0, 0, 0, 0);
+    WriteSelectedMouseProfile(protocol_, ProfileWriteData());
+    ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
 }
 
 void COrvaneMouseDevice::BindShootPanel() {

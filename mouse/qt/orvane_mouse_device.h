@@ -103,6 +103,10 @@ public:
     CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
 
 private:
+    // The macro write's result shown as its message; returns it.
+    int WriteMacroMessage(int result);
+    // What a whole profile write sends: buttons, settings block, macros.
+    MouseProfileWrite ProfileWriteData();
     void BindKeyPanels();
     void LoadKeyPageOnConnect();
     void ReloadMacroNames();

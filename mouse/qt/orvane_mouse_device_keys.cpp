@@ -163,8 +163,8 @@ void COrvaneMouseDevice::RefreshButtonLabels() {
 }
 
 void COrvaneMouseDevice::SaveKeysToDevice() {
-    WriteMacrosWithMessages();
-    WriteProfileKeyAssignments(0);
+    WriteMacroMessage(WriteSavedMouseKeys(protocol_, ProfileWriteData()));
+    ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
     SaveProfile();
     if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
     RefreshKeyLabels();
@@ -173,7 +173,10 @@ void COrvaneMouseDevice::SaveKeysToDevice() {
 // ---- macros ----
 
 int COrvaneMouseDevice::WriteMacrosWithMessages() {
-    const int result = WriteMacros();
+    return WriteMacroMessage(WriteMacros());
+}
+
+int COrvaneMouseDevice::WriteMacroMessage(int result) {
     const MacroResultMessage message = MacroResultMessageFor(result);
     if (message.textId.empty() || dialogs_ == nullptr) return result;
     QString text = ui::TextOf(QString::fromStdString(message.textId));

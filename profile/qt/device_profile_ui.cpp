@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSize>
@@ -38,6 +39,18 @@ T* CDeviceProfileUI::Control(QPointer<T>& slot, const char* name) {
 QComboBox* CDeviceProfileUI::Combo() { return Control(combo_, profile_bar::kCombo); }
 QLineEdit* CDeviceProfileUI::NameEdit() { return Control(nameEdit_, profile_bar::kNameEdit); }
 QWidget* CDeviceProfileUI::Menu() { return Control(menu_, profile_bar::kMenu); }
+
+void CDeviceProfileUI::ShowDeviceNote(const QString& text) {
+    QLabel* note = Control(note_, profile_bar::kDeviceNote);
+    if (note == nullptr) return;
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+}
+
+QString CDeviceProfileUI::DeviceNote() {
+    QLabel* note = Control(note_, profile_bar::kDeviceNote);
+    return note != nullptr && !note->isHidden() ? note->text() : QString();
+}
 QAbstractButton* CDeviceProfileUI::Tab(std::size_t i) { return Control(tabs_[i], kFunctionTabs[i]); }
 
 void CDeviceProfileUI::Init() {

@@ -17,6 +17,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace r88 {
@@ -35,6 +36,8 @@ inline constexpr char kImportButton[] = "device_import_btn";
 inline constexpr char kResetButton[] = "device_reset_btn";
 inline constexpr char kRenameButton[] = "device_profile_edit_save_btn";
 inline constexpr char kDefaultButton[] = "default_btn";
+// The line that says what the device does not hold yet.
+inline constexpr char kDeviceNote[] = "profile_device_note";
 inline constexpr int kItemHeight = 30;  // height of a drop-down item
 }  // namespace profile_bar
 
@@ -94,6 +97,11 @@ public:
     void SelectTab(int n);
     int GetSelectedTab();  // 1..7, 0 when none is selected
 
+    // The device's note beside the drop-down (not a dialog: the user goes
+    // on working); empty hides it.
+    void ShowDeviceNote(const QString& text);
+    QString DeviceNote();
+
     const CDeviceProfileList& List() const { return list_; }
 
 private:
@@ -113,6 +121,7 @@ private:
     QPointer<QComboBox> combo_;
     QPointer<QLineEdit> nameEdit_;
     QPointer<QWidget> menu_;
+    QPointer<QLabel> note_;
     QPointer<QAbstractButton> spreadButton_;
     std::array<QPointer<QAbstractButton>, 7> tabs_;
     bool loadDue_ = false;  // an announced selection waits for SelectAndLoad

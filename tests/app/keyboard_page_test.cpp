@@ -7,16 +7,24 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
 
 #include "app/desktop_input_source.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
+#include "app/light_panel_routes.h"
 #include "app/main_wnd.h"
 #include "app/simulated_key_feed.h"
 #include "device/hid_command_set.h"
 #include "keyboard/key_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
+#include "lighting/keyboard_effects.h"
+#include "lighting/light_effect_tables.h"
+#include "lighting/light_engine.h"
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/logo_tool_tip.h"
 #include "macro/macro_store.h"
@@ -30,6 +38,7 @@
 #include "tests/app/emulated_window_test.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/wait.h"
+#include "ui/controls/device_key_button_ui.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
 
@@ -372,6 +381,147 @@ TEST_F(KeyboardPageTest, ALanguageChangeRenamesTheKeysOnThePicture) {
     wnd_->HandleMessage(kMsgLanguageChanged, 0, 0);
     EXPECT_EQ(CLogoToolTip::For(esc)->Text(), english);
     EXPECT_NE(chinese, english);
+}
+
+// ---- the light preview's set-ups, the key panel after the save paths, the
+// effect kept across the keyboard's own changes ----
+
+TEST_F(KeyboardPageTest, TheWindowSetsUpTheKeyboardsEffectsAsTheRendererDoes) {
+    // Not connected: no light thread draws over the set-up.
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    CLightControlUI& panel = *keyboard.LightControl();
+    auto* effects = ui::FindControl<QComboBox>(&panel, QString::fromLatin1(CLightControlUI::kEffectCombo));
+    ASSERT_NE(effects, nullptr);
+    // Chosen on the lighting panel; an effect it does not offer as its change would.
+    const auto choose = [&](uint8_t effect) {
+        if (panel.EffectOffered(effect)) {
+            effects->setCurrentIndex(effect);
+            RouteLightPanel(ui::Notification{ui::event::kItemSelect, effects}, &keyboard, QSize(1920, 1080));
+        } else {
+            SetEffect(effect);
+        }
+        ASSERT_EQ(keyboard.GetLightState().effect, effect);
+    };
+    struct Case {
+        uint8_t effect;
+        const char* what;
+    };
+    // 14: per-key twinkle phases; 21: levels of one along the snake.
+    for (const Case c : {Case{14, "twinkle"}, Case{21, "levels one"}}) {
+        SCOPED_TRACE(c.what);
+        choose(3);
+        choose(c.effect);
+        if (HasFatalFailure()) return;
+
+        // The headless renderer's set-up of a fresh device.
+        CUsbDeviceCore frame(nullptr);
+        frame.SetLightCount(static_cast<int>(kKeyboardLeds));
+        CLightEngine engine(&kKeyboardLightKind);
+        engine.ResetTrail(frame);
+        CKeyboardEffectShared shared;
+        CKeyboardEffects rendered(frame, engine.State(), shared);
+        rendered.ChangeEffect(c.effect);
+
+        const CKeyboardEffects& shown = keyboard.Effects();
+        // The per-key phases (twinkle) and levels live in the trail.
+        std::set<uint8_t> levels;
+        for (size_t led = 0; led < kKeyboardLeds; ++led) {
+            EXPECT_EQ(shown.KeyLevel(led), rendered.KeyLevel(led)) << "LED " << led;
+            levels.insert(shown.KeyLevel(led));
+        }
+        // Not every key in lockstep.
+        EXPECT_GT(levels.size(), 1u);
+    }
+}
+
+TEST_F(KeyboardPageTest, EverySavePathEndsTheKeyPanelsPendingWrite) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    CDeviceProfileUI& bar = *keyboard.ProfileBar();
+    bar.NewProfile();  // a second profile to select
+    CKeySetControlUI& panel = *keyboard.KeySetPanel();
+    auto* functions =
+        ui::FindControl<QComboBox>(&keyboard, QString::fromLatin1(CKeySetControlUI::kFunctionCombo));
+    ASSERT_NE(functions, nullptr);
+    const int disableItem = functions->findData(12, Qt::UserRole);  // the disable-key function
+    ASSERT_GE(disableItem, 0);
+    const auto buttonsEnabled = [&] {
+        std::vector<bool> enabled;
+        for (const char* name :
+             {CKeySetControlUI::kSaveButton, CKeySetControlUI::kCancelButton, CKeySetControlUI::kProSaveButton}) {
+            auto* b = ui::FindControl<QAbstractButton>(&panel, QString::fromLatin1(name));
+            enabled.push_back(b != nullptr && b->isEnabled());
+        }
+        return enabled;
+    };
+    const auto waitingKeys = [&] {
+        std::vector<int> waiting;
+        for (int k = 0; k < keyboard.GetKeyCount(); ++k)
+            if (ui::CDeviceKeyButtonUI* b = keyboard.KeyButton(k); b != nullptr && b->ShowUnsetImage())
+                waiting.push_back(k);
+        return waiting;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"another profile selected", [&] { bar.Select(0, true); }},
+        {"profile reset",
+         [&] {
+             dialogs_.answers.push_back(1);  // "message_text_22": yes
+             Notify(ui::event::kClick, "device_reset_btn");
+         }},
+        {"defaults restored",
+         [&] {
+             dialogs_.answers.push_back(1);
+             Notify(ui::event::kClick, "default_btn");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A (UI key 64) disabled on the panel: stored, waiting for the write.
+        keyboard.SetFunctionTab(2);
+        Notify(ui::event::kClick, "key_64");
+        functions->setCurrentIndex(disableItem);
+        Notify(ui::event::kItemSelect, CKeySetControlUI::kFunctionCombo);
+        ASSERT_EQ(keyboard.KeyList()[kKeyA].current.code, (KeyAssignment{0xA0, 0x00, 0x00}));
+        ASSERT_TRUE(panel.ButtonsEnabled());
+        ASSERT_EQ(buttonsEnabled(), (std::vector<bool>{true, true, true}));
+        // (The blank keys, which name no default key, show as waiting with it.)
+        const std::vector<int> waiting = waitingKeys();
+        ASSERT_NE(std::find(waiting.begin(), waiting.end(), static_cast<int>(kKeyA)), waiting.end());
+
+        c.save();
+        EXPECT_FALSE(panel.ButtonsEnabled());
+        EXPECT_EQ(buttonsEnabled(), (std::vector<bool>{false, false, false}));
+        EXPECT_TRUE(waitingKeys().empty());
+    }
+}
+
+TEST_F(KeyboardPageTest, AnEffectTheKeyboardHoldsAsZeroSurvivesItsSyncRequest) {
+    Connect();
+    ASSERT_TRUE(test::WaitUntil([&] { return Keyboard().IsNotificationOpen(); }, kWaitMs));
+    struct Case {
+        uint8_t hostEffect;
+        uint8_t after;
+    };
+    // 27 (per-key) goes to the keyboard as 0; 3 is the keyboard's own.
+    for (const Case c : {Case{27, 27}, Case{3, 0}}) {
+        SCOPED_TRACE(int(c.hostEffect));
+        SetEffect(c.hostEffect);
+        // The record reads effect 0 and a new brightness, which shows the read happened.
+        const int brightness = (Section()["LightInfo"]["Light"].asInt() + 1) % 5;
+        std::vector<uint8_t> record(25, 0);
+        record[2] = static_cast<uint8_t>(brightness);
+        ASSERT_TRUE(board_->Firmware().WriteMemory(SimMemory::kData, 0, record));
+        ASSERT_TRUE(board_->RequestSync());
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return Section()["LightInfo"]["Light"].asInt() == brightness; }, kWaitMs));
+        EXPECT_EQ(Keyboard().GetLightState().effect, c.after);
+        EXPECT_EQ(Section()["LightInfo"]["SelectItem"].asInt(), c.after);
+    }
 }
 
 }  // namespace

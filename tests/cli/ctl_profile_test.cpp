@@ -129,8 +129,8 @@ TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {
                                            0, 0, 0, 0, 0, 0, 1,  1,  0,  2, 0, 0};
     EXPECT_EQ(record, expected);
 
-    // Every key keeps its factory code but key 44, which now sends F1. (The
-    // blank positions share one slot, so the other blank slots are not kept.)
+    // Every key keeps its factory code but key 44, which now sends F1; the
+    // blank positions keep theirs too, each on its own slot.
     const std::vector<uint8_t> block = test::DumpBytes(Sim("dump keyboard keyblock").out);
     ASSERT_GE(block.size(), sim::kKeyboardSlots * 3);
     std::vector<std::vector<uint8_t>> changed;
@@ -138,9 +138,7 @@ TEST_F(CtlProfileTest, KeyboardProfileReachesTheKeptMemoriesAndReadsBack) {
         const sim::KeyCode factory = sim::KeyboardFactorySlotCode(s);
         const std::vector<uint8_t> code(block.begin() + static_cast<long>(s * 3),
                                         block.begin() + static_cast<long>(s * 3 + 3));
-        if (factory != sim::KeyCode{0x20, 0, 0} &&
-            code != std::vector<uint8_t>(factory.begin(), factory.end()))
-            changed.push_back(code);
+        if (code != std::vector<uint8_t>(factory.begin(), factory.end())) changed.push_back(code);
     }
     EXPECT_EQ(changed, (std::vector<std::vector<uint8_t>>{{0x20, 0x00, 0x3A}}));
 
@@ -178,6 +176,64 @@ TEST_F(CtlProfileTest, AKeyListThatIsShortLeavesNoKeyDead) {
     section["LightInfo"] = light;
     ASSERT_EQ(Sim("apply keyboard '" + WriteJson("light.Json", Document(section)).string() + "'").code, 0);
     EXPECT_EQ(Sim("dump keyboard keyblock").out, factoryBlock);
+}
+
+// Different profiles applied one after another, each by its own process:
+// after every run each physical key's slot holds what that profile gives
+// the key (A sends B, then the factory profile, then F1 sends `, then a
+// cleared key, then the factory profile again).
+TEST_F(CtlProfileTest, ProfilesAppliedOneAfterAnotherLeaveEveryKeyOnItsSlot) {
+    const Json::Value light = LightInfo(1, 4, 2, 0, 1, 255, 0, 0);
+    struct Step {
+        size_t key;
+        KeyAssignment code;
+    };
+    const Step steps[] = {{64, kDefaultKeyLayout[89]}, {kKeyboardUiKeys, {}}, {1, kDefaultKeyLayout[21]},
+                          {43, {0x20, 0x00, 0x00}},    {kKeyboardUiKeys, {}}};
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << n);
+        const fs::path file =
+            WriteJson("p" + std::to_string(n++) + ".Json", KeyboardDocument(light, step.key, step.code));
+        const Outcome applied = Sim("apply keyboard '" + file.string() + "'");
+        ASSERT_EQ(applied.code, 0) << applied.err;
+        const std::vector<uint8_t> block = test::DumpBytes(Sim("dump keyboard keyblock").out);
+        const std::vector<uint8_t> leds = test::DumpBytes(Sim("dump keyboard ledindex").out);
+        ASSERT_GE(block.size(), sim::kKeyboardSlots * 3);
+        for (size_t s = 0; s < sim::kKeyboardSlots; ++s) {
+            // The key on slot s is the one whose LED sits under it.
+            const size_t key = sim::KeyboardFactorySlotLed(s);
+            ASSERT_EQ(leds[s], key);
+            const KeyAssignment expected = key == step.key ? step.code : kDefaultKeyLayout[key];
+            EXPECT_EQ((KeyAssignment{block[s * 3], block[s * 3 + 1], block[s * 3 + 2]}), expected)
+                << "key " << key << " on slot " << s;
+        }
+    }
+}
+
+// A keyboard whose key block would not fit the key table: the rest of the
+// profile is written, and the run says that no key was and ends with 1.
+TEST_F(CtlProfileTest, TooManyKeySlotsWritesNoKeyAndSaysSo) {
+    std::vector<uint8_t> info = test::DumpBytes(Sim("dump keyboard info").out);
+    ASSERT_EQ(info.size(), 34u);
+    info[5] = 171;
+    fs::create_directories(state_ / "keyboard");
+    std::ofstream(state_ / "keyboard" / "info.bin", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(info.data()), static_cast<std::streamsize>(info.size()));
+    const std::string blockBefore = Sim("dump keyboard keyblock").out;
+
+    const fs::path file =
+        WriteJson("k.Json", KeyboardDocument(LightInfo(3, 2, 1, 0, 0, 9, 8, 7), 64, kDefaultKeyLayout[89]));
+    const Outcome applied = Sim("apply keyboard '" + file.string() + "'");
+    EXPECT_EQ(applied.code, 1);
+    EXPECT_NE(applied.err.find("r88ctl: the keyboard reports 171 key slots, more than a key block can hold; "
+                               "no key was written"),
+              std::string::npos)
+        << applied.err;
+    EXPECT_EQ(Sim("dump keyboard keyblock").out, blockBefore);
+    // The settings record still went out.
+    const std::vector<uint8_t> data = test::DumpBytes(Sim("dump keyboard data").out);
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 1, data.begin() + 3), (std::vector<uint8_t>{3, 2}));
 }
 
 TEST_F(CtlProfileTest, PadAndHeadsetTakeTheirLightSettings) {

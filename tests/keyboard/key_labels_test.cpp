@@ -25,7 +25,7 @@ TEST(KeyLabels, LabelsByType) {
     const Case cases[] = {
         {{0x20, 0x01, 0x12}, "[keyboard_key_LCtrl]+[keyboard_key_O]"},
         {{0x20, 0x05, 0x04}, "[keyboard_key_A]"},  // a mask no row names adds nothing
-        {{0x20, 0x03, 0x00}, ""},
+        {{0x20, 0x03, 0x00}, "[keyboard_key_LCtrl]+[keyboard_key_LShift]"},
         {{0x20, 0x00, 0x00}, "[key_set_visible_text]"},
         {{0x00, 0x00, 0x00}, "[key_set_visible_text]"},
         {{0x20, 0x00, 0x04}, "[keyboard_key_A]"},
@@ -62,6 +62,31 @@ TEST(KeyLabels, LabelsByType) {
     }
     for (std::uint8_t type : {0x15, 0x21, 0x50, 0x60, 0xB0, 0xC0}) {
         EXPECT_FALSE(DeriveKeyLabel({type, 0x01, 0x02}, macros).has_value()) << int(type);
+    }
+}
+
+TEST(KeyLabels, ModifiersWithoutAKeyNameEveryModifierOfTheMask) {
+    struct Case {
+        KeyAssignment code;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{0x20, 0x03, 0x00}, "[keyboard_key_LCtrl]+[keyboard_key_LShift]"},
+        {{0x20, 0x11, 0x00}, "[keyboard_key_LCtrl]+[keyboard_key_RCtrl]"},
+        {{0x20, 0x88, 0x00}, "[keyboard_key_LWin]+[keyboard_key_RWin]"},
+        // Key-table order, whatever order the bits would suggest.
+        {{0x20, 0x24, 0x00}, "[keyboard_key_LAlt]+[keyboard_key_RShift]"},
+        {{0x20, 0xFF, 0x00},
+         "[keyboard_key_LCtrl]+[keyboard_key_LShift]+[keyboard_key_LAlt]+[keyboard_key_LWin]+"
+         "[keyboard_key_RCtrl]+[keyboard_key_RShift]+[keyboard_key_RAlt]+[keyboard_key_RWin]"},
+        // One bit is the modifier's own row.
+        {{0x20, 0x80, 0x00}, "[keyboard_key_RWin]"},
+        {{0x20, 0x04, 0x00}, "[keyboard_key_LAlt]"},
+        // The unset type reads the same way.
+        {{0x00, 0x05, 0x00}, "[keyboard_key_LCtrl]+[keyboard_key_LAlt]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Shown(DeriveKeyLabel(c.code, {})), c.shown) << int(c.code.type) << " " << int(c.code.param1);
     }
 }
 

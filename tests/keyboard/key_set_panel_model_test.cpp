@@ -143,7 +143,6 @@ TEST(KeySetPanelModel, ShowingAndApplyingAgainKeepsEveryCodeThePanelMakes) {
     for (const auto& r : kMediaTable) codes.push_back(r.code);
     for (const auto& r : kSystemTable) codes.push_back(r.code);
     for (std::size_t r = 0; r <= kLastScanCodeRow; ++r) {
-        if (r < kModifierRowCount && r >= 4) continue;  // right-hand modifiers become left-hand ones, below
         codes.push_back(kKeyTable[r].code);
         for (std::uint8_t mask : {0x01, 0x02, 0x04, 0x08}) {
             if (r >= kModifierRowCount) codes.push_back({0x20, mask, kKeyTable[r].code.param2});
@@ -165,20 +164,59 @@ TEST(KeySetPanelModel, KeyboardCodesTheOptionsCannotShow) {
     EXPECT_EQ(s.working.code.param1, 0);
     EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, 0x00, 0x04}));
 
-    // A right-hand modifier shows as its left twin.
+    // A right-hand modifier with a key shows as its left twin; alone it
+    // keeps its own mask (see the lone modifier test).
     s = PanelOn({0x20, 0x10, 0x04});
     EXPECT_EQ(s.modifierOption, 1);
     EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, 0x01, 0x04}));
     s = PanelOn({0x20, 0x40, 0x00});
     EXPECT_EQ(s.modifierOption, 3);
     EXPECT_EQ(s.keyTextId, "keyboard_key_RAlt");
-    EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, 0x04, 0x00}));
+    EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, 0x40, 0x00}));
 
     // A code no row names clears the choices and the working params.
     s = PanelOn({0x20, 0x00, 0xEE});
     EXPECT_EQ(s.modifierOption, kNoSelection);
     EXPECT_EQ(s.keyTextId, "");
     EXPECT_EQ(s.working.code, (KeyAssignment{0x20, 0x00, 0x00}));
+}
+
+TEST(KeySetPanelModel, ALoneModifierGoesBackWithItsOwnMaskUntilTheOptionChanges) {
+    struct Case {
+        std::uint8_t mask;
+        int option;
+        const char* textId;
+    };
+    const Case cases[] = {
+        {0x01, 1, "keyboard_key_LCtrl"}, {0x02, 2, "keyboard_key_LShift"}, {0x04, 3, "keyboard_key_LAlt"},
+        {0x08, 4, "keyboard_key_LWin"},  {0x10, 1, "keyboard_key_RCtrl"},  {0x20, 2, "keyboard_key_RShift"},
+        {0x40, 3, "keyboard_key_RAlt"},  {0x80, 4, "keyboard_key_RWin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textId);
+        const KeyAssignment lone{0x20, c.mask, 0x00};
+        KeySetPanelState s = PanelOn(lone);
+        EXPECT_EQ(s.modifierOption, c.option);
+        EXPECT_EQ(s.keyTextId, c.textId);
+        // Applied again, and once more, with the option left alone.
+        EXPECT_EQ(ApplyPanel(s).code, lone);
+        EXPECT_EQ(ApplyPanel(s).code, lone);
+
+        // Another option is the user's choice: its own (left-hand) mask.
+        const int other = c.option % 4 + 1;
+        s.modifierOption = other;
+        EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, ModifierOptionMask(other), 0x00}));
+
+        // The kept mask belongs to the code it was decoded from: picking the
+        // function afresh, or showing another key, starts from the options' masks.
+        ChooseFunction(s, 6);
+        s.modifierOption = c.option;
+        EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, ModifierOptionMask(c.option), 0x00}));
+        s = PanelOn(lone);
+        ShowKey(s, E({0x20, 0x00, 0x04}, 45), E(kEsc, 45));
+        s.modifierOption = c.option;
+        EXPECT_EQ(ApplyPanel(s).code, (KeyAssignment{0x20, ModifierOptionMask(c.option), 0x04}));
+    }
 }
 
 TEST(KeySetPanelModel, CombinationCodeDecodesAsTheKeyboardKeyFunction) {

@@ -87,12 +87,11 @@ TEST_F(KeyboardProtocolTest, ConnectionReadBuildsTheSlotMapOfTheFactoryKeyboard)
                                                 {kCmdEnd, 0, 0}}));
     EXPECT_EQ(keyboard_.SlotCount(), n);
     EXPECT_EQ(channel_.DataLength(), n * 3);
+    // The LED table places every key, the five blank ones each on its own slot.
     const KeySlotMap& map = keyboard_.SlotMap();
-    const size_t blankSlot = FactorySlotOf(18);
     for (size_t j = 0; j < kKeyboardUiKeys; ++j) {
         SCOPED_TRACE(j);
-        const bool blank = kDefaultKeyLayout[j] == KeyAssignment{0x20, 0, 0};
-        EXPECT_EQ(map.slotOf[j], blank ? blankSlot : FactorySlotOf(j));
+        EXPECT_EQ(map.slotOf[j], FactorySlotOf(j));
         EXPECT_EQ(map.ledOf[j], j == 103 ? 100 : sim::KeyboardFactorySlotLed(map.slotOf[j]));
     }
 
@@ -285,7 +284,7 @@ TEST_F(KeyboardProtocolTest, MacroImageGoesOutOnlyWhenItFits) {
 // The writes of each occasion of the profile's life, in order.
 struct SequenceCase {
     const char* name;
-    int (*write)(CKeyboardProtocol&, const KeyboardProfileWrite&);
+    KeyboardWriteOutcome (*write)(CKeyboardProtocol&, const KeyboardProfileWrite&);
     std::vector<uint8_t> commands;
 };
 
@@ -317,7 +316,9 @@ TEST_P(KeyboardWriteSequenceTest, ReachesTheMemoriesInOrder) {
         return 0;
     };
     const std::vector<uint8_t> macroBefore = device_->Memory(SimMemory::kMacro);
-    EXPECT_EQ(GetParam().write(keyboard_, profile), 0);
+    const KeyboardWriteOutcome outcome = GetParam().write(keyboard_, profile);
+    EXPECT_EQ(outcome.macros, 0);
+    EXPECT_TRUE(outcome.complete);
     EXPECT_EQ(Commands(), GetParam().commands);
 
     const auto has = [&](uint8_t command) {

@@ -65,6 +65,43 @@ Board Written(const Board& before, const KeySlotMap& map, std::span<const KeyAss
     return after;
 }
 
+// The LED table places every key whatever codes the slots hold; a table
+// that cannot tell (short, past the matrix, two slots on one LED) gives nothing.
+TEST(KeySlotMapTest, LedTableDecidesOrGivesNothing) {
+    std::vector<uint8_t> leds(kKeyboardUiKeys);
+    // Column by column, as a board scans its matrix: slot s is row s % 6, column s / 6.
+    for (size_t s = 0; s < leds.size(); ++s) leds[s] = static_cast<uint8_t>((s % 6) * 21 + s / 6);
+    const std::optional<KeySlotMap> map = KeySlotMapFromLedTable(leds, leds.size());
+    ASSERT_TRUE(map.has_value());
+    for (size_t s = 0; s < leds.size(); ++s) EXPECT_EQ(map->slotOf[leds[s]], s);
+    for (size_t j = 0; j < kKeyboardUiKeys; ++j) EXPECT_EQ(map->ledOf[j], j == 103 ? 100 : j) << j;
+
+    // A smaller board: the keys it has no LED for get neither slot nor LED (103 keeps 100).
+    const std::optional<KeySlotMap> small = KeySlotMapFromLedTable(std::span(leds).first(60), 60);
+    ASSERT_TRUE(small.has_value());
+    EXPECT_EQ(small->slotOf[leds[59]], 59);
+    EXPECT_EQ(small->slotOf[leds[60]], kNoSlot);
+    EXPECT_EQ(small->ledOf[leds[60]], kNoLed);
+    EXPECT_EQ(small->ledOf[103], 100);
+
+    struct Bad {
+        const char* what;
+        size_t slot;
+        uint8_t led;
+        size_t entries;
+    };
+    const Bad bad[] = {{"duplicate", 7, leds[3], leds.size()},
+                       {"past the matrix", 9, 126, leds.size()},
+                       {"no LED", 0, 0xFF, leds.size()},
+                       {"too few entries", 0, leds[0], leds.size() - 1}};
+    for (const Bad& b : bad) {
+        std::vector<uint8_t> table = leds;
+        table[b.slot] = b.led;
+        EXPECT_FALSE(KeySlotMapFromLedTable(std::span(table).first(b.entries), leds.size()).has_value()) << b.what;
+    }
+    EXPECT_FALSE(KeySlotMapFromLedTable(std::vector<uint8_t>(171, 0), 171).has_value());
+}
+
 TEST(KeySlotMapTest, ShuffledBlockMapsEveryKeyToItsCodesSlot) {
     // 130 slots, the codes shuffled; key 5 (F5) is on no slot, the blank code
     // sits at slots 40 and 90, and a few LED entries are out of the matrix.

@@ -112,7 +112,7 @@ TEST_F(MouseProtocolTest, SlotCountDecidesWhetherTheKeyBlockIsRead) {
     EXPECT_EQ(channel_.DataLength(), 510);
 }
 
-TEST(MouseButtonMapTest, MissingDefaultsAndRemappedButtons) {
+TEST(MouseButtonMapTest, MissingDefaultsDuplicatesAndTheBlockWritten) {
     // Slots: right, left, an unknown code, back, and past the slot count the middle button.
     const std::vector<uint8_t> block = {0x10, 0x02, 0x00, 0x10, 0x01, 0x00, 0x20, 0x00,
                                         0x04, 0x10, 0x08, 0x00, 0x10, 0x04, 0x00};
@@ -123,21 +123,26 @@ TEST(MouseButtonMapTest, MissingDefaultsAndRemappedButtons) {
     EXPECT_EQ(plain.slotOf[4], 3);
     for (size_t j : {3, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(plain.slotOf[j], kMouseNoSlot) << j;
 
-    // The middle button was remapped to a key (slot 2): the profile's code finds it.
-    // A button whose current code is zero or sits in a taken slot stays without one.
-    std::vector<KeyAssignment> current(kMouseDefaultButtonCodes.begin(), kMouseDefaultButtonCodes.end());
-    current[2] = {0x20, 0x00, 0x04};
-    current[3] = {0x10, 0x01, 0x00};  // forward sends left, as the left button does
-    current[5] = {};
-    const CMouseButtonMap hinted = BuildMouseButtonMap(block, 4, current);
-    EXPECT_EQ(hinted.slotOf[2], 2);
-    EXPECT_EQ(hinted.slotOf[3], kMouseNoSlot);
-    EXPECT_EQ(hinted.slotOf[5], kMouseNoSlot);
+    EXPECT_FALSE(IsFactoryCodedMouseBlock(block, 4));
 
-    // Buttons without a slot are never written; buttons beyond the list send their factory code.
+    // Back remapped to left: the left code is in two slots and tells neither
+    // apart, so only buttons whose code is in one slot are placed.
+    const std::vector<uint8_t> twice = {0x10, 0x01, 0x00, 0x10, 0x02, 0x00, 0x10, 0x01, 0x00};
+    EXPECT_EQ(BuildMouseButtonMap(twice, 3).slotOf[0], 0);
+    const CMouseButtonMap unique = BuildMouseButtonMap(twice, 3, true);
+    EXPECT_EQ(unique.slotOf[0], kMouseNoSlot);
+    EXPECT_EQ(unique.slotOf[1], 1);
+
+    // The block written starts from the block read: a slot without a button
+    // keeps its code, a button beyond the list sends its factory code, and a
+    // zero code never lands on a button's slot.
     const std::vector<KeyAssignment> two = {{0xA0, 0x00, 0x00}, {0x20, 0x00, 0x05}};
-    EXPECT_EQ(EncodeMouseKeyBlock(plain, 5, two),
-              (std::vector<uint8_t>{0x20, 0x00, 0x05, 0xA0, 0x00, 0x00, 0, 0, 0, 0x10, 0x08, 0x00, 0, 0, 0}));
+    EXPECT_EQ(EncodeMouseKeyBlock(plain, 5, two, block),
+              (std::vector<uint8_t>{0x20, 0x00, 0x05, 0xA0, 0x00, 0x00, 0x20, 0x00, 0x04, 0x10, 0x08, 0x00, 0x10,
+                                    0x04, 0x00}));
+    const std::vector<KeyAssignment> zero = {{}, {0x20, 0x00, 0x05}};
+    EXPECT_EQ(EncodeMouseKeyBlock(plain, 2, zero, block),
+              (std::vector<uint8_t>{0x20, 0x00, 0x05, 0x10, 0x01, 0x00}));
 }
 
 TEST(MouseSettingsBlockTest, LightBytesAndTheReceiverSpeed) {
