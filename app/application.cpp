@@ -15,6 +15,7 @@
 #include "app/main_wnd.h"
 #include "app/simulated_key_feed.h"
 #include "app/single_instance.h"
+#include "app/ui_latency_probe.h"
 #include "app/sleep_watcher.h"
 #include "headset/sound_library_environment.h"
 #include "platform/app_identity.h"
@@ -122,8 +123,9 @@ int RunApplication(QApplication& app, const StartOptions& options) {
     std::optional<sim::SimulatedSetup> simulated;
     if (options.simulate) {
         std::string problem;
-        simulated = options.simStateFolder.empty() ? sim::MakeSimulatedSetup()
-                                                   : sim::MakeSimulatedSetup(options.simStateFolder, problem);
+        simulated = options.simStateFolder.empty()
+                        ? sim::MakeSimulatedSetup(options.sim)
+                        : sim::MakeSimulatedSetup(options.simStateFolder, problem, options.sim);
         if (!simulated) {
             Complain(QString::fromStdString(problem));
             return 1;
@@ -141,6 +143,7 @@ int RunApplication(QApplication& app, const StartOptions& options) {
         return 1;
     }
     CentreOnScreen(*wnd);
+    InstallBenchProbes(*wnd);
     // Keys typed in the window also reach the emulated keyboard.
     std::unique_ptr<CSimulatedKeyFeed> keyFeed;
     if (simulated && simulated->keyboard) keyFeed = std::make_unique<CSimulatedKeyFeed>(simulated->keyboard);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "sim/sim_options.h"
+
 class QApplication;
 
 namespace r88 {
@@ -11,6 +13,7 @@ namespace r88 {
 struct StartOptions {
     bool simulate = false;            // attach the emulated devices
     std::string simStateFolder;       // where they keep their memories between runs ("" factory memories)
+    sim::SimOptions sim;              // their reply latency and the faults armed on them
     bool hidden = false;              // start without showing the window (tray or a second start shows it)
     QString screenshotPath;           // render the main window to this PNG once settled, then exit
     bool screenshotSettings = false;  // render the settings window instead

@@ -257,17 +257,49 @@ bool CDeviceManager::SlotOpen(const DeviceInterfaceSlot& slot) {
     return false;
 }
 
+std::string CDeviceManager::HeldPath(const DeviceInterfaceSlot& slot) {
+    for (Page* p : KindList(slot.type)) {
+        const DeviceInterfaceSlot& id = p->device->GetIdentity();
+        if (slot.subType == kSubTypeCommand && SameInterface(id, slot) && p->device->IsCommandOpen())
+            return p->device->CommandChannel().Hid().Path();
+        if (slot.subType == kSubTypeNotification && p->device->IsNotificationOpen() &&
+            id.vendorId == slot.vendorId && id.productId == slot.productId)
+            return p->device->Core().Notifications().Path();
+    }
+    return {};
+}
+
+void CDeviceManager::Suspend() {
+    for (Page& p : pages_)
+        if (p.item) p.item->KillAllTimers();
+}
+
 void CDeviceManager::Resync() {
     const std::vector<DeviceInterfaceSlot> known = discovery_->Slots();
     for (std::size_t i = 0; i < known.size(); ++i) {
         const bool claimed = known[i].connected != 0;
-        if (claimed == SlotOpen(known[i])) continue;
+        const bool open = SlotOpen(known[i]);
+        if (claimed && open && HeldPath(known[i]) != known[i].path && PartnerPage(i, known[i]) == nullptr) {
+            // Replaced while the machine slept: the held handle is dead.
+            DisconnectSlot(i);
+            ConnectSlot(i);
+            continue;
+        }
+        if (claimed == open) continue;
         // A mouse held through its other connection stays on it.
         if (claimed && PartnerPage(i, known[i]) != nullptr) continue;
         if (claimed)
             ConnectSlot(i);
         else
             DisconnectSlot(i);
+    }
+    // Devices that stayed connected through the sleep are read again and get
+    // their timers back, as at a connection.
+    for (Page& p : pages_) {
+        if (!p.item || !p.device || !p.device->IsCommandOpen()) continue;
+        if (!p.item->TimerActive(CDeviceOptionUI::kTimerConnected) &&
+            !p.item->TimerActive(CDeviceOptionUI::kTimerLightFrame))
+            p.item->ArmTimer(CDeviceOptionUI::kTimerConnected, CDeviceOptionUI::kConnectedMs);
     }
     UpdateNoDeviceLink();
 }

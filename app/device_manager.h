@@ -65,8 +65,15 @@ public:
     // 3090 and 3091 of slot `index`.
     void ConnectSlot(std::size_t index);
     void DisconnectSlot(std::size_t index);
+    // The machine goes to sleep: the strip items' timers stop, so nothing
+    // talks to a device that may be gone when the machine wakes.
+    void Suspend();
     // After the machine wakes: the window ignored 3090/3091 while it slept,
-    // so every slot whose claim and connection disagree is settled now.
+    // so every slot whose claim and connection disagree is settled now. A
+    // slot whose interface is now on another path than the one a device
+    // holds (unplugged and plugged in again while asleep) is a disconnection
+    // followed by a connection. A device still connected as before gets its
+    // timers back as after a connection.
     void Resync();
 
     // The strip.
@@ -105,6 +112,8 @@ private:
                       DeviceInterfaceSlot* partnerOut = nullptr);
     // Whether a device object holds the slot's interface open.
     bool SlotOpen(const DeviceInterfaceSlot& slot);
+    // The path a device object holds the slot's interface open on ("" when none).
+    std::string HeldPath(const DeviceInterfaceSlot& slot);
 
     QWidget* window_;
     ui::ITagFactory& tags_;

@@ -185,7 +185,16 @@ void CDeviceOptionUI::SetKind(int type, int subType) {
 }
 
 void CDeviceOptionUI::SetName(const QString& text) {
-    if (QLabel* label = NameLabel()) ui::SetPlainText(label, text);
+    name_ = text;
+    QString shown = text;
+    if (notAnswering_) shown += QLatin1Char('\n') + ui::TextOf(QStringLiteral("device_not_answering"));
+    if (QLabel* label = NameLabel()) ui::SetPlainText(label, shown);
+}
+
+void CDeviceOptionUI::SetNotAnswering(bool on) {
+    if (notAnswering_ == on) return;
+    notAnswering_ = on;
+    SetName(name_);
 }
 
 void CDeviceOptionUI::LinkDevice(COrvaneUSBDevice* device) {
@@ -252,6 +261,7 @@ void CDeviceOptionUI::OnTimer(int id) {
             // whichever path ended it (a lighting change, a settings read).
             if (const bool synced = device->CommandChannel().IsSyncLighting(); synced != IsSynchroMarked())
                 SetSynchroMark(synced);
+            SetNotAnswering(device->CommandChannel().IsUnresponsive());
             // Redrawn only where somebody can look, only the keys a frame
             // changed, and no more often than the display refreshes.
             if (picture_ && device->PictureDirty() && IsSelected() && device->PictureRefresh() &&

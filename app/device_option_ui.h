@@ -69,6 +69,9 @@ public:
     int GetType() const { return type_; }
     int GetSubType() const { return subType_; }
     void SetName(const QString& text);
+    // While the device does not answer, its name reads "Not answering" under it.
+    void SetNotAnswering(bool on);
+    bool IsNotAnswering() const { return notAnswering_; }
     void LinkDevice(COrvaneUSBDevice* device);
     COrvaneUSBDevice* Device() const { return device_; }
     void SetPicture(QWidget* picture) { picture_ = picture; }
@@ -111,6 +114,8 @@ private:
     int powerTabIndex_ = -1;
     bool visible_ = true;
     bool pressed_ = false;
+    bool notAnswering_ = false;
+    QString name_;
     int type_ = 0;
     int subType_ = 0;
     QPointer<COrvaneUSBDevice> device_;

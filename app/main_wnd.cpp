@@ -457,6 +457,7 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             } else if (wParam == kPowerSuspend) {
                 awake_ = false;
                 ApplySoftwareLighting(false);
+                devices_->Suspend();
             }
             return 0;
         default:

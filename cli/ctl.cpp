@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "platform/udev_rule.h"
+#include "sim/sim_options.h"
 #include "sim/simulated_setup.h"
 
 namespace r88 {
@@ -96,6 +97,18 @@ constexpr char kOptionsHelp[] =
     "              the data folder is then the demo's own (see --sim-state)\n"
     "  --sim-state DIR  the emulated devices keep their memories in DIR between runs\n"
     "              (one process at a time); the demo's data folder is DIR/data/\n"
+    "  --sim-latency MS  (with --simulate) the emulated devices answer at the MS-th 1 ms\n"
+    "              USB frame after a command (0..10000, 0 at once; default 2, as hardware)\n"
+    "  --sim-fault KIND:FAULT[=VALUE][,...]  (with --simulate, repeatable) a fault the\n"
+    "              emulated device keeps for the whole run; an item without KIND: goes to\n"
+    "              the kind before it. KIND keyboard, mouse, mousepad or headset (there is\n"
+    "              no emulated mouse: a mouse fault does nothing); FAULT one of\n"
+    "                no-reply    the next command gets no reply\n"
+    "                silent      no command ever gets a reply\n"
+    "                late=MS     every reply comes MS ms later (1..10000)\n"
+    "                stall       the device stops taking command packets\n"
+    "                unplug      the device leaves the bus on its next command\n"
+    "                wrong-echo  every reply echoes another command\n"
     "  --trace     print every exchanged packet as the command trace writes it\n"
     "  --help      this text; after a command, that command's\n"
     "exit status: 0 done, 1 a device or I/O failure, 2 a bad command line\n";
@@ -332,6 +345,8 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     bool json = false;
     bool help = false;
     std::optional<std::string> stateFolder;
+    sim::SimOptions simOptions;
+    bool simOnly = false;  // --sim-latency or --sim-fault, which need --simulate
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -341,6 +356,20 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             trace = true;
         } else if (a == "--sim-state" && i + 1 < args.size() && !args[i + 1].empty()) {
             stateFolder = args[++i];
+        } else if (a == "--sim-latency" || a == "--sim-fault") {
+            simOnly = true;
+            std::string problem = a + " needs a value";
+            unsigned ms = 0;
+            const bool taken =
+                i + 1 < args.size() &&
+                (a == "--sim-fault" ? sim::ParseSimFaults(args[i + 1], simOptions.faults, problem)
+                                    : sim::ParseSimLatency(args[i + 1], ms, problem));
+            if (!taken) {
+                err << "r88ctl: " << problem << '\n';
+                return 2;
+            }
+            if (a == "--sim-latency") simOptions.replyLatencyMs = ms;
+            ++i;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--help" || a == "-h") {
@@ -352,6 +381,11 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (help) {
         if (rest.empty() || !CommandUsage(rest[0], out)) Usage(out);
         return 0;
+    }
+    // The emulated devices' settings mean nothing to real hardware.
+    if (simOnly && !simulate) {
+        Usage(err);
+        return 2;
     }
     // Only the listings have a JSON form.
     if (json && (rest.empty() || (rest[0] != "list" && rest[0] != "info"))) {
@@ -406,13 +440,13 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
         std::optional<sim::SimulatedSetup> setup;
         if (stateFolder) {
             std::string problem;
-            setup = sim::MakeSimulatedSetup(*stateFolder, problem);
+            setup = sim::MakeSimulatedSetup(*stateFolder, problem, simOptions);
             if (!setup) {
                 err << "r88ctl: " << problem << '\n';
                 return 1;
             }
         } else {
-            setup = sim::MakeSimulatedSetup();
+            setup = sim::MakeSimulatedSetup(simOptions);
         }
         int code = 0;
         if (list) code = ListInterfaces(*setup->bus, out, err, json);

@@ -7,7 +7,8 @@
 // renderer draws, and keeps the macros of the keyboard and the mouse (list,
 // show, add, rename, delete, import, export, and the image written to the
 // keyboard). With --sim-state DIR the emulated devices keep their
-// memories in DIR from one run to the next.
+// memories in DIR from one run to the next; --sim-latency and --sim-fault
+// set their reply frame and arm their faults (sim/sim_options.h).
 #include <memory>
 #include <optional>
 #include <ostream>

@@ -140,6 +140,8 @@ int ApplyLightSettings(CHidCommandChannel& channel, int kind, const std::string&
     CLightSettingsProtocol settings(channel);
     // Only the pad has an information block to read at connection.
     if (kind == kDeviceMousePad) settings.ReadConnectionInfo();
+    // What the device holds, so that the bytes a profile does not own are written back as they were.
+    settings.ReadSettings();
     settings.ApplyLightState(light);
     settings.WriteSettings(0, light.effect);
     out << "settings: " << Hex(EncodeLightSettings(settings.Image(), light.effect)) << '\n';

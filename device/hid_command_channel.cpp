@@ -80,6 +80,9 @@ CHidCommandChannel::~CHidCommandChannel() {
 }
 
 bool CHidCommandChannel::OpenHid(const std::string& path) {
+    // A new connection starts answered; an old connection's probe has ended.
+    StopProbe();
+    unresponsive_.store(false);
     std::lock_guard io(ioLock_);
     const bool opened = hid_.Open(path, true, true, true, false);
     replyOwed_ = false;
@@ -91,8 +94,48 @@ void CHidCommandChannel::CloseHid() {
     open_.store(false);
     // A read sequence of another thread holds ioLock while it waits: end it first.
     hid_.CancelTransfers();
+    StopProbe();
     std::lock_guard io(ioLock_);
     hid_.Close();
+}
+
+void CHidCommandChannel::StopProbe() {
+    std::lock_guard lock(probeLock_);
+    probe_.StopAndWait();
+}
+
+void CHidCommandChannel::MarkUnresponsive() {
+    if (unresponsive_.exchange(true)) return;
+    Trace("设备无应答");
+    std::unique_lock lock(probeLock_, std::try_to_lock);
+    // Busy: the probe is being started or stopped by another thread.
+    if (!lock.owns_lock() || probe_.Running()) return;
+    probe_.Start(
+        [this](CWorkerThread& self) {
+            if (self.WaitForStop(probeIntervalMs_.load())) return false;
+            if (!IsOpen() || !unresponsive_.load()) return false;
+            if (!ProbeAnswered()) return true;
+            unresponsive_.store(false);
+            return false;
+        },
+        // No canceller: cancelling would also end the transfers of the
+        // connection the probe leaves behind. CloseHid cancels before it stops it.
+        std::string());
+}
+
+bool CHidCommandChannel::ProbeAnswered() {
+    for (const uint8_t command : {kCmdBegin, kCmdEnd}) {
+        const Packet request = MakePacket(command, 0, 0);
+        Packet reply{};
+        size_t got = 0;
+        int exchanged = kResultNoReply;
+        {
+            std::lock_guard lock(commandLock_);
+            exchanged = Exchange(request, reply, &got);
+        }
+        if (exchanged != kResultOk || got <= kPacketCommand || reply[kPacketCommand] != command) return false;
+    }
+    return true;
 }
 
 bool CHidCommandChannel::SetDataLength(unsigned n) {
@@ -115,37 +158,55 @@ int CHidCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uin
     bool written = false;
     {
         std::lock_guard io(ioLock_);
-        if (replyOwed_) DropOwedReply(timeout);
+        DropStaleInput(replyOwed_ ? std::min(timeout, kOwedReplyWaitMs) : 0);
         written = hid_.Write(packet.data(), packet.size(), timeout);
     }
-    if (!written) return kResultWriteFailed;
+    if (!written) {
+        // A device that stopped taking reports is as silent as one that stopped answering.
+        if (IsOpen()) MarkUnresponsive();
+        return kResultWriteFailed;
+    }
 
     int result = kResultNoReply;
     size_t got = 0;
+    bool matched = false;
     {
         std::lock_guard io(ioLock_);
         bool answered = false;
-        // A foreign reply (a light stream's, or a late one) may come first: one more read absorbs it.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            std::fill(reply.begin(), reply.end(), uint8_t{0});
-            got = 0;
-            result = hid_.Read(reply.data(), reply.size(), timeout, &got) ? kResultOk : kResultNoReply;
-            answered = answered || result == kResultOk;
-            if (reply.size() > kPacketCommand && reply[kPacketCommand] == packet[kPacketCommand]) break;
+        // Reports that are not this command's reply (a light stream's, a late
+        // one, another collection's of the same interface) are passed over
+        // until ours comes or the one time-out of the command is up.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+        for (size_t reads = 0; reads <= kStaleReportLimit; ++reads) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (reads > 0 && left <= 0) break;
+            size_t n = 0;
+            if (!hid_.Read(reply.data(), reply.size(), static_cast<int>(std::max<long long>(left, 0)), &n)) break;
+            answered = true;
+            got = n;
+            result = kResultOk;
+            if (reply.size() > kPacketCommand && reply[kPacketCommand] == packet[kPacketCommand]) {
+                matched = true;
+                break;
+            }
         }
         // Nothing came back in time: the reply may still be on its way.
         replyOwed_ = !answered;
     }
+    // No reply of its own in time: the device is not asked again until it answers a probe.
+    if (!matched && IsOpen()) MarkUnresponsive();
     if (bytesRead) *bytesRead = got;
     TracePacket(kTraceReply, reply);
     return result;
 }
 
-void CHidCommandChannel::DropOwedReply(int timeout) {
+void CHidCommandChannel::DropStaleInput(int firstWaitMs) {
     Packet stale{};
     size_t got = 0;
-    // The first report waits for the late reply; whatever else is queued goes with it.
-    bool read = hid_.Read(stale.data(), stale.size(), timeout, &got);
+    // The first read may wait for a late reply; whatever else is queued goes with it.
+    bool read = hid_.Read(stale.data(), stale.size(), firstWaitMs, &got);
     for (size_t dropped = 0; read && dropped < kStaleReportLimit; ++dropped)
         read = hid_.Read(stale.data(), stale.size(), 0, &got);
     replyOwed_ = false;
@@ -184,6 +245,8 @@ int CHidCommandChannel::ExchangeQuick(std::span<const uint8_t> request, std::spa
 int CHidCommandChannel::SendPacket(const Packet& packet, Via via, Packet& reply, size_t& got, Drop& dropped) {
     got = 0;
     dropped = Drop::kNone;
+    // A silent device is not asked again until its probe is answered.
+    if (unresponsive_.load()) return kResultNoReply;
     if (via != Via::kCommand) {
         // Light data never waits behind a configuration command: the next frame replaces it.
         if (IsBusy()) {
@@ -198,12 +261,22 @@ int CHidCommandChannel::SendPacket(const Packet& packet, Via via, Packet& reply,
     }
     if (via == Via::kStream) {
         std::lock_guard stream(streamLock_);
+        // The stream runs on a thread of its own: a frame never reads in the
+        // middle of a command (it would take the command's reply), and a
+        // command under way drops the frame rather than waiting for it.
+        std::unique_lock command(commandLock_, std::try_to_lock);
+        if (!command.owns_lock()) {
+            Trace(kTraceLightDropped);
+            dropped = Drop::kFrame;
+            return kResultOk;
+        }
         bool writerBusy = false;
         const int result = ExchangeQuick(packet, reply, &got, &writerBusy);
         if (writerBusy) {
             Trace(kTraceLightDropped);
             dropped = Drop::kFrame;
         }
+        if (result == kResultNoReply && IsOpen()) MarkUnresponsive();
         return result;
     }
     std::lock_guard command(commandLock_);
@@ -259,7 +332,7 @@ int CHidCommandChannel::CMD_BEGIN() {
 }
 
 int CHidCommandChannel::CMD_END() {
-    if (const int delay = endDelayMs_.load(); delay > 0)
+    if (const int delay = endDelayMs_.load(); delay > 0 && !unresponsive_.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     return Noted("CMD_END", SinglePacket(kCmdEnd, 0, 0, {}));
 }

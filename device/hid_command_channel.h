@@ -18,6 +18,14 @@
 // and opening and closing the interface. commandLock or streamLock is always
 // taken first, then ioLock; ioLock is never held while taking another lock.
 //
+// A device that stops answering costs one time-out, not one per command: a
+// command (or light frame) that got no answer in its time-out marks the
+// channel unresponsive. While marked, every command function returns 0 at
+// once without writing, so the rest of a running sequence is skipped; a
+// probe (begin, end) goes out from a thread of the channel's own at most
+// every kProbeIntervalMs, and an answered probe clears the mark. No caller
+// ever waits for the probe. Opening the channel clears the mark.
+//
 // Trace: every Exchange writes "命令" and the request, then "返回" and the
 // reply, each packet as two lines of 32 bytes (FormatPacketLine).
 #include <array>
@@ -31,6 +39,7 @@
 
 #include "device/hid_command_set.h"
 #include "device/hid_device.h"
+#include "device/worker_thread.h"
 #include "platform/hid_backend.h"
 
 namespace r88 {
@@ -54,6 +63,10 @@ struct CommandFailure {
 inline constexpr int kCommandTimeoutMs = 1000;
 inline constexpr int kSlowCommandTimeoutMs = 5000;  // a mouse reached through its receiver
 inline constexpr int kEndCommandDelayMs = 10;       // CMD_END waits this long before its packet
+// A channel marked unresponsive sends its probe this often, never more.
+inline constexpr int kProbeIntervalMs = 5000;
+// The longest wait for a late reply before the next request.
+inline constexpr int kOwedReplyWaitMs = 20;
 
 // The trace line that a dropped light chunk writes.
 inline constexpr char kTraceLightDropped[] = "放弃灯光数据";
@@ -97,6 +110,11 @@ public:
     void SetSyncLighting(bool on) { syncLighting_.store(on); }
     // True while an Exchange runs on this channel (light chunks are then dropped).
     bool IsBusy() const { return busy_.load() > 0; }
+    // The device did not answer its last command in time and no probe has
+    // been answered since.
+    bool IsUnresponsive() const { return unresponsive_.load(); }
+    // The pause before each probe, kProbeIntervalMs unless changed (tests).
+    void SetProbeIntervalMs(int ms) { probeIntervalMs_.store(ms < 0 ? 0 : ms); }
     // The pause before CMD_END's packet, kEndCommandDelayMs unless changed; a
     // device answered from memory (the fuzz targets' fake one) needs none.
     void SetEndDelayMs(int ms) { endDelayMs_.store(ms < 0 ? 0 : ms); }
@@ -110,12 +128,14 @@ public:
     // ---- raw exchanges ----
     // One request (cut or zero-padded to 64 bytes) and its matching reply, with
     // the trace lines. Reads reply.size() bytes; when the echo (byte 3) differs
-    // from the request's, reads once more. Returns 1 when the last read
-    // completed, 0 when it failed or the channel is closed (nothing sent, nothing
-    // traced), -1 when the write failed (nothing read). `bytesRead` gets the
-    // length of the last read; reply bytes past it are zero. After an Exchange
-    // that read nothing at all, the next one first waits up to one time-out
-    // for that late reply and drops it.
+    // from the request's, reads once more (a read that timed out is not
+    // repeated). Returns 1 when the last read completed, 0 when it failed or
+    // the channel is closed (nothing sent, nothing traced), -1 when the write
+    // failed (nothing read). `bytesRead` gets the length of the last read;
+    // bytes past it are what an earlier read of this exchange left. After an
+    // Exchange that read nothing at all, the next one first waits up to
+    // kOwedReplyWaitMs for that late reply and drops it. No answer at all
+    // marks the channel unresponsive.
     int Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t* bytesRead = nullptr);
     // Light streaming only: one write and one read, 1000 ms each, no echo
     // matching, no trace. While an earlier report is still inside the device
@@ -178,13 +198,18 @@ private:
                 Via via);
     // One packet by its path and locks; `dropped` when a light rule kept it back.
     int SendPacket(const Packet& packet, Via via, Packet& reply, size_t& got, Drop& dropped);
-    // Under ioLock, before a request: a packet whose reply did not come in
-    // time may still be answered, and that late reply echoes the same
-    // command id as the next packet of that command would. It is read and
-    // dropped first (waiting at most `timeout` for it), so it is never taken
-    // for the reply to a later packet.
-    void DropOwedReply(int timeout);
+    // Under ioLock, before every request: what is queued on the handle is
+    // not this request's reply (a late reply, the reports of the interface's
+    // other collections) and goes. After an exchange that read nothing at all
+    // the first read waits `firstWaitMs` for that late reply, whose echo the
+    // next packet of the same command would share.
+    void DropStaleInput(int firstWaitMs);
     static constexpr size_t kStaleReportLimit = 64;
+    // Marks the channel and starts the probe thread (when it is not running).
+    void MarkUnresponsive();
+    // Begin and end, past the mark; true when the device answered both.
+    bool ProbeAnswered();
+    void StopProbe();
     // Keeps `function` as the first failure when `result` is not 1; returns `result`.
     int Noted(const char* function, int result);
 
@@ -199,6 +224,10 @@ private:
     std::atomic<bool> slow_{false};
     std::atomic<int> endDelayMs_{kEndCommandDelayMs};
     bool replyOwed_ = false;  // under ioLock: the last Exchange read no reply at all
+    std::atomic<bool> unresponsive_{false};
+    std::atomic<int> probeIntervalMs_{kProbeIntervalMs};
+    std::mutex probeLock_;  // starting and stopping the probe thread
+    CWorkerThread probe_{StopTraceStyle::kNone, "r88-probe"};
     // Taken alone, never while another lock is taken under it.
     mutable std::mutex failureLock_;
     CommandFailure firstFailure_;

@@ -65,6 +65,9 @@ void CNotificationReader::SetKeyEvents(bool on) {
 bool CNotificationReader::OpenNotifications(const std::string& path) {
     std::lock_guard lock(openMutex_);
     if (channel_.IsOpen()) return true;
+    // A reader that ended on a dead handle is joined before the new handle
+    // opens: stopping it cancels the transfers of the handle it read.
+    worker_.StopAndWait();
     if (!channel_.OpenHid(path)) return false;
     worker_.Start([this](CWorkerThread&) { return ReadOne(); }, kTraceNotifyExit,
                   [this] { channel_.Hid().CancelTransfers(); });
@@ -88,7 +91,15 @@ bool CNotificationReader::ReadOne() {
     if (length == 0) return true;
     std::vector<uint8_t> report(length, 0);
     size_t got = 0;
-    if (!hid.Read(report.data(), report.size(), kHidInfinite, &got) || got == 0) return true;
+    if (!hid.Read(report.data(), report.size(), kHidInfinite, &got)) {
+        // A read without a time-out fails only when it is stopped or the
+        // handle is dead (the device went while the machine slept): the
+        // reader ends instead of spinning, and the channel reads as closed
+        // so that the device manager opens the interface again.
+        channel_.SetOpen(false);
+        return false;
+    }
+    if (got == 0) return true;
     const std::optional<NotificationEvent> event =
         DecodeNotificationReport(hid, std::span(report).first(std::min(got, report.size())), keyEvents_);
     if (event && handler_) handler_(*event);

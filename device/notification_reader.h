@@ -81,9 +81,12 @@ public:
     // the reader. Returns whether the channel is open.
     bool OpenNotifications(const std::string& path);
     // If open: stops the reader (cutting its read short), then closes the interface.
+    // A reader whose handle died ends by itself and reads as closed.
     void CloseNotifications();
     bool IsOpen() const { return channel_.IsOpen(); }
     CHidCommandChannel& Channel() { return channel_; }
+    // The interface path the reader has open (or had, until it is opened again).
+    const std::string& Path() const { return channel_.Hid().Path(); }
 
 private:
     bool ReadOne();

@@ -69,7 +69,9 @@ bool CUsbDeviceCore::ConnectCommand(const DeviceInterfaceSlot& slot) {
 }
 
 void CUsbDeviceCore::DisconnectCommand() {
+    // Closed first: a frame waiting for its answer ends at once.
     command_.CloseHid();
+    stream_.Stop();
 }
 
 bool CUsbDeviceCore::OpenNotifications(const std::string& path) {

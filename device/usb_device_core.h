@@ -21,6 +21,7 @@
 
 #include "device/device_tables.h"
 #include "device/hid_command_channel.h"
+#include "device/light_stream_sender.h"
 #include "device/notification_reader.h"
 #include "platform/hid_backend.h"
 
@@ -73,13 +74,16 @@ public:
     // already; false then), sets the slow flag for a mouse on its receiver
     // (type 6), and on success keeps the slot as the identity.
     bool ConnectCommand(const DeviceInterfaceSlot& slot);
-    // Clears the open flag and closes the command interface.
+    // Clears the open flag, closes the command interface and ends the light stream.
     void DisconnectCommand();
     // The notification interface (sub-type 0xFF); key events on for keyboards.
     bool OpenNotifications(const std::string& path);
     void CloseNotifications();
 
     CHidCommandChannel& Command() { return command_; }
+    // The light stream of devices that answer each frame (the mouse pad):
+    // frames go out from its own thread, never the caller's.
+    CLightStreamSender& LightStream() { return stream_; }
     CNotificationReader& Notifications() { return notifications_; }
 
     // ---- LED frame: 0xAARRGGBB-style values as the lighting code packs them ----
@@ -108,6 +112,8 @@ public:
 
 private:
     CHidCommandChannel command_;
+    // After the channel it uses, so it ends first.
+    CLightStreamSender stream_{[this](std::span<const uint8_t> frame) { return command_.CMD_STREAM_LIGHT(frame); }};
     CNotificationReader notifications_;
     std::string layoutPath_;
     std::string deviceName_;

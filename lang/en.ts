@@ -99,6 +99,10 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="device_not_answering">
+        <source>Not answering</source>
+        <translation>Not answering</translation>
+    </message>
     <message id="profile_not_written">
         <source>Not yet written to the device</source>
         <translation>Not yet written to the device</translation>

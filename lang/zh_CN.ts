@@ -99,6 +99,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message id="device_not_answering">
+        <source>Not answering</source>
+        <translation>无应答</translation>
+    </message>
     <message id="profile_not_written">
         <source>Not yet written to the device</source>
         <translation>尚未写入设备</translation>

@@ -28,6 +28,7 @@ void CopyLightState(const LightState& state, LightSettingsImage& image) {
     image[settings_byte::kEffect] = state.effect;
     image[settings_byte::kBrightness] = state.brightness;
     image[settings_byte::kSpeed] = state.speed;
+    image[settings_byte::kDirection] = state.direction;
     image[settings_byte::kMultiColor] = state.multiColor;
     image[settings_byte::kRed] = state.red;
     image[settings_byte::kGreen] = state.green;

@@ -45,8 +45,9 @@ LightSettingsImage DecodeLightSettings(const std::uint8_t* received);
 // effect id (0 for ids the device does not keep) and the speed as 4 - level.
 LightSettingsImage EncodeLightSettings(const LightSettingsImage& image, std::uint8_t profileEffect);
 
-// Effect id, brightness, speed, multicolour flag and colour of a light state
-// into image bytes 1, 2, 3, 5 and 6-8; the direction and the rest stay.
+// Effect id, brightness, speed, direction, multicolour flag and colour of a
+// light state into image bytes 1 to 8; the rest (the bytes the device keeps
+// for itself) stay.
 void CopyLightState(const LightState& state, LightSettingsImage& image);
 
 }  // namespace r88

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "profile/json_access.h"
+#include "profile/profile_list_rebuild.h"
 
 namespace r88 {
 namespace {
@@ -157,16 +158,28 @@ void CDeviceProfileList::Init() {
     entries_ = ReadEntries(&selection);
     int select = 0;
     if (entries_.empty()) {
-        const ProfileEntry first{"Profile1", NewProfileId()};
-        entries_.push_back(first);
-        current_ = 0;
-        WriteDocument(json_.ReadJson(defaultDocumentPath_), first);
-        WriteList();
+        RebuildList();
     } else {
         const std::int64_t s = json::Int(selection, "profileselect");
         select = (s >= 0 && s < GetCount()) ? static_cast<int>(s) : 0;
     }
     Select(select, false);
+}
+
+void CDeviceProfileList::RebuildList() {
+    // A list that cannot be read is kept for the user rather than overwritten.
+    SetAsideUnreadableList(GetListPath(), json_);
+    // The documents are the profiles; a lost list must not hide them.
+    entries_ = FindProfileDocuments(folder_, json_);
+    current_ = 0;
+    if (entries_.empty()) {
+        const ProfileEntry first{"Profile1", NewProfileId()};
+        entries_.push_back(first);
+        WriteDocument(json_.ReadJson(defaultDocumentPath_), first);
+    } else {
+        TraceF("%s: rebuilt from %zu profile documents\n", GetListPath().c_str(), entries_.size());
+    }
+    WriteList();
 }
 
 ProfileOutcome CDeviceProfileList::Select(int index, bool load) {

@@ -94,10 +94,12 @@ public:
     void SetPaths(const std::string& deviceFolder, const std::string& defaultDocumentPath);
     void SetDevice(IProfileDevice* device) { device_ = device; }  // may stay null
 
-    // Reads the list (a missing, unreadable or empty list becomes one
-    // "Profile1" with a fresh document) and makes "profileselect" current
-    // without loading it; the device, which has loaded nothing yet, gets the
-    // current identifier to load on first contact.
+    // Reads the list and makes "profileselect" current without loading it;
+    // the device, which has loaded nothing yet, gets the current identifier
+    // to load on first contact. A missing, unreadable or empty list is
+    // rebuilt from the profile documents in the folder, oldest first, the
+    // first current (an unreadable file is kept as ProfileList.ini.unreadable);
+    // with no document it becomes one "Profile1" with a fresh document.
     void Init();
 
     int GetKind() const { return kind_; }
@@ -136,6 +138,8 @@ private:
     // empty file leaves the entries as they are. Returns the index of keepId
     // afterwards, -1 when the file no longer lists it.
     int Reread(const std::string& keepId = {});
+    // Init without a usable list: see Init.
+    void RebuildList();
     int IndexOf(const std::string& id) const;
     bool NameTaken(const std::string& name, int except = -1) const;
     std::string NewProfileId() const;

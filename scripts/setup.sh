@@ -13,6 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk
   openbox
   desktop-file-utils appstream lintian
+  qemu-system-x86 busybox-static cpio kmod alsa-utils xz-utils bc
 )
 
 missing=()

@@ -18,3 +18,15 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DR88_SANITIZE=ON \
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --timeout 300)
+
+# Device tests against a real kernel in a virtual machine; 77: this machine cannot run them.
+set +e
+R88_BUILD=build JOBS="$jobs" bash scripts/kernel-test.sh 2>&1 | tee build/kernel-test.log
+kernel_rc=${PIPESTATUS[0]}
+set -e
+if [ "$kernel_rc" -eq 77 ]; then
+  echo "kernel tests: SKIPPED: $(sed -n 's/^kernel-test: cannot run here: //p' build/kernel-test.log | tail -1)"
+  [ -z "${CI:-}" ] || exit 1
+  exit 0
+fi
+exit "$kernel_rc"

@@ -15,6 +15,8 @@ bool EmulatedFirmware::TakesOutput(uint16_t interfaceNumber, std::span<const uin
 void EmulatedFirmware::OnOutputReport(SimDevice& device, uint16_t interfaceNumber,
                                       std::span<const uint8_t> report, bool controlPipe) {
     (void)controlPipe;
+    // The reply's frame counts from the moment the packet reached the device.
+    const SimClock::time_point takenAt = SimClock::now();
     if (interfaceNumber != commandInterface_ || report.empty()) return;
     if (report[0] == kHeadsetLightReportId) {
         // A frame starts with the first register of the first zone.
@@ -34,7 +36,7 @@ void EmulatedFirmware::OnOutputReport(SimDevice& device, uint16_t interfaceNumbe
         return;
     }
     for (const CommandPacket& reply : outcome.replies)
-        device.SendInputReport(interfaceNumber, reply, outcome.delayMs);
+        device.SendReply(interfaceNumber, reply, takenAt, outcome.delayMs);
 }
 
 }  // namespace r88::sim

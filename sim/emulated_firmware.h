@@ -1,8 +1,9 @@
 #pragma once
 // The firmware behind an emulated device: command packets on the command
 // interface go to the command set, light reports 0xFF to the headset's light
-// registers; replies go back on the same interface (late, twice or never when
-// a fault says so), and a fault can make the device leave the bus.
+// registers; replies go back on the same interface at the device's reply
+// latency (late, twice or never when a fault says so), and a fault can make
+// the device leave the bus.
 #include <cstdint>
 #include <optional>
 

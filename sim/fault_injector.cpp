@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace r88::sim {
+namespace {
+
+void Spend(Fault& fault) {
+    if (fault.times != kEveryPacket) --fault.times;
+}
+
+}  // namespace
 
 void FaultInjector::Arm(const Fault& fault) {
     std::lock_guard lock(mutex_);
@@ -27,7 +34,7 @@ bool FaultInjector::StallsPacket(uint8_t command) {
             continue;
         if (a.seen++ < a.fault.chunk) continue;
         stalls = true;
-        --a.fault.times;
+        Spend(a.fault);
     }
     armed_.erase(
         std::remove_if(armed_.begin(), armed_.end(), [](const Entry& a) { return a.fault.times == 0; }),
@@ -44,7 +51,7 @@ std::vector<Fault> FaultInjector::OnPacket(uint8_t command) {
         const unsigned index = a.seen++;
         if (index < a.fault.chunk) continue;
         fired.push_back(a.fault);
-        --a.fault.times;
+        Spend(a.fault);
     }
     armed_.erase(
         std::remove_if(armed_.begin(), armed_.end(), [](const Entry& a) { return a.fault.times == 0; }),

@@ -2,8 +2,9 @@
 // Faults an emulated firmware injects on demand. A fault watches the command
 // packets it applies to (one command id, or every command), counts them from
 // 0, and fires on packet number `chunk` and, when `times` > 1, on the packets
-// after it; then it is spent.
+// after it; then it is spent. With kEveryPacket it is never spent.
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -20,6 +21,8 @@ enum class FaultKind {
     kBadChecksum,      // the reply's checksum is wrong
     kStallWrite,       // the device does not take the packet: the host's write times out
 };
+
+inline constexpr unsigned kEveryPacket = std::numeric_limits<unsigned>::max();
 
 struct Fault {
     FaultKind kind = FaultKind::kNoReply;

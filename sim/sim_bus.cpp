@@ -40,7 +40,7 @@ void SimHidBus::Plug(const std::shared_ptr<SimDevice>& device) {
     if (!device) return;
     std::lock_guard lock(mutex_);
     std::erase(devices_, device);
-    device->AttachToBus(nextNode_);
+    device->AttachToBus(nextNode_, replyLatencyMs_);
     nextNode_ += static_cast<unsigned>(device->Interfaces().size());
     devices_.push_back(device);
 }
@@ -88,6 +88,17 @@ std::vector<std::string> SimHidBus::Paths() const {
         }
     }
     return paths;
+}
+
+void SimHidBus::SetReplyLatency(unsigned ms) {
+    std::lock_guard lock(mutex_);
+    replyLatencyMs_ = ms;
+    for (const auto& d : devices_) d->SetBusReplyLatency(ms);
+}
+
+unsigned SimHidBus::ReplyLatencyMs() const {
+    std::lock_guard lock(mutex_);
+    return replyLatencyMs_;
 }
 
 void SimHidBus::InjectEnumerationFault(const EnumerationFault& fault) {

@@ -38,6 +38,10 @@ public:
     std::vector<std::string> Paths() const;
 
     void InjectEnumerationFault(const EnumerationFault& fault);
+    // The reply latency of its devices (see ReplyFrameTime), plugged now or
+    // later, unless a device has its own; 0 (at once) until set.
+    void SetReplyLatency(unsigned ms);
+    unsigned ReplyLatencyMs() const;
 
     std::unique_ptr<IHidInterfaceSet> OpenInterfaceSet() override;
     std::unique_ptr<IHidConnection> Open(const std::string& path, HidOpenMode mode) override;
@@ -55,6 +59,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<SimDevice>> devices_;
     unsigned nextNode_ = 0;
+    unsigned replyLatencyMs_ = 0;
     std::vector<EnumerationFault> faults_;
 };
 

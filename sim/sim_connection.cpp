@@ -14,7 +14,6 @@ namespace r88::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr size_t kQueueLimit = 64;
 
 long long MillisUntil(Clock::time_point now, Clock::time_point then) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
@@ -63,12 +62,23 @@ std::shared_ptr<const HidReportDescriptor> SimConnection::Descriptor() const {
     return device_->Interfaces()[interfaceIndex_].descriptor;
 }
 
+void SimConnection::ArriveLocked(Clock::time_point now) {
+    while (!inFlight_.empty() && inFlight_.front().due <= now) {
+        // As the kernel does: a full ring keeps what it holds and loses the newcomer.
+        if (ring_.size() < kHidrawRingReports) ring_.push_back(std::move(inFlight_.front().bytes));
+        inFlight_.pop_front();
+    }
+    if (!ring_.empty()) ready_.Set();
+}
+
 void SimConnection::Push(std::span<const uint8_t> report, Clock::time_point due) {
     std::lock_guard lock(mutex_);
     if (gone_) return;
-    if (queue_.size() == kQueueLimit) queue_.pop_front();
-    if (!queue_.empty()) due = std::max(due, queue_.back().due);
-    queue_.push_back({{report.begin(), report.end()}, due});
+    // Nothing overtakes a report still on its way.
+    if (!inFlight_.empty()) due = std::max(due, inFlight_.back().due);
+    inFlight_.push_back({{report.begin(), report.end()}, due});
+    ArriveLocked(Clock::now());
+    // A waiting read looks again: it now has an arrival to wait for.
     ready_.Set();
 }
 
@@ -76,8 +86,14 @@ void SimConnection::MarkGone() {
     std::lock_guard lock(mutex_);
     gone_ = true;
     closed_->store(true);
-    queue_.clear();
+    inFlight_.clear();
+    ring_.clear();
     ready_.Set();
+}
+
+bool SimConnection::OwnsReport(const std::vector<uint8_t>& report) const {
+    const HidReportDescriptor& d = *Descriptor();
+    return !d.usesReportIds || (!report.empty() && d.collections[collectionIndex_].HasReportId(report[0]));
 }
 
 HidTransferResult SimConnection::Read(std::span<uint8_t> buffer, int timeoutMs, int cancelFd,
@@ -87,32 +103,34 @@ HidTransferResult SimConnection::Read(std::span<uint8_t> buffer, int timeoutMs, 
     const bool infinite = timeoutMs < 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(infinite ? 0 : timeoutMs);
     for (;;) {
-        std::optional<Clock::time_point> frontDue;
+        std::optional<Clock::time_point> nextArrival;
         {
             std::lock_guard lock(mutex_);
             if (gone_) return HidTransferResult::kFailed;
-            if (!queue_.empty()) {
-                if (queue_.front().due <= Clock::now() && !CancelSet(cancelFd)) {
-                    const std::vector<uint8_t> report = std::move(queue_.front().bytes);
-                    queue_.pop_front();
-                    if (queue_.empty()) ready_.Reset();
-                    const size_t n = std::min(report.size(), buffer.size());
-                    if (n > 0) std::memcpy(buffer.data(), report.data(), n);
-                    transferred = n;
-                    return HidTransferResult::kCompleted;
-                }
-                frontDue = queue_.front().due;
+            ArriveLocked(Clock::now());
+            // The other collections' reports are read and passed over.
+            while (!ring_.empty() && !OwnsReport(ring_.front())) ring_.pop_front();
+            if (!ring_.empty() && !CancelSet(cancelFd)) {
+                const std::vector<uint8_t> report = std::move(ring_.front());
+                ring_.pop_front();
+                if (ring_.empty()) ready_.Reset();
+                const size_t n = std::min(report.size(), buffer.size());
+                if (n > 0) std::memcpy(buffer.data(), report.data(), n);
+                transferred = n;
+                return HidTransferResult::kCompleted;
             }
+            if (ring_.empty()) ready_.Reset();
+            if (!inFlight_.empty()) nextArrival = inFlight_.front().due;
         }
         const Clock::time_point now = Clock::now();
         if (!infinite && now >= deadline && !CancelSet(cancelFd)) return HidTransferResult::kTimedOut;
         long long wait = infinite ? -1 : MillisUntil(now, deadline);
-        if (frontDue) {
-            // The next report is not due yet: wait for it (or the cancel event) only.
-            const long long untilDue = std::max(1LL, MillisUntil(now, *frontDue));
-            wait = wait < 0 ? untilDue : std::min(wait, untilDue);
+        if (nextArrival) {
+            // Wake when the next report on its way arrives.
+            const long long untilArrival = std::max(1LL, MillisUntil(now, *nextArrival));
+            wait = wait < 0 ? untilArrival : std::min(wait, untilArrival);
         }
-        pollfd fds[2] = {{cancelFd, POLLIN, 0}, {frontDue ? -1 : ready_.Fd(), POLLIN, 0}};
+        pollfd fds[2] = {{cancelFd, POLLIN, 0}, {ready_.Fd(), POLLIN, 0}};
         const int r = poll(fds, 2, static_cast<int>(wait));
         if (r < 0) {
             if (errno == EINTR) continue;

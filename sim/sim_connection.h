@@ -1,7 +1,10 @@
 #pragma once
-// One collection of an emulated interface, opened by the host. Input reports
-// wait in a queue (the oldest are dropped beyond 64, as the kernel does);
-// reads wait on an eventfd together with the caller's cancel event.
+// One collection of an emulated interface, opened by the host: one open file
+// of the interface's node. As on hidraw, every report the interface sends
+// lands in this handle's own ring of 64, whichever collection owns it, and a
+// report that finds the ring full is dropped; a read passes over the other
+// collections' reports, as the hidraw backend does. Reads wait on an eventfd
+// together with the caller's cancel event.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +20,9 @@
 namespace r88::sim {
 
 class SimDevice;
+
+// Reports one open file of a hidraw node holds before it drops new ones.
+inline constexpr size_t kHidrawRingReports = 64;
 
 class SimConnection : public IHidConnection {
 public:
@@ -41,25 +47,31 @@ public:
     // ---- device side ----
     size_t InterfaceIndex() const { return interfaceIndex_; }
     bool Reads() const { return mode_.read; }
-    // `due`: not handed out before then (a late reply); reports stay in order.
+    // A report of the interface, reaching the host at `due` (a reply waits
+    // for its frame, a late one longer); reports arrive in the order sent.
     void Push(std::span<const uint8_t> report, std::chrono::steady_clock::time_point due);
     void MarkGone();
 
 private:
+    using Clock = std::chrono::steady_clock;
     bool OutputAllowed(std::span<const uint8_t> report) const;
+    bool OwnsReport(const std::vector<uint8_t>& report) const;
+    // Under mutex_: reports due by `now` enter the ring, or are dropped when it is full.
+    void ArriveLocked(Clock::time_point now);
 
     std::shared_ptr<SimDevice> device_;
     size_t interfaceIndex_;
     size_t collectionIndex_;
     HidOpenMode mode_;
     std::mutex mutex_;
-    struct Queued {
+    struct InFlight {
         std::vector<uint8_t> bytes;
-        std::chrono::steady_clock::time_point due;
+        Clock::time_point due;
     };
-    std::deque<Queued> queue_;
+    std::deque<InFlight> inFlight_;          // sent, not arrived yet
+    std::deque<std::vector<uint8_t>> ring_;  // arrived, not read yet
     bool gone_ = false;
-    HidEvent ready_;  // set while the queue is not empty or the device is gone
+    HidEvent ready_;  // set while the ring is not empty or the device is gone
     // Set when the host closed the connection or the device went away; the
     // batch sender's thread may still hold a report then.
     std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);

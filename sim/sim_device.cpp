@@ -1,5 +1,6 @@
 #include "sim/sim_device.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/trace.h"
@@ -29,10 +30,26 @@ bool SimDevice::Plugged() const {
     return plugged_;
 }
 
-void SimDevice::AttachToBus(unsigned firstNode) {
+void SimDevice::AttachToBus(unsigned firstNode, unsigned busReplyLatencyMs) {
     std::lock_guard lock(mutex_);
     for (Interface& i : interfaces_) i.node = firstNode++;
+    busReplyLatencyMs_ = busReplyLatencyMs;
     plugged_ = true;
+}
+
+void SimDevice::SetBusReplyLatency(unsigned ms) {
+    std::lock_guard lock(mutex_);
+    busReplyLatencyMs_ = ms;
+}
+
+void SimDevice::SetReplyLatency(std::optional<unsigned> ms) {
+    std::lock_guard lock(mutex_);
+    ownReplyLatencyMs_ = ms;
+}
+
+unsigned SimDevice::ReplyLatencyMs() const {
+    std::lock_guard lock(mutex_);
+    return ownReplyLatencyMs_.value_or(busReplyLatencyMs_);
 }
 
 void SimDevice::Disconnect() {
@@ -81,7 +98,19 @@ std::shared_ptr<SimConnection> SimDevice::Connect(size_t interfaceIndex, size_t 
 }
 
 bool SimDevice::SendInputReport(uint16_t interfaceNumber, std::span<const uint8_t> report, unsigned delayMs) {
+    return Send(interfaceNumber, report, SimClock::now() + std::chrono::milliseconds(delayMs));
+}
+
+bool SimDevice::SendReply(uint16_t interfaceNumber, std::span<const uint8_t> report,
+                          SimClock::time_point requestAt, unsigned lateMs) {
+    return Send(interfaceNumber, report,
+                ReplyFrameTime(requestAt, ReplyLatencyMs()) + std::chrono::milliseconds(lateMs));
+}
+
+bool SimDevice::Send(uint16_t interfaceNumber, std::span<const uint8_t> report, SimClock::time_point due) {
     if (report.empty()) return false;
+    // Reports sent from several threads reach every open file in one order.
+    std::lock_guard order(sendOrder_);
     std::vector<std::shared_ptr<SimConnection>> targets;
     {
         std::lock_guard lock(mutex_);
@@ -90,21 +119,18 @@ bool SimDevice::SendInputReport(uint16_t interfaceNumber, std::span<const uint8_
         while (index < interfaces_.size() && interfaces_[index].number != interfaceNumber) ++index;
         if (index == interfaces_.size()) return false;
         const HidReportDescriptor& d = *interfaces_[index].descriptor;
-        size_t owner = d.collections.size();
-        for (size_t c = 0; c < d.collections.size(); ++c)
-            if (!d.usesReportIds || d.collections[c].HasReportId(report[0])) {
-                owner = c;
-                break;
-            }
-        if (owner == d.collections.size() || (!d.usesReportIds && report[0] != 0)) return false;
+        const bool owned = d.usesReportIds
+                               ? std::any_of(d.collections.begin(), d.collections.end(),
+                                             [&](const HidCollection& c) { return c.HasReportId(report[0]); })
+                               : report[0] == 0;
+        if (!owned) return false;
+        // Every open file of the node gets it, whichever collection it was opened on.
         for (auto& weak : connections_) {
             auto c = weak.lock();
-            if (c && c->InterfaceIndex() == index && c->CollectionIndex() == owner && c->Reads())
-                targets.push_back(std::move(c));
+            if (c && c->InterfaceIndex() == index && c->Reads()) targets.push_back(std::move(c));
         }
     }
     log_.Append(SimPacket::Direction::kToHost, interfaceNumber, false, report);
-    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
     for (auto& c : targets) c->Push(report, due);
     return true;
 }

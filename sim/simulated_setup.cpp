@@ -21,12 +21,29 @@ bool LeftOut(std::string_view name) {
     return false;
 }
 
-SimulatedSetup MakeDevices() {
+std::shared_ptr<EmulatedDevice> DeviceOf(const SimulatedSetup& s, SimDeviceKind kind) {
+    switch (kind) {
+        case SimDeviceKind::kKeyboard:
+            return s.keyboard;
+        case SimDeviceKind::kMousePad:
+            return s.mousePad;
+        case SimDeviceKind::kHeadset:
+            return s.headset;
+        case SimDeviceKind::kMouse:
+            break;
+    }
+    return nullptr;
+}
+
+SimulatedSetup MakeDevices(const SimOptions& options) {
     SimulatedSetup s;
     s.bus = std::make_shared<SimHidBus>();
+    s.bus->SetReplyLatency(options.replyLatencyMs.value_or(kUsbReplyLatencyMs));
     s.keyboard = MakeEmulatedKeyboard();
     s.mousePad = MakeEmulatedMousePad();
     s.headset = MakeEmulatedHeadset();
+    for (const SimFaultOption& f : options.faults)
+        if (const auto device = DeviceOf(s, f.kind)) device->Faults().Arm(f.fault);
     return s;
 }
 
@@ -43,14 +60,15 @@ void PlugIn(SimulatedSetup& s) {
 
 }  // namespace
 
-SimulatedSetup MakeSimulatedSetup() {
-    SimulatedSetup s = MakeDevices();
+SimulatedSetup MakeSimulatedSetup(const SimOptions& options) {
+    SimulatedSetup s = MakeDevices(options);
     PlugIn(s);
     return s;
 }
 
-std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder, std::string& problem) {
-    SimulatedSetup s = MakeDevices();
+std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder, std::string& problem,
+                                                 const SimOptions& options) {
+    SimulatedSetup s = MakeDevices(options);
     s.state = CSimStateStore::Open(stateFolder, problem);
     if (!s.state) return std::nullopt;
     if (!s.state->Attach(kSimKeyboardName, *s.keyboard, problem) ||

@@ -1,6 +1,9 @@
 #pragma once
 // The emulated devices that "--simulate" attaches: keyboard, mouse pad and
-// headset, plugged into one emulated bus.
+// headset, plugged into one emulated bus that answers on the USB frame clock
+// (kUsbReplyLatencyMs unless the options say otherwise), with the options'
+// faults armed before they are plugged in. The set-up has no mouse: a mouse
+// fault has nothing to act on.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +11,7 @@
 #include "sim/emulated_devices.h"
 #include "sim/light_stats_file.h"
 #include "sim/sim_bus.h"
+#include "sim/sim_options.h"
 #include "sim/sim_state_store.h"
 
 namespace r88::sim {
@@ -33,12 +37,13 @@ inline constexpr char kSimHeadsetName[] = "headset";
 // comes first.
 inline constexpr const char* kLeaveOutEnv = "R88_SIM_LEAVE_OUT";
 
-SimulatedSetup MakeSimulatedSetup();
+SimulatedSetup MakeSimulatedSetup(const SimOptions& options = {});
 
 // The same devices with the memories they kept in `stateFolder`
 // (CSimStateStore), loaded before they are plugged in. Nothing, with
 // `problem` saying why, when another process uses the folder or one of its
 // files is refused.
-std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder, std::string& problem);
+std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder, std::string& problem,
+                                                 const SimOptions& options = {});
 
 }  // namespace r88::sim

@@ -26,6 +26,7 @@
 #include "sim/emulated_firmware.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
+#include "sim/usb_frame_clock.h"
 
 namespace r88 {
 namespace {
@@ -35,6 +36,7 @@ using bench::TimedFirmware;
 void BM_WriteKeyboardProfile(benchmark::State& state) {
     const bool withMacros = state.range(0) != 0;
     auto bus = std::make_shared<sim::SimHidBus>();
+    bus->SetReplyLatency(sim::kUsbReplyLatencyMs);  // as hardware answers
     // The emulated keyboard's model and factory memories, its firmware timed.
     const auto reference = sim::MakeEmulatedKeyboard();
     auto firmware =

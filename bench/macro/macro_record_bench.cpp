@@ -27,6 +27,7 @@
 #include "platform/hid_backend.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
+#include "sim/usb_frame_clock.h"
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
@@ -58,6 +59,7 @@ public:
         wnd_ = std::make_unique<CMainWnd>(dialogs_, lightBus_);
         if (!wnd_->Create()) return false;
         wnd_->Hook().SetDesktopSource(nullptr);
+        bus_->SetReplyLatency(sim::kUsbReplyLatencyMs);  // as hardware answers
         bus_->Plug(board_);
         keyboard_ = FindKeyboard();
         if (keyboard_ == nullptr || keyboard_->MacroPanel() == nullptr) return false;

@@ -28,6 +28,7 @@
 #include "sim/emulated_firmware.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
+#include "sim/usb_frame_clock.h"
 
 namespace r88 {
 namespace {
@@ -59,6 +60,7 @@ MouseProfileWrite SampleProfile(bool withMacros) {
 void BM_WriteMouseProfile(benchmark::State& state) {
     const bool withMacros = state.range(0) != 0;
     auto bus = std::make_shared<sim::SimHidBus>();
+    bus->SetReplyLatency(sim::kUsbReplyLatencyMs);  // as hardware answers
     const auto reference = sim::MakeEmulatedMouse(0x1234, 0x5678);
     auto firmware = std::make_shared<TimedFirmware>(
         std::make_shared<sim::EmulatedFirmware>(sim::MouseFactoryMemories(), reference->CommandInterface()),
@@ -83,6 +85,7 @@ BENCHMARK(BM_WriteMouseProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Arg: the operation (0 settings, 1 key block, 2 macros, 3 power status).
 void BM_MouseStallWithoutReceiverLink(benchmark::State& state) {
     auto bus = std::make_shared<sim::SimHidBus>();
+    bus->SetReplyLatency(sim::kUsbReplyLatencyMs);  // as hardware answers
     const auto device = sim::MakeEmulatedMouse(0x1234, 0x5678);
     bus->Plug(device);
     CHidCommandChannel channel(bus);

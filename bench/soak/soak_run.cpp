@@ -21,6 +21,7 @@
 #include "profile/profile_data.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
+#include "sim/usb_frame_clock.h"
 #include "tests/device/mouse_test_tables.h"
 #include "ui/dialogs.h"
 
@@ -123,6 +124,7 @@ CSoakRun::CSoakRun(const SoakOptions& options)
       bus_(std::make_shared<sim::SimHidBus>()),
       dialogs_(std::make_unique<CQuietDialogs>()),
       lightBus_(std::make_unique<CNoLightBus>()) {
+    bus_->SetReplyLatency(sim::kUsbReplyLatencyMs);  // as hardware answers
     devices_.emplace_back(ReplugTarget::kKeyboard, sim::MakeEmulatedKeyboard());
     devices_.emplace_back(ReplugTarget::kPad, sim::MakeEmulatedMousePad());
     devices_.emplace_back(ReplugTarget::kHeadset, sim::MakeEmulatedHeadset());

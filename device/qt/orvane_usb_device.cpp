@@ -42,7 +42,6 @@ constexpr std::uint8_t Scaled(std::uint8_t colour, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(colour) * alpha) >> 8);
 }
 // After a light frame that did not reach the device, frames pause this long.
-constexpr auto kStreamBackoff = std::chrono::milliseconds(200);
 constexpr std::size_t kNoLed = 126;           // LED number of an empty place
 constexpr std::size_t kMaxStreamBytes = 512;  // the longest light stream a channel takes
 
@@ -322,8 +321,6 @@ void COrvaneUSBDevice::SendLightFrame() {
     // The receiver's radio link is too slow for light frames.
     CHidCommandChannel& channel = core_.Command();
     if (channel.IsSlow()) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < streamPausedUntil_) return;
     // Three bytes per LED; a local buffer, so no frame allocates.
     std::array<std::uint8_t, kMaxStreamBytes> buffer{};
     const auto count = std::min(static_cast<std::size_t>(core_.LightCount()), buffer.size() / 3);
@@ -333,9 +330,9 @@ void COrvaneUSBDevice::SendLightFrame() {
         buffer[3 * i + 1] = Scaled(Green(v), Alpha(v));
         buffer[3 * i + 2] = Scaled(Blue(v), Alpha(v));
     }
-    // A frame that did not arrive pauses the stream instead of the window.
-    const std::span<const std::uint8_t> frame(buffer.data(), 3 * count);
-    if (channel.CMD_STREAM_LIGHT(frame) != kResultOk) streamPausedUntil_ = now + kStreamBackoff;
+    // Handed over: the stream's own thread waits for the device, and a
+    // device that does not answer pauses the stream, never the window.
+    core_.LightStream().Submit(std::span<const std::uint8_t>(buffer.data(), 3 * count));
 }
 
 void COrvaneUSBDevice::SetLedValue(int index, std::uint32_t value) {

@@ -295,7 +295,6 @@ private:
     std::atomic<bool> pictureRefresh_{true};
     bool sameMode_ = false;
     LightPresetLists lightPresets_;
-    std::chrono::steady_clock::time_point streamPausedUntil_{};
     // The light engine's working state is this device's own: no two light
     // threads share a sequence player or a light list.
     CLightEngine lightEngine_;

@@ -37,6 +37,7 @@ void COrvaneHS6533Device::SendLightFrame() {
 // ---- the headset's HID settings ----
 
 void COrvaneHS6533Device::ReadAllFromDevice() {
+    ReadLightSettingsOnConnection(*this, settings_);
     LoadProfile();
     // The headset's sound card comes and goes with it: a card the library
     // did not find at start, or no longer reaches, is looked for again.

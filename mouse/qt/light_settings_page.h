@@ -9,10 +9,17 @@
 
 namespace r88 {
 
-// The device's own light settings win over synchronised lighting; then the
-// image is read and, when the read succeeded, the main window is sent
-// kMsgActiveProfile with the device's active profile. A failed read sends
-// nothing, so the profile the user chose stays selected.
+// At the connection: the image the device holds, so that the first write
+// keeps the bytes the host does not own. Nothing else changes (no profile is
+// selected, the synchronised lighting goes on).
+int ReadLightSettingsOnConnection(COrvaneUSBDevice& device, CLightSettingsProtocol& settings);
+
+// The device asked to be read again: its own light settings win over the
+// synchronised lighting; the image is read and its effect, brightness,
+// speed, multicolour flag and colour go into the current profile, which is
+// saved and shown. The profile the user chose stays selected (the device's
+// onboard index is no position in the profile list) and nothing is written
+// back. A failed read changes nothing.
 void ReadDeviceLightSettings(COrvaneUSBDevice& device, CLightSettingsProtocol& settings);
 
 // The image for profile p with the profile's effect id ("LightInfo").

@@ -17,6 +17,7 @@ COrvaneMousePadDevice::~COrvaneMousePadDevice() {
 
 void COrvaneMousePadDevice::ReadAllFromDevice() {
     if (IsCommandOpen()) settings_.ReadConnectionInfo();
+    ReadLightSettingsOnConnection(*this, settings_);
     LoadProfile();
     RefreshControls();
     StartLightThread();

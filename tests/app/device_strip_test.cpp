@@ -234,6 +234,45 @@ TEST_F(DeviceStripTest, DevicesThatComeAndGoWhileAsleepAreSettledOnWaking) {
     EXPECT_FALSE(Device(kPadRow).IsCommandOpen());
 }
 
+// Unplugged and plugged in again while the machine sleeps: the old handles
+// are dead. The notification reader of the dead handle ends instead of
+// spinning, no timer runs while asleep, and on waking the device is
+// connected again on its new paths and answers.
+TEST_F(DeviceStripTest, ADeviceReplacedWhileAsleepWorksAgainOnWaking) {
+    auto pad = Plug(sim::MakeEmulatedMousePad());
+    ASSERT_TRUE(test::WaitUntil([&] { return Shown(kPadRow) && Device(kPadRow).IsNotificationOpen(); }));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }));
+    const std::string oldPath = Device(kPadRow).CommandChannel().Hid().Path();
+
+    wnd_->HandleMessage(kMsgPowerBroadcast, kPowerSuspend, 0);
+    EXPECT_FALSE(Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame));
+    bus_->Unplug(pad);
+    bus_->Plug(pad);
+    // The reader of the dead handle has ended; the discovery claimed the new nodes.
+    ASSERT_TRUE(test::WaitUntil([&] { return !Device(kPadRow).IsNotificationOpen(); }));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        for (const DeviceInterfaceSlot& s : Devices().Discovery().Slots())
+            if (s.connected != 0 && s.vendorId == 0x0C45 && s.path != oldPath &&
+                s.subType == kSubTypeCommand)
+                return true;
+        return false;
+    }));
+    QTest::qWait(50);
+    EXPECT_FALSE(Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame));
+
+    wnd_->HandleMessage(kMsgPowerBroadcast, kPowerResume, 0);
+    EXPECT_TRUE(Shown(kPadRow));
+    EXPECT_TRUE(Device(kPadRow).IsCommandOpen());
+    EXPECT_NE(Device(kPadRow).CommandChannel().Hid().Path(), oldPath);
+    EXPECT_TRUE(Device(kPadRow).IsNotificationOpen());
+    EXPECT_EQ(Device(kPadRow).CommandChannel().CMD_BEGIN(), kResultOk);
+    EXPECT_EQ(Device(kPadRow).CommandChannel().CMD_END(), kResultOk);
+    EXPECT_EQ(Device(kPadRow).WriteSettings(0, 0, 0, 0, 0), kResultOk);
+    // Read again as after a connection: its timers run.
+    ASSERT_TRUE(test::WaitUntil([&] { return Item(kPadRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); }));
+}
+
 TEST_F(DeviceStripTest, UserSelectionAndFunctionTabsRouteToTheSelectedPage) {
     Plug(sim::MakeEmulatedKeyboard());
     Plug(sim::MakeEmulatedHeadset());

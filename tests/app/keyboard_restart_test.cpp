@@ -2,12 +2,15 @@
 // write cut short by an unplug: the board is judged by what each physical
 // key's slot holds (the slot its LED sits under), never by what the page
 // meant to write.
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/hid_command_channel.h"
 #include "device/hid_command_set.h"
 #include "device/kept_unit_state.h"
 #include "keyboard/key_tables.h"
@@ -138,6 +141,40 @@ TEST_F(KeyboardRestartTest, AWriteCutShortByAnUnplugIsFinishedAtTheReplug) {
     // A restart finds nothing left to finish.
     Restart();
     EXPECT_TRUE(Bar().DeviceNote().isEmpty());
+}
+
+// A keyboard that stops answering: adding a profile (which writes it) costs
+// one time-out, not one per command; the strip item says "Not answering"
+// until the keyboard answers the probe again; the profile bar says the
+// profile is not yet on the keyboard, and the next connection writes it.
+TEST_F(KeyboardRestartTest, ASilentKeyboardCostsOneTimeOutAndTheStripSaysSo) {
+    Connect();
+    Keyboard().CommandChannel().SetProbeIntervalMs(300);
+    board_->Faults().Arm({.kind = sim::FaultKind::kNoReply, .times = 100000});
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(Bar().NewProfile().done);
+    EXPECT_LT(took.elapsed(), kCommandTimeoutMs + 300);
+    EXPECT_EQ(Bar().DeviceNote(), ui::TextOf(QStringLiteral("profile_not_written")));
+    ASSERT_TRUE(test::WaitUntil([&] { return Item(kKeyboardRow).IsNotAnswering(); }, kWaitMs));
+    auto* name = ui::FindControl<QLabel>(&Item(kKeyboardRow), QStringLiteral("device_select_name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().contains(ui::TextOf(QStringLiteral("device_not_answering"))));
+
+    // While silent, another action costs nothing more.
+    took.restart();
+    Keyboard().SaveKeysToDevice();
+    EXPECT_LT(took.elapsed(), 100);
+
+    board_->Faults().Clear();
+    ASSERT_TRUE(test::WaitUntil([&] { return !Item(kKeyboardRow).IsNotAnswering(); }, kWaitMs));
+    EXPECT_FALSE(name->text().contains(ui::TextOf(QStringLiteral("device_not_answering"))));
+    // Replugged, the connection finishes the write.
+    bus_->Unplug(board_);
+    ASSERT_TRUE(test::WaitUntil([&] { return !Keyboard().IsCommandOpen(); }, kWaitMs));
+    Connect();
+    ASSERT_TRUE(test::WaitUntil([&] { return Bar().DeviceNote().isEmpty(); }, kWaitMs));
+    ExpectBoard({});
 }
 
 }  // namespace

@@ -87,30 +87,39 @@ TEST_F(LightSettingsPagesTest, SelectingAProfileWritesItsEffectToThePad) {
     }
 }
 
-TEST_F(LightSettingsPagesTest, TheActiveProfileADeviceReportsIsSelectedOnItsOwnPageWhenListed) {
+// The pad's onboard profile index is no position in the profile list: a
+// re-read request keeps the profile the user chose, takes the pad's light
+// values into it and writes nothing back.
+TEST_F(LightSettingsPagesTest, AReReadRequestKeepsTheSelectedProfileAndTakesThePadsLight) {
     // The keyboard comes first and stays the page shown.
     Connect(sim::MakeEmulatedKeyboard(), kKeyboardRow);
     auto pad = Connect(sim::MakeEmulatedMousePad(), kPadRow);
     ASSERT_EQ(wnd_->SelectedDevice(), &Device(kKeyboardRow));
     CDeviceProfileUI& bar = Bar(kPadRow);
     bar.NewProfile();
-    bar.Select(0, true);
-    ASSERT_EQ(bar.List().GetCurrentIndex(), 0);
-    const std::string second = bar.List().Entries()[1].id;
+    bar.Select(1, true);
+    ASSERT_EQ(bar.List().GetCurrentIndex(), 1);
+    const std::string chosen = Device(kPadRow).GetDocumentPath();
 
-    // The pad asks to be read again and reports profile 1 as active.
+    // The pad was changed on the pad itself: effect 4, brightness 1, speed
+    // level 3 (1 on the wire), colour 10 20 30; it reports profile 0.
     ASSERT_TRUE(test::WaitUntil([&] { return Device(kPadRow).IsNotificationOpen(); }, kWaitMs));
-    const uint8_t active[] = {1};
-    ASSERT_TRUE(pad->Firmware().WriteMemory(SimMemory::kData, 0, active));
+    const uint8_t record[] = {0, 4, 1, 1, 0, 0, 10, 20, 30};
+    ASSERT_TRUE(pad->Firmware().WriteMemory(SimMemory::kData, 0, record));
     pad->Log().Clear();
     ASSERT_TRUE(pad->RequestSync());
-    ASSERT_TRUE(test::WaitUntil([&] { return bar.List().GetCurrentIndex() == 1; }, kWaitMs));
-    EXPECT_EQ(bar.GetCurrentIndex(), 1);
-    EXPECT_NE(Device(kPadRow).GetDocumentPath().find(second), std::string::npos);
-    EXPECT_EQ(WritesOf(*pad), 1u);  // the chosen profile went to the pad
+    ASSERT_TRUE(test::WaitUntil([&] { return DocumentEffect(kPadRow) == 4; }, kWaitMs));
+    EXPECT_EQ(bar.List().GetCurrentIndex(), 1);
+    EXPECT_EQ(Device(kPadRow).GetDocumentPath(), chosen);
+    const LightState light = Device(kPadRow).GetLightState();
+    EXPECT_EQ(light.brightness, 1);
+    EXPECT_EQ(light.speed, 3);
+    EXPECT_EQ(light.red, 10);
+    EXPECT_EQ(light.blue, 30);
+    EXPECT_EQ(WritesOf(*pad), 0u);
     EXPECT_EQ(Bar(kKeyboardRow).List().GetCurrentIndex(), 0);
 
-    // Profiles the list does not have, and senders that are no page, change nothing.
+    // The active-profile message of the window still selects only listed profiles of a page.
     const std::string documentPath = Device(kPadRow).GetDocumentPath();
     wnd_->HandleMessage(kMsgActiveProfile, 2, reinterpret_cast<intptr_t>(&Device(kPadRow)));
     wnd_->HandleMessage(kMsgActiveProfile, ~uintptr_t{0}, reinterpret_cast<intptr_t>(&Device(kPadRow)));
@@ -118,9 +127,32 @@ TEST_F(LightSettingsPagesTest, TheActiveProfileADeviceReportsIsSelectedOnItsOwnP
     wnd_->HandleMessage(kMsgActiveProfile, 0, reinterpret_cast<intptr_t>(&notAPage));
     EXPECT_EQ(bar.List().GetCurrentIndex(), 1);
     EXPECT_EQ(Device(kPadRow).GetDocumentPath(), documentPath);
-    // In range it is taken as a choice.
-    wnd_->HandleMessage(kMsgActiveProfile, 0, reinterpret_cast<intptr_t>(&Device(kPadRow)));
-    EXPECT_EQ(bar.List().GetCurrentIndex(), 0);
+}
+
+// The first write after a connection keeps the bytes of the image that no
+// profile owns (the active profile byte and bytes 9 to 20).
+TEST_F(LightSettingsPagesTest, TheFirstWriteAfterAConnectionKeepsTheBytesTheHostDoesNotOwn) {
+    for (const int row : {kPadRow, kHeadsetRow}) {
+        SCOPED_TRACE(row);
+        auto device = row == kPadRow ? sim::MakeEmulatedMousePad() : sim::MakeEmulatedHeadset();
+        std::vector<uint8_t> held = {0, 3, 2, 2, 1, 0, 1, 2, 3};
+        for (uint8_t b = 0xA9; b <= 0xB4; ++b) held.push_back(b);
+        ASSERT_TRUE(device->Firmware().WriteMemory(SimMemory::kData, 0, held));
+        Connect(device, row);
+        LightState light = Device(row).GetLightState();
+        light.brightness = light.brightness == 1 ? 2 : 1;
+        light.direction = 1;
+        Device(row).SetLightState(light);
+        Device(row).ApplyLighting();
+        ASSERT_EQ(Device(row).WriteSettings(0, 0, 0, 0, 0), kResultOk);
+        const std::vector<uint8_t> data = device->Memory(SimMemory::kData);
+        EXPECT_EQ(data[0], 0);
+        EXPECT_EQ(data[2], light.brightness);
+        EXPECT_EQ(data[4], 1);  // the panel's direction
+        EXPECT_EQ(std::vector<uint8_t>(data.begin() + 9, data.begin() + 21),
+                  std::vector<uint8_t>(held.begin() + 9, held.end()));
+        bus_->Unplug(device);
+    }
 }
 
 TEST_F(LightSettingsPagesTest, DefaultButtonConfirmedRestoresTheFactorySectionOnThePad) {

@@ -177,12 +177,36 @@ TEST_F(StartUpTest, VersionAndBadOptions) {
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("vantiro-r88 ") + kAppVersion + "\n");
     for (const QStringList& bad :
          {QStringList{QStringLiteral("--bogus")},
-          QStringList{QStringLiteral("--sim-state"), home_.filePath(QStringLiteral("s"))}}) {
+          QStringList{QStringLiteral("--sim-state"), home_.filePath(QStringLiteral("s"))},
+          QStringList{QStringLiteral("--sim-latency"), QStringLiteral("5")},
+          QStringList{QStringLiteral("--sim-fault"), QStringLiteral("keyboard:silent")}}) {
         p.setArguments(bad);
         p.start();
         ASSERT_TRUE(p.waitForFinished(5000));
         EXPECT_EQ(p.exitCode(), 2) << bad.join(QLatin1Char(' ')).toStdString();
     }
+    // A refused emulation setting is named in one line.
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("--simulate"), QStringLiteral("--sim-fault"),
+                      QStringLiteral("keyboard:explode")},
+          QStringList{QStringLiteral("--simulate"), QStringLiteral("--sim-fault"),
+                      QStringLiteral("lamp:silent")},
+          QStringList{QStringLiteral("--simulate"), QStringLiteral("--sim-latency"), QStringLiteral("-1")},
+          QStringList{QStringLiteral("--simulate"), QStringLiteral("--sim-latency")}}) {
+        p.setArguments(bad);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitCode(), 2) << bad.join(QLatin1Char(' ')).toStdString();
+        const QByteArray said = p.readAllStandardError();
+        EXPECT_TRUE(said.startsWith("vantiro-r88: --sim-")) << said.toStdString();
+        EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    }
+    p.setArguments({QStringLiteral("--help")});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    const QByteArray help = p.readAllStandardOutput();
+    EXPECT_TRUE(help.contains("--sim-latency MS") && help.contains("--sim-fault KIND:FAULT"))
+        << help.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home_.filePath(QStringLiteral("s"))));
 }
 

@@ -4,6 +4,7 @@
 #include <json/json.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -102,6 +103,44 @@ TEST(Ctl, InfoSaysWhatWentWrong) {
     bus->Plug(keyboard);
     EXPECT_EQ(ShowDeviceInfo(*bus, false, out, err), 1);
     EXPECT_NE(err.str().find("keyboard: no information block (result -102)"), std::string::npos) << err.str();
+}
+
+TEST(Ctl, SimulatedFaultsAndLatencyComeFromTheCommandLine) {
+    std::ostringstream out, err;
+    // The mouse pad leaves the bus on its first command; the keyboard, on
+    // frames 20 ms apart, still answers.
+    EXPECT_EQ(RunCtl({"--simulate", "--sim-latency", "20", "--sim-fault", "mousepad:unplug", "info"}, out,
+                     err, nullptr),
+              1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("#vid_320f&pid_502b&mi_01&col04\n0000: 01 00 01 01 07 7e 20 00"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("0000:"), text.rfind("0000:")) << text;  // one block only
+    EXPECT_NE(err.str().find("MousePad"), std::string::npos) << err.str();
+
+    const std::vector<std::string> refused[] = {
+        {"--simulate", "--sim-fault", "keyboard:explode", "info"},
+        {"--simulate", "--sim-fault", "toaster:silent", "info"},
+        {"--simulate", "--sim-fault", "keyboard:late=soon", "info"},
+        {"--simulate", "--sim-latency", "fast", "info"},
+        {"--simulate", "info", "--sim-latency"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        std::ostringstream quiet, said;
+        EXPECT_EQ(RunCtl(args, quiet, said, nullptr), 2) << args[2];
+        const std::string line = said.str();
+        EXPECT_EQ(line.rfind("r88ctl: --sim-", 0), 0u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    }
+    // Emulated devices only.
+    std::ostringstream quiet, said;
+    EXPECT_EQ(RunCtl({"--sim-fault", "keyboard:silent", "info"}, quiet, said, nullptr), 2);
+    EXPECT_NE(said.str().find("usage: r88ctl"), std::string::npos);
+
+    std::ostringstream help;
+    ASSERT_EQ(RunCtl({"--help"}, help, err, nullptr), 0);
+    EXPECT_NE(help.str().find("--sim-latency MS"), std::string::npos);
+    EXPECT_NE(help.str().find("--sim-fault KIND:FAULT[=VALUE][,...]"), std::string::npos);
 }
 
 TEST(Ctl, TheToolListsTheEmulatedBusFromOutside) {

@@ -134,8 +134,11 @@ TEST_F(DiscoveryTest, KeyboardComesAndGoes) {
     EXPECT_EQ(command->connected, 1);
     EXPECT_NE(command->path.find("mi_01&col04"), std::string::npos);
 
+    // Gone within the discovery's poll (100 ms), with room for a loaded machine.
+    const auto unplugged = std::chrono::steady_clock::now();
     bus_->Unplug(keyboard);
     ASSERT_TRUE(window_.WaitFor(kMsgDeviceGone, 2, 1000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - unplugged, 3 * std::chrono::milliseconds(kDiscoveryPeriodMs));
     std::vector<uintptr_t> gone = window_.Slots(kMsgDeviceGone);
     std::sort(gone.begin(), gone.end());
     EXPECT_EQ(gone, (std::vector<uintptr_t>{0, 1}));

@@ -47,6 +47,13 @@ protected:
         return out;
     }
 
+    // Until a probe of a marked channel has been answered.
+    void WaitForAnswer() {
+        const auto deadline = Clock::now() + 3s;
+        while (channel_.IsUnresponsive() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+        ASSERT_FALSE(channel_.IsUnresponsive());
+    }
+
     static std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
         std::vector<uint8_t> v(n);
         std::iota(v.begin(), v.end(), seed);
@@ -200,6 +207,9 @@ TEST_F(CommandChannelTest, TwoMismatchingRepliesAreHandedOnButNotTakenForSuccess
     EXPECT_EQ(channel_.Exchange(request, reply, &got), kResultOk);
     EXPECT_EQ(got, 64u);
     EXPECT_NE(reply[kPacketCommand], kCmdReadInfo);
+    // No reply of its own: the channel waits for an answered probe.
+    channel_.SetProbeIntervalMs(50);
+    WaitForAnswer();
 
     // Through the command function the foreign reply's data is not used.
     keyboard_->Faults().Arm({.kind = FaultKind::kStrayReplyFirst, .command = kCmdReadInfo});
@@ -209,6 +219,7 @@ TEST_F(CommandChannelTest, TwoMismatchingRepliesAreHandedOnButNotTakenForSuccess
     EXPECT_EQ(channel_.CMD_READ_INFO(info), kResultNoReply);
     EXPECT_EQ(info[0], 0xEE);
 
+    WaitForAnswer();
     ASSERT_EQ(channel_.CMD_READ_INFO(info), kResultOk);
     const std::vector<uint8_t> block = keyboard_->Memory(SimMemory::kInfo);
     EXPECT_TRUE(std::equal(info.begin(), info.end(), block.begin()));
@@ -249,17 +260,73 @@ TEST_F(CommandChannelTest, AWriteThatTimesOutGivesMinusOneAndReadsNothing) {
     EXPECT_FALSE(trace.Contains("返回"));
 }
 
-// The device takes the request and never answers: both reads of the exchange
-// wait out their time-out, and the command gives 0 with its output untouched.
-TEST_F(CommandChannelTest, AReplyThatNeverComesGivesZero) {
+// The device takes the request and never answers: one time-out, and the
+// command gives 0 with its output untouched. The channel is then marked: the
+// commands after it give 0 at once and send nothing, so a sequence costs one
+// time-out, until the probe from the channel's own thread is answered.
+TEST_F(CommandChannelTest, ASilentDeviceCostsOneTimeOutThenNothingUntilAProbeIsAnswered) {
+    channel_.SetProbeIntervalMs(300);
     keyboard_->Faults().Arm({.kind = FaultKind::kNoReply, .command = kCmdReadInfo});
     std::array<uint8_t, kInfoBlockSize> info;
     info.fill(0xEE);
-    const auto start = Clock::now();
+    auto start = Clock::now();
     EXPECT_EQ(channel_.CMD_READ_INFO(info), kResultNoReply);
-    EXPECT_GE(Clock::now() - start, 2 * std::chrono::milliseconds(kCommandTimeoutMs) - 100ms);
+    auto took = Clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(kCommandTimeoutMs) - 100ms);
+    EXPECT_LT(took, std::chrono::milliseconds(kCommandTimeoutMs) + 250ms);
     EXPECT_EQ(info[0], 0xEE);
-    EXPECT_EQ(channel_.CMD_BEGIN(), kResultOk);  // the next command is not confused by it
+    EXPECT_TRUE(channel_.IsUnresponsive());
+
+    keyboard_->Log().Clear();
+    start = Clock::now();
+    const std::vector<uint8_t> block(100, 0x33);
+    EXPECT_EQ(channel_.CMD_BEGIN(), kResultNoReply);
+    EXPECT_EQ(channel_.CMD_WRITE_DATA(block, 0), kResultNoReply);
+    EXPECT_EQ(channel_.CMD_READ_INFO(info), kResultNoReply);
+    EXPECT_EQ(channel_.CMD_END(), kResultNoReply);
+    EXPECT_LT(Clock::now() - start, 50ms);
+    EXPECT_TRUE(SentPackets().empty());
+
+    // The probe, begin and end, is answered: the mark goes and commands go through.
+    const auto deadline = Clock::now() + 3s;
+    while (channel_.IsUnresponsive() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(channel_.IsUnresponsive());
+    const std::vector<Sent> probe = SentPackets();
+    ASSERT_EQ(probe.size(), 2u);
+    EXPECT_EQ(probe[0].command, kCmdBegin);
+    EXPECT_EQ(probe[1].command, kCmdEnd);
+    EXPECT_EQ(channel_.CMD_READ_INFO(info), kResultOk);
+}
+
+// A device that stays silent is probed at most once per interval, from the
+// probe's thread, and never makes a caller wait; a new connection clears the mark.
+TEST_F(CommandChannelTest, AStillSilentDeviceIsProbedOncePerIntervalAndNoCallerWaits) {
+    channel_.SetProbeIntervalMs(200);
+    keyboard_->Faults().Arm({.kind = FaultKind::kNoReply, .times = 1000});
+    EXPECT_EQ(channel_.CMD_BEGIN(), kResultNoReply);
+    ASSERT_TRUE(channel_.IsUnresponsive());
+    keyboard_->Log().Clear();
+    const auto start = Clock::now();
+    int calls = 0;
+    while (Clock::now() - start < 1500ms) {
+        const auto one = Clock::now();
+        EXPECT_EQ(channel_.CMD_BEGIN(), kResultNoReply);
+        EXPECT_LT(Clock::now() - one, 20ms);
+        ++calls;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(calls, 50);
+    // Each probe waits one time-out for its begin: at most two in 1.5 s.
+    const size_t probes = SentPackets().size();
+    EXPECT_GE(probes, 1u);
+    EXPECT_LE(probes, 2u);
+    EXPECT_TRUE(channel_.IsUnresponsive());
+
+    keyboard_->Faults().Clear();
+    channel_.CloseHid();
+    ASSERT_TRUE(channel_.OpenHid(vendorPath_));
+    EXPECT_FALSE(channel_.IsUnresponsive());
+    EXPECT_EQ(channel_.CMD_BEGIN(), kResultOk);
 }
 
 // A reply later than both reads arrives while the next packet of the same
@@ -268,10 +335,15 @@ TEST_F(CommandChannelTest, AReplyThatNeverComesGivesZero) {
 TEST_F(CommandChannelTest, AReplyLaterThanBothReadsIsNotTakenForTheNextOne) {
     const std::vector<uint8_t> data = Pattern(16, 0x40);
     ASSERT_TRUE(keyboard_->Firmware().WriteMemory(SimMemory::kData, 0, data));
+    // The probe goes after the late reply has come, as the real interval (5 s) ensures.
+    channel_.SetProbeIntervalMs(2 * kCommandTimeoutMs);
     keyboard_->Faults().Arm(
         {.kind = FaultKind::kLateReply, .command = kCmdReadData, .delayMs = 2 * kCommandTimeoutMs + 300});
     std::array<uint8_t, 8> first{};
     EXPECT_EQ(channel_.CMD_READ_DATA(first, 0), kResultNoReply);
+    const auto deadline = Clock::now() + 5s;
+    while (channel_.IsUnresponsive() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(channel_.IsUnresponsive());
 
     std::array<uint8_t, 8> second{};
     EXPECT_EQ(channel_.CMD_READ_DATA(second, 8), kResultOk);

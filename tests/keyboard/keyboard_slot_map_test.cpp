@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/kept_unit_state.h"
@@ -259,6 +261,45 @@ TEST_F(KeyboardSlotMapTest, AProfileWriteCutShortIsFinishedAtTheNextConnection) 
     const std::optional<KeptUnitState> kept = file.Read(KeptUnitKey(channel.Hid()));
     ASSERT_TRUE(kept.has_value());
     EXPECT_FALSE(kept->unfinishedWrite);
+}
+
+// A keyboard that stops answering: the whole profile write costs one
+// time-out, stops at its first unanswered command (nothing after it is
+// sent), is reported as cut short, and the probe that the keyboard answers
+// again ends the silence; the next connection finishes the write.
+TEST_F(KeyboardSlotMapTest, ASilentKeyboardCostsOneTimeOutPerSequence) {
+    CHidCommandChannel channel{bus_};
+    ASSERT_TRUE(channel.OpenHid(CommandPath()));
+    channel.SetProbeIntervalMs(200);
+    CKeyboardProtocol keyboard{channel};
+    keyboard.KeepStateIn(folder_);
+    KeyboardProfileWrite write;
+    write.keyList = ListOf(kASendsB);
+    write.macros = [](size_t, std::vector<uint8_t>& image) {
+        image.assign(100, 0x42);
+        return 0;
+    };
+    ASSERT_EQ(keyboard.ReadConnection(write.keyList), kResultOk);
+
+    device_->Faults().Arm({.kind = sim::FaultKind::kNoReply, .times = 1000});
+    device_->Log().Clear();
+    const auto start = std::chrono::steady_clock::now();
+    const KeyboardWriteOutcome outcome = WriteSelectedProfile(keyboard, write);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(kCommandTimeoutMs + 250));
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_TRUE(keyboard.Kept().UnfinishedWrite());
+    // Only the first command went out.
+    EXPECT_EQ(device_->Log().Received().size(), 1u);
+
+    device_->Faults().Clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (channel.IsUnresponsive() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(channel.IsUnresponsive());
+    channel.CloseHid();
+    EXPECT_TRUE(ApplyInFreshHost(kASendsB).complete);
+    ExpectEveryKeyOnItsSlot(kASendsB);
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_P(LightSettingsProtocolTest, WriteSendsTheProfilesEffectAndTheFlippedSpeedA
         EXPECT_EQ(written[settings_byte::kEffect], c.sentEffect);
         EXPECT_EQ(written[settings_byte::kBrightness], 2);
         EXPECT_EQ(written[settings_byte::kSpeed], c.sentSpeed);
-        EXPECT_EQ(written[settings_byte::kDirection], 0);  // the light state's direction stays out
+        // The panel's direction goes too: with software lighting off the
+        // device's own engine would otherwise keep the old one.
+        EXPECT_EQ(written[settings_byte::kDirection], 1);
         EXPECT_EQ(written[settings_byte::kMultiColor], 1);
         EXPECT_EQ((std::vector<uint8_t>(written.begin() + 6, written.begin() + 9)),
                   (std::vector<uint8_t>{0x11, 0x22, 0x33}));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "platform/trace.h"
@@ -452,14 +454,174 @@ TEST_F(ProfileList, HostileListEntriesAreRefusedAndNothingOutsideTheFolderChange
     EXPECT_EQ(List()["custom"], "kept");
     EXPECT_EQ(List()["profilelist"].size(), 1u);
 
-    // A list that cannot be read at all is replaced by a fresh one.
+    // A list that cannot be read at all is set aside and rebuilt from the
+    // document still on disk.
+    int setAside = 0;
     for (const std::string& text : {std::string(1000, '['), std::string("{\"profilelist\": {}}"),
                                     "\"" + std::string(CJsonFile::kMaxFileSize, 'x') + "\""}) {
         WriteFile(folder + "ProfileList.ini", text);
         profiles.Init();
-        EXPECT_EQ(profiles.Names(), std::vector<std::string>{"Profile1"});
+        EXPECT_EQ(profiles.Names(), std::vector<std::string>{"A"});
         EXPECT_EQ(List()["profilelist"].size(), 1u);
+        const std::string kept = folder + "ProfileList.ini.unreadable" +
+                                 (setAside == 0 ? std::string() : "." + std::to_string(setAside));
+        EXPECT_TRUE(ReadFile(kept) == text) << kept;
+        ++setAside;
     }
+}
+
+// Profile documents left on disk, for a list that is lost at start.
+class LostList : public ProfileList {
+protected:
+    void SetUp() override {
+        ProfileList::SetUp();
+        folder = DeviceDataFolder("mouse");
+    }
+    // Empties the device folder.
+    void Clear() {
+        std::filesystem::remove_all(folder);
+        folder = DeviceDataFolder("mouse");
+    }
+    // A document file holding name (none when null) and id, last modified minutesAgo.
+    void Put(const std::string& fileName, const Json::Value& name, const Json::Value& id,
+             int minutesAgo) const {
+        Json::Value doc = file.ReadJson(DefaultDocumentPath("mouse"));
+        doc.removeMember("profilename");
+        if (!name.isNull()) doc["profilename"] = name;
+        doc["profileUUID"] = id;
+        ASSERT_EQ(file.WriteJson(folder + fileName, doc), 0);
+        Age(folder + fileName, minutesAgo);
+    }
+    void Age(const std::string& path, int minutesAgo) const {
+        std::filesystem::last_write_time(path, now_ - std::chrono::minutes(minutesAgo));
+    }
+    void Init() {
+        profiles.SetKind(kKindMouse);
+        profiles.SetPaths(folder, DefaultDocumentPath("mouse"));
+        profiles.SetDevice(&device);
+        profiles.Init();
+    }
+    std::vector<std::string> ListedIds() const {
+        std::vector<std::string> ids;
+        const Json::Value list = List();
+        for (const Json::Value& e : list["profilelist"]) ids.push_back(e["profileUUID"].asString());
+        return ids;
+    }
+    // The documents (every file but the list and what was set aside).
+    std::map<std::string, std::string> Documents() const {
+        std::map<std::string, std::string> docs = Snapshot(folder);
+        std::erase_if(docs,
+                      [](const auto& f) { return f.first.find("ProfileList.ini") != std::string::npos; });
+        return docs;
+    }
+
+    const std::filesystem::file_time_type now_ = std::filesystem::file_time_type::clock::now();
+};
+
+TEST_F(LostList, IsRebuiltFromTheDocumentsOldestFirstAndATornFileIsKept) {
+    const std::string torn = R"({"profilelist":[{"profilename":"Work","profileUUID":"id2"},{"profilena)";
+    const struct {
+        const char* what;
+        std::optional<std::string> list;  // none: no list file at all
+        bool setAside;
+    } cases[] = {
+        {"missing", std::nullopt, false},
+        {"truncated", torn, true},
+        {"garbage", "\177ELF\2\1 garbage", true},
+        {"empty file", "", true},
+        {"not a list", R"(["Work", "Gaming"])", true},
+        // Readable but empty: nothing torn to keep, its other keys stay.
+        {"no entries", R"({"profilelist": [], "custom": "kept"})", false},
+    };
+    for (const auto& c : cases) {
+        Clear();
+        // Neither names nor identifiers sort like the file times; idB and
+        // idA share theirs and go by identifier.
+        Put("id0.Json", "Gaming", "id0", 40);
+        Put("id1.Json", "Aim", "id1", 30);
+        Put("id2.Json", "Work", "id2", 50);
+        Put("idB.Json", "Alpha", "idB", 10);
+        Put("idA.Json", "Zulu", "idA", 10);
+        if (c.list) WriteFile(folder + "ProfileList.ini", *c.list);
+        const auto documents = Documents();
+
+        Init();
+        const std::vector<std::string> ids{"id2", "id0", "id1", "idA", "idB"};
+        EXPECT_EQ(profiles.Names(), (std::vector<std::string>{"Work", "Gaming", "Aim", "Zulu", "Alpha"}))
+            << c.what;
+        EXPECT_EQ(ListedIds(), ids) << c.what;
+        EXPECT_EQ(profiles.GetCurrentIndex(), 0) << c.what;
+        EXPECT_EQ(List()["profileselect"], 0) << c.what;
+        EXPECT_EQ(List()["profilelist"][4]["profileislink"], 0) << c.what;
+        EXPECT_EQ(List()["profilelist"][4]["profilelinkmame"], "") << c.what;
+        EXPECT_EQ(device.pathsId, "id2") << c.what;
+        EXPECT_EQ(Documents(), documents) << c.what;  // the documents are only read
+        EXPECT_EQ(std::filesystem::exists(folder + "ProfileList.ini.unreadable"), c.setAside) << c.what;
+        if (c.setAside) {
+            EXPECT_EQ(ReadFile(folder + "ProfileList.ini.unreadable"), *c.list) << c.what;
+        } else if (c.list) {
+            EXPECT_EQ(List()["custom"], "kept") << c.what;
+        }
+
+        // The rebuilt list is the list from now on.
+        profiles.Select(2);
+        Init();
+        EXPECT_EQ(profiles.GetCurrentProfileId(), "id1") << c.what;
+        EXPECT_EQ(ListedIds(), ids) << c.what;
+    }
+}
+
+TEST_F(LostList, OnlyDocumentsNamingThemselvesAreListedAndWithoutThemProfile1IsMade) {
+    Put("real.Json", "Real", "real", 5);
+    Put("copied.Json", "Copied", "other", 10);  // identifier of another file
+    Put("unnamed.Json", Json::Value(), "unnamed", 10);
+    Put("numbered.Json", 5, "numbered", 10);  // the name is no text
+    Put("numeric.Json", "Numeric", 7, 10);    // neither is the identifier
+    Put("lower.json", "Lower", "lower", 10);  // not our extension
+    Put("device_state.config", "State", "device_state.config", 10);
+    WriteFile(folder + "m1.mac", R"({"MacroName":"m1","Guid":"m1","Events":[]})");
+    WriteFile(folder + "array.Json", R"([{"profilename":"Array","profileUUID":"array"}])");
+    WriteFile(folder + "torn.Json", R"({"profilename":"Torn","profileUUID":"torn")");
+    WriteFile(folder + "big.Json",
+              R"({"profilename":"Big","profileUUID":"big"})" + std::string(CJsonFile::kMaxFileSize, ' '));
+    std::filesystem::create_directory(folder + "dir.Json");
+    WriteFile(Root() + "outside.Json", R"({"profilename":"Link","profileUUID":"link"})");
+    std::filesystem::create_symlink(Root() + "outside.Json", folder + "link.Json");
+    WriteFile(folder + ".Json", R"({"profilename":"Dot","profileUUID":""})");
+
+    Init();
+    EXPECT_EQ(profiles.Names(), std::vector<std::string>{"Real"});
+    EXPECT_EQ(ListedIds(), std::vector<std::string>{"real"});
+
+    // With no document left a fresh Profile1 is made, as for a new device;
+    // the other files stay as they are.
+    std::filesystem::remove(folder + "real.Json");
+    WriteFile(folder + "ProfileList.ini", "{\"profilelist\": [");
+    const auto before = Documents();
+    Init();
+    ASSERT_EQ(profiles.Names(), std::vector<std::string>{"Profile1"});
+    const std::string id = profiles.GetCurrentProfileId();
+    EXPECT_EQ(Document(id)["profilename"], "Profile1");
+    EXPECT_EQ(ReadFile(folder + "ProfileList.ini.unreadable"), "{\"profilelist\": [");
+    auto after = Documents();
+    after.erase(folder + id + ".Json");
+    EXPECT_TRUE(after == before);  // not printed: big.Json is 8 MB
+}
+
+TEST_F(LostList, AListSetAsideBeforeIsNeverOverwritten) {
+    Put("id0.Json", "Mine", "id0", 5);
+    WriteFile(folder + "ProfileList.ini.unreadable", "first");
+    WriteFile(folder + "ProfileList.ini.unreadable.1", "second");
+    for (const char* text : {"third", "fourth"}) {
+        WriteFile(folder + "ProfileList.ini", text);
+        Init();
+        EXPECT_EQ(profiles.Names(), std::vector<std::string>{"Mine"});
+    }
+    EXPECT_EQ(ReadFile(folder + "ProfileList.ini.unreadable"), "first");
+    EXPECT_EQ(ReadFile(folder + "ProfileList.ini.unreadable.1"), "second");
+    EXPECT_EQ(ReadFile(folder + "ProfileList.ini.unreadable.2"), "third");
+    EXPECT_EQ(ReadFile(folder + "ProfileList.ini.unreadable.3"), "fourth");
+    EXPECT_FALSE(std::filesystem::exists(folder + "ProfileList.ini.unreadable.4"));
 }
 
 }  // namespace

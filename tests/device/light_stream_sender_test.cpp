@@ -1,0 +1,118 @@
+// The light stream's own thread: the newest frame wins and nothing queues,
+// and a device that does not take frames pauses the stream, counted from the
+// end of the failed exchange, doubling while it stays silent.
+#include "device/light_stream_sender.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "device/hid_command_channel.h"
+
+namespace r88 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Waits until `done` or two seconds passed.
+template <class Done>
+bool WaitFor(Done done) {
+    const auto deadline = Clock::now() + 2s;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TEST(LightStreamSenderTest, TheNewestFrameWinsAndNothingQueues) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::vector<uint8_t> sent;
+    std::atomic<int> calls{0};
+    CLightStreamSender sender([&](std::span<const uint8_t> frame) {
+        std::unique_lock lock(mutex);
+        sent.push_back(frame[0]);
+        ++calls;
+        // The first frame is held by the device until the test lets it go.
+        released.wait(lock, [&] { return release || sent.size() > 1; });
+        return static_cast<int>(kResultOk);
+    });
+    const auto submitted = Clock::now();
+    for (uint8_t n = 1; n <= 4; ++n) {
+        const std::vector<uint8_t> frame(9, n);
+        EXPECT_TRUE(sender.Submit(frame));
+        if (n != 1) continue;
+        ASSERT_TRUE(WaitFor([&] { return calls.load() == 1; }));
+    }
+    // Handing frames over never waited for the device.
+    EXPECT_LT(Clock::now() - submitted, 500ms);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(WaitFor([&] { return sender.Totals().sent == 2; }));
+    std::this_thread::sleep_for(20ms);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(sent, (std::vector<uint8_t>{1, 4}));
+    EXPECT_EQ(sender.Totals().replaced, 2u);
+}
+
+// A frame that timed out pauses the stream for 200 ms from when the time-out
+// ended (not from when the frame was handed over), and a frame after the
+// pause goes through and ends it.
+TEST(LightStreamSenderTest, APauseAfterATimeOutCountsFromItsEnd) {
+    std::atomic<bool> silent{true};
+    std::atomic<int> calls{0};
+    CLightStreamSender sender([&](std::span<const uint8_t>) {
+        ++calls;
+        if (!silent) return static_cast<int>(kResultOk);
+        std::this_thread::sleep_for(300ms);  // the exchange waits out its time-out
+        return static_cast<int>(kResultNoReply);
+    });
+    const std::vector<uint8_t> frame(9, 7);
+    ASSERT_TRUE(sender.Submit(frame));
+    ASSERT_TRUE(WaitFor([&] { return sender.Totals().failed == 1; }));
+    const auto failed = Clock::now();
+    silent = false;
+    // Within the pause every frame is dropped at once.
+    while (Clock::now() - failed < 150ms) {
+        EXPECT_FALSE(sender.Submit(frame));
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(calls.load(), 1);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(sender.Submit(frame));
+    ASSERT_TRUE(WaitFor([&] { return sender.Totals().sent == 1; }));
+    EXPECT_EQ(sender.CurrentPause(), 0ms);
+    EXPECT_GT(sender.Totals().paused, 5u);
+}
+
+// While the device stays silent the pause doubles, up to two seconds.
+TEST(LightStreamSenderTest, ThePauseDoublesUpToTwoSeconds) {
+    CLightStreamSender sender([](std::span<const uint8_t>) { return static_cast<int>(kResultNoReply); });
+    const std::vector<uint8_t> frame(3, 1);
+    const std::chrono::milliseconds expected[] = {200ms, 400ms, 800ms, 1600ms, 2000ms};
+    uint64_t failures = 0;
+    for (const auto pause : expected) {
+        ASSERT_TRUE(WaitFor([&] { return sender.Submit(frame); })) << pause.count();
+        ASSERT_TRUE(WaitFor([&] { return sender.Totals().failed == failures + 1; }));
+        ++failures;
+        EXPECT_EQ(sender.CurrentPause(), pause);
+    }
+    // A stop ends the pause, as a new connection does.
+    sender.Stop();
+    EXPECT_EQ(sender.CurrentPause(), 0ms);
+    EXPECT_TRUE(sender.Submit(frame));
+}
+
+}  // namespace
+}  // namespace r88

@@ -1,0 +1,116 @@
+// The headset's sound card as snd-usb-audio makes it from the USB/IP
+// headset's UAC1 function, driven through the project's sound library (the
+// built libr88sound.so, loaded as the program loads it) and checked against
+// the card's own ALSA controls.
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "device/device_tables.h"
+#include "headset/sound_binding.h"
+#include "headset/sound_library_environment.h"
+#include "headset/sound_library_loader.h"
+#include "tests/kernel/kernel_rig.h"
+
+namespace r88::kernel {
+namespace {
+
+using enum SoundRecordKind;
+
+class CollectedMessages : public ISoundMessages {
+public:
+    void Show(const char* text) override { shown += std::string(text) + "\n"; }
+    std::string shown;
+};
+
+// The ALSA card whose USB ids are the headset's, -1 when none.
+int HeadsetCard() {
+    for (int card = 0; card < 32; ++card) {
+        std::ifstream usbid("/proc/asound/card" + std::to_string(card) + "/usbid");
+        std::string ids;
+        if (usbid >> ids && ids == HeadsetUsbIds(ProductDeviceTables()).substr(0, 9)) return card;
+    }
+    return -1;
+}
+
+// One control of the card by name, as the kernel holds it.
+long ControlValue(int card, const char* name) {
+    snd_ctl_t* ctl = nullptr;
+    if (snd_ctl_open(&ctl, ("hw:" + std::to_string(card)).c_str(), 0) < 0) return -1;
+    snd_ctl_elem_value_t* value = nullptr;
+    snd_ctl_elem_value_alloca(&value);
+    snd_ctl_elem_value_set_interface(value, SND_CTL_ELEM_IFACE_MIXER);
+    snd_ctl_elem_value_set_name(value, name);
+    const long result = snd_ctl_elem_read(ctl, value) < 0 ? -1 : snd_ctl_elem_value_get_integer(value, 0);
+    snd_ctl_close(ctl);
+    return result;
+}
+
+class KernelHeadsetSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KERNEL_CHECK_NEEDS_GUEST();
+        card_ = HeadsetCard();
+        ASSERT_GE(card_, 0) << "snd-usb-audio made no card for the headset";
+        ApplySoundLibraryEnvironment(SoundLibraryEnvironment(ProductDeviceTables(), false, std::string()));
+        static CSoundLibraryLoader loader;  // a loaded library stays for the process
+        ASSERT_EQ(loader.Load(RigValue("KERNEL_TEST_SOUND_LIBRARY")), kSoundLoadOk);
+        binding_ = std::make_unique<CSoundBinding>(&loader.Entries(), messages_);
+        ASSERT_TRUE(binding_->Start()) << messages_.shown;
+    }
+
+    int card_ = -1;
+    CollectedMessages messages_;
+    std::unique_ptr<CSoundBinding> binding_;
+};
+
+TEST_F(KernelHeadsetSound, FindsTheCardByUsbIdsWithBothLevelRanges) {
+    EXPECT_TRUE(binding_->Record(kPlayback));
+    ASSERT_TRUE(binding_->Record(kCapture));
+    const HeadsetSoundValues values = binding_->ReadCurrentValues();
+    // The headset's feature units: microphone 0..23 dB, side-tone -31..0 dB, in 1 dB steps.
+    EXPECT_EQ(values.microphone.min, 0);
+    EXPECT_EQ(values.microphone.max, 23);
+    EXPECT_EQ(values.monitoring.min, 0);
+    EXPECT_EQ(values.monitoring.max, 31);
+}
+
+struct LevelCase {
+    float microphone;    // 0..1
+    int microphoneMute;  // 1 muted
+    float sideTone;      // 0..1
+    int sideToneMute;
+    int microphoneVolume;  // what the card then holds, in its steps
+    int sideToneVolume;
+};
+
+TEST_F(KernelHeadsetSound, SetsMicrophoneAndSideToneLevelsAndMutes) {
+    constexpr LevelCase kCases[] = {
+        {0.5f, 0, 1.0f, 1, 12, 31},
+        {0.0f, 1, 0.0f, 0, 0, 0},
+        {1.0f, 1, 0.25f, 1, 23, 8},
+    };
+    for (const LevelCase& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "microphone " << c.microphone << ", side-tone " << c.sideTone);
+        const std::int32_t microphoneSecond[] = {-1}, sideToneSecond[] = {0};
+        ASSERT_EQ(binding_->SetScalar(kCapture, kPropVolumeScalarControl, c.microphone, microphoneSecond), 0);
+        ASSERT_EQ(binding_->SetInteger(kCapture, kPropMuteControl, c.microphoneMute), 0);
+        ASSERT_EQ(binding_->SetScalar(kCapture, kPropAAVolumeScalarControl, c.sideTone, sideToneSecond), 0);
+        ASSERT_EQ(binding_->SetInteger(kCapture, kPropAAMuteControl, c.sideToneMute), 0);
+
+        const HeadsetSoundValues back = binding_->ReadCurrentValues();
+        EXPECT_EQ(back.microphone.volume, c.microphoneVolume);
+        EXPECT_EQ(back.microphone.muted, c.microphoneMute);
+        EXPECT_EQ(back.monitoring.volume, c.sideToneVolume);
+        EXPECT_EQ(back.monitoring.muted, c.sideToneMute);
+        // The card itself: a switch is on when not muted.
+        EXPECT_EQ(ControlValue(card_, "Mic Capture Volume"), c.microphoneVolume);
+        EXPECT_EQ(ControlValue(card_, "Mic Capture Switch"), c.microphoneMute ? 0 : 1);
+        EXPECT_EQ(ControlValue(card_, "Mic Playback Volume"), c.sideToneVolume);
+        EXPECT_EQ(ControlValue(card_, "Mic Playback Switch"), c.sideToneMute ? 0 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace r88::kernel
