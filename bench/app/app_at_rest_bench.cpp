@@ -270,13 +270,9 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
                        : lighting                    ? EnvSeconds("R88_BENCH_LIGHT_SECONDS", 30)
                                                      : total - settle;
     const std::string program = ProgramPath();
-    if (access(program.c_str(), X_OK) != 0) {
-        state.SkipWithError(("no program at " + program).c_str());
-        return;
-    }
     ScratchHome home;
-    if (!home.Valid()) {
-        state.SkipWithError("no scratch folder for the run");
+    if (const std::string why = RunCannotStart(program, home); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
 

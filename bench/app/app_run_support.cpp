@@ -3,6 +3,7 @@
 #include <json/json.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,12 @@ ScratchHome::ScratchHome() {
     if (path_.empty()) return;
     for (const char* sub : {"runtime", "config", "data", "cache"}) fs::create_directories(path_ / sub);
     chmod((path_ / "runtime").c_str(), 0700);
+}
+
+std::string RunCannotStart(const std::string& program, const ScratchHome& home) {
+    if (access(program.c_str(), X_OK) != 0) return "no program at " + program;
+    if (!home.Valid()) return "no scratch folder for the run";
+    return {};
 }
 
 ScratchHome::~ScratchHome() {

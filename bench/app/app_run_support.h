@@ -38,6 +38,9 @@ private:
     fs::path path_;
 };
 
+// Why a run of `program` in `home` cannot start (no program, no home); empty when it can.
+std::string RunCannotStart(const std::string& program, const ScratchHome& home);
+
 // The program's environment in that home: no session bus, no tracing, no desktop.
 Environment ProgramEnvironment(const ScratchHome& home);
 // The last `count` lines of a file, joined with " | ".

@@ -75,13 +75,9 @@ ProbeFigures ReadProbe(const std::string& path, long long fromMs, long long toMs
 void RunLatencyCase(benchmark::State& state, const LatencyCase& c) {
     const int window = EnvSeconds("R88_BENCH_LATENCY_SECONDS", 30);
     const std::string program = ProgramPath();
-    if (access(program.c_str(), X_OK) != 0) {
-        state.SkipWithError(("no program at " + program).c_str());
-        return;
-    }
     ScratchHome home;
-    if (!home.Valid()) {
-        state.SkipWithError("no scratch folder for the run");
+    if (const std::string why = RunCannotStart(program, home); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     Environment env = ProgramEnvironment(home);

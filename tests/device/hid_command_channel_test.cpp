@@ -427,6 +427,21 @@ TEST_F(CommandChannelTest, CommandsFromSeveralThreadsStayPaired) {
     EXPECT_EQ(failures, 0);
 }
 
+// Every open handle of an interface gets all of its reports, as hidraw
+// gives them: while no command runs, the key reports of the notification
+// collection fill the command handle's queue of 64 (the newest dropped).
+// They are drained before the next request, so its reply is not the one dropped.
+TEST_F(CommandChannelTest, AReplyComesThroughAfterABurstOfKeyReports) {
+    for (int i = 0; i < 100; ++i) keyboard_->Notify(static_cast<uint16_t>(kNotifyKeyDown + i % 50));
+    std::array<uint8_t, kInfoBlockSize> info{};
+    const auto start = Clock::now();
+    EXPECT_EQ(channel_.CMD_READ_INFO(info), kResultOk);
+    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_FALSE(channel_.IsUnresponsive());
+    const std::vector<uint8_t> block = keyboard_->Memory(SimMemory::kInfo);
+    EXPECT_TRUE(std::equal(info.begin(), info.end(), block.begin()));
+}
+
 TEST_F(CommandChannelTest, QueryLinkNeedsTheLinkByte) {
     EXPECT_TRUE(channel_.CMD_QUERY_LINK());
     keyboard_->Firmware().SetLinkUp(false);
