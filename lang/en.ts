@@ -635,11 +635,33 @@
         <source>Download the ticked updates now?</source>
         <translation>Download the ticked updates now?</translation>
     </message>
-    <message id="FirmwareSavedText">
-        <source>The firmware for %1 was saved to:
-%2</source>
-        <translation>The firmware for %1 was saved to:
-%2</translation>
+    <message id="FirmwareDownloadedText">
+        <source>Downloaded, not installed: saved to %1</source>
+        <translation>Downloaded, not installed: saved to %1</translation>
+    </message>
+    <message id="PackageHandedOverText">
+        <source>Handed to the installer</source>
+        <translation>Handed to the installer</translation>
+    </message>
+    <message id="PackageNotOpenedText">
+        <source>No program could open the package; it is in %1</source>
+        <translation>No program could open the package; it is in %1</translation>
+    </message>
+    <message id="UpdateServiceUnreachableText">
+        <source>Could not ask the update service.</source>
+        <translation>Could not ask the update service.</translation>
+    </message>
+    <message id="UpdateSomeUncheckedText">
+        <source>Some items could not be checked; the others are up to date.</source>
+        <translation>Some items could not be checked; the others are up to date.</translation>
+    </message>
+    <message id="HaveUpdateSomeUncheckedText">
+        <source>Updates are available; some items could not be checked.</source>
+        <translation>Updates are available; some items could not be checked.</translation>
+    </message>
+    <message id="UpdateServerNotSetText">
+        <source>No update server is set. Put its address as UpdateServerUrl in settings.ini (%1).</source>
+        <translation>No update server is set. Put its address as UpdateServerUrl in settings.ini (%1).</translation>
     </message>
     <message id="keyset_select_hint">
         <source>Click a key on the picture to choose what it does.</source>

@@ -635,11 +635,33 @@
         <source>Download the ticked updates now?</source>
         <translation>现在下载勾选的更新吗？</translation>
     </message>
-    <message id="FirmwareSavedText">
-        <source>The firmware for %1 was saved to:
-%2</source>
-        <translation>%1 的固件已保存到：
-%2</translation>
+    <message id="FirmwareDownloadedText">
+        <source>Downloaded, not installed: saved to %1</source>
+        <translation>已下载，未安装：已保存到 %1</translation>
+    </message>
+    <message id="PackageHandedOverText">
+        <source>Handed to the installer</source>
+        <translation>已交给安装程序</translation>
+    </message>
+    <message id="PackageNotOpenedText">
+        <source>No program could open the package; it is in %1</source>
+        <translation>没有程序能打开安装包；它位于 %1</translation>
+    </message>
+    <message id="UpdateServiceUnreachableText">
+        <source>Could not ask the update service.</source>
+        <translation>无法询问更新服务。</translation>
+    </message>
+    <message id="UpdateSomeUncheckedText">
+        <source>Some items could not be checked; the others are up to date.</source>
+        <translation>部分项目无法检查；其余项目已是最新版本。</translation>
+    </message>
+    <message id="HaveUpdateSomeUncheckedText">
+        <source>Updates are available; some items could not be checked.</source>
+        <translation>有可用的更新；部分项目无法检查。</translation>
+    </message>
+    <message id="UpdateServerNotSetText">
+        <source>No update server is set. Put its address as UpdateServerUrl in settings.ini (%1).</source>
+        <translation>未设置更新服务器。请在 settings.ini（%1）中以 UpdateServerUrl 填写其地址。</translation>
     </message>
     <message id="keyset_select_hint">
         <source>Click a key on the picture to choose what it does.</source>

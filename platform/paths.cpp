@@ -91,6 +91,19 @@ std::string UserSettingsFilePath() {
     return UserConfigFolder() + kAppName + "/settings.ini";
 }
 
+std::string UpdateDownloadFolderPath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache != nullptr && *cache == '/') {
+        base = WithSlash(cache);
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home != '/') return {};
+        base = WithSlash(home) + ".cache/";
+    }
+    return base + kAppName + "/UpdateData/";
+}
+
 std::string SoundStateFolder() {
     std::string base = EnvOr("XDG_STATE_HOME", "");
     if (base.empty() || base.front() != '/') {

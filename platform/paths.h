@@ -39,6 +39,10 @@ std::string UserSettingsFilePath();
 // a home). The library works the folder out itself; this is for the sweep.
 std::string SoundStateFolder();
 
+// Where update files are downloaded: <$XDG_CACHE_HOME or ~/.cache>/<app
+// name>/UpdateData/ ("" without a home). Only the path: nothing is made.
+std::string UpdateDownloadFolderPath();
+
 // Temporary files: $TMPDIR or /tmp.
 std::string TempFolder();
 

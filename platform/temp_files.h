@@ -52,8 +52,9 @@ TempSweep SweepStaleTempFiles(const std::string& folder, int depth, std::string_
 // Where the application writes outside a state folder of the emulated
 // devices: the data root (when `simStateFolder` is empty; else the data root
 // lies inside that folder, which its own lock covers), the settings folder,
-// the state folder of the headset's sound library and our autostart entry's
-// folder (only the entry's own temporary files there).
+// the state folder of the headset's sound library, the update download
+// folder and our autostart entry's folder (only the entry's own temporary
+// files there).
 struct SweepFolder {
     std::string path;
     int depth = 0;

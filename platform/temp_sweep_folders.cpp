@@ -20,6 +20,9 @@ std::vector<SweepFolder> ApplicationSweepFolders(const std::string& simStateFold
     const std::string settingsFolder = FolderOf(UserSettingsFilePath());
     if (settingsFolder != root) folders.push_back({settingsFolder, 0, {}});
     folders.push_back({SoundStateFolder(), 0, {}});
+    // A download cut off by a crash leaves its temporary file in the update folder.
+    if (const std::string downloads = UpdateDownloadFolderPath(); !downloads.empty())
+        folders.push_back({downloads, 0, {}});
     const std::string entry = AutostartEntryPath();
     const std::string autostartFolder = FolderOf(entry);
     folders.push_back({autostartFolder, 0, entry.substr(autostartFolder.size())});

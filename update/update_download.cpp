@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 
-#include "platform/app_identity.h"
 #include "platform/paths.h"
 #include "platform/temp_files.h"
 #include "profile/text_case.h"
@@ -25,7 +23,8 @@ struct UrlParts {
 bool SplitUrl(const std::string& url, UrlParts& out) {
     EnsureCurlInitialised();
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    // As given: "a/../b" must not turn into an innocent "b".
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return false;
     auto get = [&](CURLUPart part, unsigned flags, std::string& into) {
         char* text = nullptr;
         if (curl_url_get(u.get(), part, &text, flags) != CURLUE_OK) return false;
@@ -45,14 +44,6 @@ bool PrivateDirectory(std::string path) {
     if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
     if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
     return true;
-}
-
-std::string CacheHome() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache != nullptr && *cache == '/') return WithSlash(cache);
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home == '/') return WithSlash(home) + ".cache/";
-    return {};
 }
 
 struct FileSink {
@@ -97,10 +88,10 @@ bool EnsurePrivateFolder(const std::string& folder) {
 }
 
 std::string PrivateDownloadFolder() {
-    const std::string cache = CacheHome();
-    if (cache.empty()) return {};
-    const std::string app = cache + kAppName + "/";
-    const std::string folder = app + "UpdateData/";
+    const std::string folder = UpdateDownloadFolderPath();
+    if (folder.empty()) return {};
+    // The application's own cache folder above it must be private too.
+    const std::string app = folder.substr(0, folder.size() - std::string("UpdateData/").size());
     if (!EnsurePrivateFolder(folder) || !PrivateDirectory(app)) return {};
     return folder;
 }
@@ -117,15 +108,31 @@ bool SameSecureOrigin(const std::string& url, const std::string& baseUrl) {
            SameNameIgnoringCase(a.host, b.host) && a.port == b.port;
 }
 
+namespace {
+std::string Decoded(const std::string& text) {
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, text.c_str(), static_cast<int>(text.size()), &length);
+    if (decoded == nullptr) return {};
+    std::string out(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
+    return out;
+}
+}  // namespace
+
 std::string DownloadFileName(const std::string& url) {
     UrlParts p;
     if (!SplitUrl(url, p)) return {};
-    const std::string last = p.path.substr(p.path.rfind('/') + 1);
-    int length = 0;
-    char* decoded = curl_easy_unescape(nullptr, last.c_str(), static_cast<int>(last.size()), &length);
-    if (decoded == nullptr) return {};
-    std::string name(decoded, static_cast<size_t>(length));
-    curl_free(decoded);
+    // A path that climbs out of where the service put it is not taken at all.
+    for (size_t start = 0; start <= p.path.size();) {
+        size_t end = p.path.find('/', start);
+        if (end == std::string::npos) end = p.path.size();
+        const std::string segment = Decoded(p.path.substr(start, end - start));
+        if (segment == ".." || segment.find("../") != std::string::npos ||
+            segment.find("/..") != std::string::npos)
+            return {};
+        start = end + 1;
+    }
+    const std::string name = Decoded(p.path.substr(p.path.rfind('/') + 1));
     return IsPlainFileName(name) ? name : std::string();
 }
 
@@ -169,10 +176,14 @@ DownloadResult CUpdateDownloader::Download(const DownloadRequest& request, const
     });
 
     const CURLcode code = session.Perform();
+    long httpStatus = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return fail(DownloadResult::kTooLarge);
     if (sink.failed) return fail(DownloadResult::kFile);
     if (session.Cancelled()) return fail(DownloadResult::kCancelled);
     if (code != CURLE_OK) return fail(DownloadResult::kNetwork);
+    // Redirects are not followed: a 3xx, like a 1xx or an empty 2xx, is no file.
+    if (httpStatus < 200 || httpStatus > 299 || sink.written == 0) return fail(DownloadResult::kNoFile);
     if (::fsync(sink.fd) != 0 || ::close(sink.fd) != 0) {
         sink.fd = -1;
         return fail(DownloadResult::kFile);

@@ -2,7 +2,8 @@
 // Fetching an update file named by the update service.
 //
 // A file is taken only over https and only from the update service's own
-// host (and port), and it is kept under the plain-file-name part of its
+// host (and port), only from a 2xx answer with a body (redirects are not
+// followed), and it is kept under the plain-file-name part of its
 // address in the user's private download folder. It is written to a
 // temporary file, capped in size, and renamed into place only when complete,
 // so a broken transfer leaves nothing behind. The file is never run here.
@@ -27,14 +28,15 @@ bool EnsurePrivateFolder(const std::string& folder);
 bool IsSecureServiceUrl(const std::string& baseUrl);
 // Whether `url` is https on the same host and port as `baseUrl`.
 bool SameSecureOrigin(const std::string& url, const std::string& baseUrl);
-// The last segment of the URL's path, decoded, when it is a plain file name;
-// "" otherwise.
+// The last segment of the URL's path, decoded, when it is a plain file name
+// and no segment of the path is ".." (plain or encoded); "" otherwise.
 std::string DownloadFileName(const std::string& url);
 
 enum class DownloadResult {
     kDone,
     kRefused,   // not https, another host, or no plain file name
     kNetwork,   // no connection, time-out, broken transfer, HTTP error status
+    kNoFile,    // an answer without the file: a redirect, another non-2xx, an empty body
     kTooLarge,  // more than the cap
     kFile,      // the folder or the file could not be written
     kCancelled,

@@ -3,7 +3,6 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -14,12 +13,29 @@ namespace r88 {
 namespace {
 constexpr unsigned kMaxResponseDepth = 16;
 
-// A string member, or the text of a number; anything else reads as "".
-std::string TextOf(const Json::Value& object, const char* key) {
-    const Json::Value& v = object[key];
-    if (v.isString()) return v.asString();
-    if (v.isIntegral() || v.isDouble()) return v.asString();
-    return {};
+// Absent and null members read as "" or 0; a member of another type makes
+// the whole answer unusable.
+bool IsText(const Json::Value& v) {
+    return v.isNull() || v.isString();
+}
+
+bool IsVersion(const Json::Value& v) {
+    return IsText(v) || v.isUInt64();
+}
+
+std::string StringMember(const Json::Value& v) {
+    return v.isNull() ? std::string() : v.asString();
+}
+
+bool WellFormed(const Json::Value& root) {
+    return IsText(root["path"]) && IsText(root["name"]) && IsText(root["version_name"]) &&
+           IsText(root["app_key"]) && IsVersion(root["version"]) &&
+           (root["device_id"].isNull() || root["device_id"].isInt());
+}
+
+UpdateInfo NotChecked(UpdateInfo info) {
+    info.status = update_status::kNotChecked;
+    return info;
 }
 
 bool ParseObject(const char* text, Json::Value& out) {
@@ -60,26 +76,33 @@ UpdateInfo QueryUpdate(const UpdateTarget& target, const std::string& baseUrl, C
     // The body goes with its terminating zero.
     const int received =
         client.WebRequest("POST", UpdateQueryUrl(baseUrl), body.c_str(), body.size() + 1, buffer, false);
-    if (received <= 0) info.name = buffer.data();
+    if (received <= 0) {
+        info.name = buffer.data();
+        return NotChecked(std::move(info));
+    }
+    // An error page, a redirect or a body cut short says nothing about versions.
+    const int http = client.LastHttpStatus();
+    if (client.LastError() != web_error::kNone || http < 200 || http > 299) return NotChecked(std::move(info));
 
     return ReadUpdateAnswer(buffer.data(), target, std::move(info));
 }
 
 UpdateInfo ReadUpdateAnswer(const char* text, const UpdateTarget& target, UpdateInfo info) {
     Json::Value root;
-    if (!ParseObject(text, root)) return info;
+    if (!ParseObject(text, root) || !WellFormed(root)) return NotChecked(std::move(info));
+    // An answer that names another target is not about this one.
+    const std::string answeredKey = StringMember(root["app_key"]);
+    if (!answeredKey.empty() && answeredKey != target.appKey) return NotChecked(std::move(info));
 
     const bool firmware = target.versionFormat != 0;
-    info.downloadPath = TextOf(root, "path");
-    info.name = TextOf(root, "name");
-    info.versionName = TextOf(root, "version_name");
-    const std::string version = TextOf(root, "version");
+    info.downloadPath = StringMember(root["path"]);
+    info.name = StringMember(root["name"]);
+    info.versionName = StringMember(root["version_name"]);
+    const std::string version = StringMember(root["version"]);
     info.newVersionText = "V" + version;
     info.deviceId = root["device_id"].isInt() ? root["device_id"].asInt() : 0;
 
-    // strtoul would turn a leading '-' into a huge number.
-    const unsigned long newVersion =
-        version.starts_with('-') ? 0ul : std::strtoul(version.c_str(), nullptr, firmware ? 16 : 10);
+    const unsigned long newVersion = ServiceVersionNumber(version, firmware ? 16 : 10);
     info.currentVersionText = CurrentVersionText(target);
     if (!firmware) info.newVersionText = info.versionName;
     const unsigned long current =

@@ -11,6 +11,7 @@ namespace {
 constexpr char kAppKey[] = "VRGKB";
 
 struct Model {
+    const char* appKey;
     const char* code;
     const char* product;
     const char* label;
@@ -18,11 +19,11 @@ struct Model {
 // Our catalogue of device models, in the order of the device strip (the
 // rows of the device description table).
 constexpr Model kModels[kFirmwareTargetCount] = {
-    {"R88M", "R88 Gaming Mouse", "R88 Mouse :"},
-    {"R88K", "R88 Gaming Keyboard", "R88 Keyboard :"},
-    {"R88P", "R88 Gaming Mouse Pad", "R88 Mouse Pad :"},
-    {"R88H", "R88 Gaming Headset", "R88 Headset :"},
-    {"R88K5", "R88 Compact Keyboard", "R88 Compact Keyboard :"},
+    {"VRGMF", "R88M", "R88 Gaming Mouse", "R88 Mouse :"},
+    {"VRGKF", "R88K", "R88 Gaming Keyboard", "R88 Keyboard :"},
+    {"VRGPF", "R88P", "R88 Gaming Mouse Pad", "R88 Mouse Pad :"},
+    {"VRGHF", "R88H", "R88 Gaming Headset", "R88 Headset :"},
+    {"VRGCF", "R88K5", "R88 Compact Keyboard", "R88 Compact Keyboard :"},
 };
 }  // namespace
 
@@ -43,6 +44,25 @@ int AppVersionNumber(std::string_view versionText) {
     return any ? static_cast<int>(value) : 0;
 }
 
+unsigned long ServiceVersionNumber(std::string_view text, int base) {
+    constexpr unsigned long kMax = static_cast<unsigned long>(-1);
+    unsigned long value = 0;
+    for (char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base) break;
+        const auto b = static_cast<unsigned long>(base);
+        if (value > (kMax - static_cast<unsigned long>(digit)) / b) return kMax;
+        value = value * b + static_cast<unsigned long>(digit);
+    }
+    return value;
+}
+
 int InstalledAppVersion() {
     return AppVersionNumber(kAppVersion);
 }
@@ -54,7 +74,7 @@ std::vector<UpdateTarget> UpdateTargetTable() {
         UpdateTarget t;
         t.versionFormat = 1;
         t.targetType = type++;
-        t.appKey = kAppKey;
+        t.appKey = m.appKey;
         t.modelCode = m.code;
         t.productName = m.product;
         t.label = m.label;

@@ -11,7 +11,7 @@ struct UpdateTarget {
     int versionFormat = 0;   // 0: decimal (the application); else 16-bit hexadecimal (firmware)
     int targetType = 0;      // a small number per row; the query does not use it
     int currentVersion = 0;  // installed now; 0: unknown, and the row is skipped
-    std::string appKey;      // the application's key at the update service
+    std::string appKey;      // what the service knows this target by: one per row
     std::string modelCode;   // device model code, "ALL" for the application
     std::string productName;
     std::string label;        // the text shown for the row
@@ -31,6 +31,10 @@ inline constexpr int kUpdated = 5;
 inline constexpr int kUpdatingToo = 6;
 inline constexpr int kUpToDate = 7;
 inline constexpr int kFailed = 8;
+// The file is in the download folder but nothing here installed it.
+inline constexpr int kDownloaded = 9;
+// The service could not be asked, or its answer made no sense.
+inline constexpr int kNotChecked = 10;
 }  // namespace update_status
 
 struct UpdateInfo {
@@ -53,12 +57,17 @@ inline constexpr std::size_t kFirmwareTargetCount = 5;
 // The application version as a number: the dots removed and the rest read
 // as a decimal number, "1.0.3" gives 103; "" or no digits give 0.
 int AppVersionNumber(std::string_view versionText);
+// A version the service sent, read in `base` (10 or 16) from the first
+// character up to the first one that is not a digit of that base: " -5",
+// "-1" and "0x0108" (hexadecimal) read 0. Saturates instead of wrapping.
+unsigned long ServiceVersionNumber(std::string_view text, int base);
 // The version of this build.
 int InstalledAppVersion();
 
 // The six targets: five device-model rows (row k takes the firmware version
 // of the k-th device in the strip) and the application row last, with its
-// current version filled in. Firmware versions start at 0.
+// current version filled in. Firmware versions start at 0. Every row has its
+// own app key, so the service can tell the targets apart.
 std::vector<UpdateTarget> UpdateTargetTable();
 
 // "V%04x" of a firmware version, "V%d" of an application version.

@@ -43,6 +43,7 @@ int CWebClient::WebRequest(const std::string& method, const std::string& url, co
                            std::size_t length, std::span<char> response, bool useConfiguredProxy) {
     lastError_ = web_error::kNone;
     lastSent_ = false;
+    lastHttpStatus_ = 0;
     if (method.empty()) {
         lastError_ = web_error::kEmptyMethod;
         return -1;
@@ -95,6 +96,9 @@ int CWebClient::WebRequest(const std::string& method, const std::string& url, co
     const CURLcode code = session.Perform();
     curl_slist_free_all(headers);
     lastSent_ = session.RequestSent();
+    long httpStatus = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+    lastHttpStatus_ = static_cast<int>(httpStatus);
     lastError_ = session.ErrorCode(code);
     if (sink.overflow) {
         // A body longer than the buffer is not information: nothing of it is kept.

@@ -47,13 +47,15 @@ public:
     // whole (0 bytes, error kResponseTooLarge). When the request never went
     // out, `response` holds "NO_LINK_SERVER". Returns the number of bytes
     // received, or -1 for a bad method (LastError 87, or 3 when empty).
-    // The HTTP status is not examined.
+    // Any status's body is returned; the caller judges LastHttpStatus.
     int WebRequest(const std::string& method, const std::string& url, const char* data, std::size_t length,
                    std::span<char> response, bool useConfiguredProxy);
 
     int LastError() const { return lastError_; }
     // Whether the last request was sent to a server.
     bool LastSent() const { return lastSent_; }
+    // The HTTP status of the last answer; 0 when none came.
+    int LastHttpStatus() const { return lastHttpStatus_; }
 
     // From any thread: the request in progress (and every later one) ends
     // at once as cancelled.
@@ -66,6 +68,7 @@ private:
     std::atomic<bool> cancelled_{false};
     int lastError_ = web_error::kNone;
     bool lastSent_ = false;
+    int lastHttpStatus_ = 0;
 };
 
 // One libcurl global initialisation for the process.

@@ -115,6 +115,12 @@ std::string HttpResponse(const std::string& body, int status, const std::string&
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
+std::string HttpRedirect(int status, const std::string& location, const std::string& body) {
+    return "HTTP/1.1 " + std::to_string(status) + " Moved\r\nLocation: " + location +
+           "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
 void ClearProxyEnvironment() {
     for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(v);

@@ -40,6 +40,10 @@ struct Reply {
 std::string HttpResponse(const std::string& body, int status = 200,
                          const std::string& contentType = "application/json");
 
+// "HTTP/1.1 <status>" (a 3xx) with a Location header and an HTML body.
+std::string HttpRedirect(int status, const std::string& location,
+                         const std::string& body = "<html><body>Moved</body></html>");
+
 class CLoopbackServer {
 public:
     using Handler = std::function<Reply(const ReceivedRequest&)>;

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -97,11 +99,14 @@ protected:
             QDir().mkpath(home_.path() + "/" + var);
         }
         qputenv("VANTIRO_DATA_DIR", (test::BinaryDir() + QStringLiteral("/share/vantiro-r88")).toUtf8());
+        // Real texts, so that the texts with a path or folder in them can be checked.
+        ASSERT_TRUE(ui::CLanguage::Instance().Load(test::BinaryDir() + "/share/vantiro-r88/lang/en.qm"));
         authority_ = test::MakeTestAuthority(home_.path().toStdString(), "set");
         folder_ = home_.path().toStdString() + "/downloads/";
     }
     void TearDown() override {
         wnd_.reset();
+        ui::CLanguage::Instance().Load(QString());
         for (const auto& [var, value] : saved_) {
             if (value.isNull())
                 qunsetenv(var);
@@ -115,6 +120,8 @@ protected:
         s.baseUrl = base;
         s.client.caFile = authority_.caFile;
         s.downloadFolder = folder_;
+        // Stands in for xdg-open: succeeds when it is given a file that exists.
+        s.openCommand = {"sh", "-c", "test -f \"$1\"", "opener"};
         return s;
     }
 
@@ -132,9 +139,6 @@ protected:
         wnd_->SetOwner(&owner_, 0);
         wnd_->SetTargets(std::move(targets));
         wnd_->SetService(std::move(service));
-        wnd_->SetHandOver([this](const UpdateInfo&, bool application, const QString& path) {
-            handedOver_.emplace_back(application, path);
-        });
         ASSERT_TRUE(wnd_->Build());
         wnd_->show();
     }
@@ -144,6 +148,21 @@ protected:
     }
 
     QAbstractButton* Tick(int row) { return wnd_->RowControl(row)->TickBox(); }
+    QString StatusText() {
+        return ui::FindControl<QLabel>(wnd_.get(), QStringLiteral("Update_Status_text"))->text();
+    }
+    bool BadgeCleared() const {
+        for (const auto& m : owner_.All())
+            if (m.msg == kMsgClearUpdateBadge) return true;
+        return false;
+    }
+    QStringList FolderEntries() const {
+        return QDir(QString::fromStdString(folder_))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    bool DownloadsEnd() {
+        return test::WaitUntil([&] { return !wnd_->Downloading() && !wnd_->InUpdateState(); }, 15000);
+    }
     QString StatusTextId() {
         return ui::FindControl<QLabel>(wnd_.get(), QStringLiteral("Update_Status_text"))
             ->property("textId")
@@ -161,7 +180,6 @@ protected:
     test::TestAuthority authority_;
     std::string folder_;
     RecordingOwner owner_;
-    std::vector<std::pair<bool, QString>> handedOver_;
     std::unique_ptr<CSetWnd> wnd_;
 };
 
@@ -189,25 +207,32 @@ TEST_F(SetWndTest, NoServiceToAskMeansNoUpdateInformationAndNothingToTick) {
         closedPort = gone.Port();
     }
     CLoopbackServer plain([](const test::ReceivedRequest&) { return Reply{HttpResponse("{}")}; });
+    const QString notSet = ui::TextOf(QStringLiteral("UpdateServerNotSetText")).arg(ui::SettingsFilePath());
     struct Case {
         const char* what;
         std::string base;
-        const char* textId;
+        QString text;
     };
     const Case cases[] = {
-        {"unreachable", "https://127.0.0.1:" + std::to_string(closedPort) + "/", "NoUpdateInfoText"},
-        {"nothing configured", "", "NoUpdateInfoText"},
-        {"plain http refused", plain.BaseUrl(), "UpdateUrlNotHttpsText"},
+        {"unreachable", "https://127.0.0.1:" + std::to_string(closedPort) + "/",
+         ui::TextOf(QStringLiteral("UpdateServiceUnreachableText"))},
+        {"nothing configured", "", notSet},
+        {"plain http refused", plain.BaseUrl(), ui::TextOf(QStringLiteral("UpdateUrlNotHttpsText"))},
     };
+    // Said in plain words, naming where the address goes.
+    EXPECT_TRUE(notSet.contains(QStringLiteral("UpdateServerUrl")) && notSet.contains(QStringLiteral("settings.ini")))
+        << notSet.toStdString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        owner_.messages.clear();
         Open(Targets({0x0103, 0x0107}), Service(c.base));
         ASSERT_TRUE(CheckEnds());
         EXPECT_EQ(wnd_->WindowStatus(), set_status::kNoInformation);
-        EXPECT_EQ(StatusTextId(), QString::fromLatin1(c.textId));
+        EXPECT_EQ(StatusText(), c.text);
+        EXPECT_FALSE(BadgeCleared());  // not knowing is not being up to date
         ASSERT_EQ(wnd_->RowCount(), 3);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(wnd_->RowInfo(k).status, update_status::kUpToDate);
+            EXPECT_EQ(wnd_->RowInfo(k).status, update_status::kNotChecked);
             EXPECT_FALSE(Tick(k)->isEnabled());
             EXPECT_FALSE(Tick(k)->isChecked());
         }
@@ -291,7 +316,7 @@ TEST_F(SetWndTest, ConfirmedRowsDownloadInTurnAndTheCloseWaitsForThem) {
     EXPECT_TRUE(wnd_->isVisible());  // refused while rows are queued
 
     release = true;
-    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->WindowStatus() == set_status::kLatest; }, 15000));
+    ASSERT_TRUE(DownloadsEnd());
     // Per row: the percents upwards, then 1.
     const auto progress = owner_.Progress();
     std::vector<std::vector<intptr_t>> rows(1);
@@ -310,19 +335,27 @@ TEST_F(SetWndTest, ConfirmedRowsDownloadInTurnAndTheCloseWaitsForThem) {
         EXPECT_TRUE(std::is_sorted(rows[k].begin(), rows[k].end()));
         EXPECT_EQ(rows[k].back(), 100);
     }
-    const std::vector<std::pair<bool, QString>> expected{
-        {false, QString::fromStdString(folder_) + "fw_0110.bin"},
-        {true, QString::fromStdString(folder_) + "r88_1.0.4.deb"}};
-    EXPECT_EQ(handedOver_, expected);
-    for (const auto& [application, path] : handedOver_)
-        EXPECT_EQ(QFileInfo(path).size(), qint64(file.size()));
-    EXPECT_EQ(wnd_->RowControl(0)->Part("OldRev")->text(), QStringLiteral("V0110"));
-    EXPECT_EQ(wnd_->RowControl(1)->Part("OldRev")->text(), QStringLiteral("1.0.4"));
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(wnd_->RowInfo(k).status, update_status::kUpToDate);
+    const QString folder = QString::fromStdString(folder_);
+    EXPECT_EQ(FolderEntries(), (QStringList{"fw_0110.bin", "r88_1.0.4.deb"}));
+    for (const QString& name : FolderEntries()) EXPECT_EQ(QFileInfo(folder + name).size(), qint64(file.size()));
+    // Downloaded is not installed: the old versions stay, the offered ones stay offered.
+    EXPECT_EQ(wnd_->RowControl(0)->Part("OldRev")->text(), QStringLiteral("V0103"));
+    EXPECT_EQ(wnd_->RowControl(0)->Part("updateRev")->text(), QStringLiteral("V0110"));
+    EXPECT_EQ(wnd_->RowControl(1)->Part("OldRev")->text(), QStringLiteral("V100"));
+    EXPECT_EQ(wnd_->RowControl(1)->Part("updateRev")->text(), QStringLiteral("1.0.4"));
+    EXPECT_EQ(wnd_->RowNote(0),
+              ui::TextOf(QStringLiteral("FirmwareDownloadedText")).arg(folder + "fw_0110.bin"));
+    EXPECT_EQ(wnd_->RowNote(1), ui::TextOf(QStringLiteral("PackageHandedOverText")));
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(wnd_->RowInfo(k).status, update_status::kDownloaded);
+        EXPECT_FALSE(Tick(k)->isEnabled());
+        EXPECT_FALSE(wnd_->RowNote(k).contains(QStringLiteral("installed."), Qt::CaseInsensitive));
+    }
     int done = 0;
     for (const auto& m : owner_.All()) done += m.msg == kMsgUpdateRowDone ? 1 : 0;
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(owner_.All().back().msg, unsigned(kMsgClearUpdateBadge));
+    EXPECT_EQ(wnd_->WindowStatus(), set_status::kHaveUpdate);
+    EXPECT_FALSE(BadgeCleared());
 
     wnd_->close();
     EXPECT_FALSE(wnd_->isVisible());
@@ -347,22 +380,217 @@ TEST_F(SetWndTest, ABrokenDownloadFailsTheRowLeavesNoFileAndCanBeTriedAgain) {
     Click("update_OK_btn");
     ASSERT_TRUE(test::WaitUntil([&] { return wnd_->RowInfo(0).status == update_status::kFailed; }, 15000));
     EXPECT_EQ(owner_.Progress().back().first, 2u);
-    EXPECT_TRUE(handedOver_.empty());
-    EXPECT_TRUE(QDir(QString::fromStdString(folder_))
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_EQ(wnd_->RowNote(0), QString());
+    EXPECT_TRUE(FolderEntries().isEmpty());
     EXPECT_EQ(wnd_->WindowStatus(), set_status::kHaveUpdate);
     EXPECT_TRUE(Tick(0)->isEnabled());
     EXPECT_FALSE(wnd_->InUpdateState());  // the window may close now
 
     Click("update_fw_and_ap");
     Click("update_OK_btn");
-    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->WindowStatus() == set_status::kLatest; }, 15000));
-    ASSERT_EQ(handedOver_.size(), 1u);
-    EXPECT_TRUE(handedOver_[0].first);
-    EXPECT_EQ(QFileInfo(handedOver_[0].second).size(), qint64(file.size()));
+    ASSERT_TRUE(DownloadsEnd());
+    EXPECT_EQ(wnd_->RowInfo(0).status, update_status::kDownloaded);
+    EXPECT_EQ(wnd_->RowNote(0), ui::TextOf(QStringLiteral("PackageHandedOverText")));
+    ASSERT_EQ(FolderEntries(), QStringList{"r88_1.0.4.deb"});
+    EXPECT_EQ(QFileInfo(QString::fromStdString(folder_) + "r88_1.0.4.deb").size(), qint64(file.size()));
     wnd_->close();
     EXPECT_FALSE(wnd_->isVisible());
+}
+
+// What the service's answers to the check do to each row (firmware 0103 and
+// the application 1.0.0), the window's text and the update badge.
+TEST_F(SetWndTest, EachRowShowsWhatItsAnswerWas) {
+    const std::string fwNewer = R"({"version":"0110","name":"fw","path":"https://127.0.0.1/f.bin"})";
+    const std::string fwSame = R"({"version":"0103","name":"fw"})";
+    const std::string appSame = R"({"version":"100","version_name":"1.0.0","name":"app"})";
+    const Reply cut{HttpResponse(fwNewer + std::string(2000, ' ')), 0, 200};
+    const Reply oversize{HttpResponse(std::string(200 * 1024, ' ') + fwNewer)};
+    struct Case {
+        const char* what;
+        Reply firmware;
+        Reply application;
+        int firmwareStatus;
+        int applicationStatus;
+        const char* textId;
+        bool badgeCleared;
+    };
+    const Reply ok{HttpResponse(appSame)};
+    const Case cases[] = {
+        {"200, one newer", Reply{HttpResponse(fwNewer)}, ok, 1, 7, "HaveUpdateInfoText", false},
+        {"200, all current", Reply{HttpResponse(fwSame)}, ok, 7, 7, "UpdateIsLastText", true},
+        {"204", Reply{HttpResponse("", 204)}, Reply{HttpResponse("", 204)}, 10, 10,
+         "UpdateServiceUnreachableText", false},
+        {"302 same host", Reply{test::HttpRedirect(302, "/api/updates", fwNewer)},
+         Reply{test::HttpRedirect(302, "/api/updates", appSame)}, 10, 10, "UpdateServiceUnreachableText", false},
+        {"301 other host", Reply{test::HttpRedirect(301, "https://localhost:1/api/updates", fwNewer)},
+         Reply{test::HttpRedirect(301, "https://localhost:1/api/updates", appSame)}, 10, 10,
+         "UpdateServiceUnreachableText", false},
+        {"307 same host", Reply{test::HttpRedirect(307, "/api/updates", fwNewer)},
+         Reply{test::HttpRedirect(307, "/api/updates", appSame)}, 10, 10, "UpdateServiceUnreachableText", false},
+        {"404", Reply{HttpResponse(fwNewer, 404)}, Reply{HttpResponse(appSame, 404)}, 10, 10,
+         "UpdateServiceUnreachableText", false},
+        {"500 error page", Reply{HttpResponse("<html>500</html>", 500, "text/html")},
+         Reply{HttpResponse("<html>500</html>", 500, "text/html")}, 10, 10, "UpdateServiceUnreachableText",
+         false},
+        {"cut short", cut, cut, 10, 10, "UpdateServiceUnreachableText", false},
+        {"empty 200", Reply{HttpResponse("")}, Reply{HttpResponse("")}, 10, 10, "UpdateServiceUnreachableText",
+         false},
+        {"oversize 200", oversize, oversize, 10, 10, "UpdateServiceUnreachableText", false},
+        {"HTML where JSON is due", Reply{HttpResponse("<html>hi</html>", 200, "text/html")},
+         Reply{HttpResponse("<p>hi</p>", 200, "text/html")}, 10, 10, "UpdateServiceUnreachableText", false},
+        {"some answered, one newer", Reply{HttpResponse(fwNewer)}, Reply{HttpResponse("", 500)}, 1, 10,
+         "HaveUpdateSomeUncheckedText", false},
+        {"some answered, all current", Reply{HttpResponse(fwSame)}, Reply{HttpResponse("", 500)}, 7, 10,
+         "UpdateSomeUncheckedText", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server(
+            [&](const test::ReceivedRequest& r) {
+                return r.body.find("&version=100") != std::string::npos ? c.application : c.firmware;
+            },
+            &authority_);
+        owner_.messages.clear();
+        Open(Targets({0x0103}), Service(server.BaseUrl()));
+        ASSERT_TRUE(CheckEnds());
+        ASSERT_EQ(wnd_->RowCount(), 2);
+        EXPECT_EQ(wnd_->RowInfo(0).status, c.firmwareStatus);
+        EXPECT_EQ(wnd_->RowInfo(1).status, c.applicationStatus);
+        EXPECT_EQ(wnd_->RowControl(0)->Status(), c.firmwareStatus);
+        EXPECT_EQ(Tick(0)->isEnabled(), c.firmwareStatus == 1);
+        EXPECT_EQ(Tick(1)->isEnabled(), false);
+        if (c.badgeCleared)
+            EXPECT_TRUE(StatusText().startsWith(ui::TextOf(QString::fromLatin1(c.textId))));
+        else
+            EXPECT_EQ(StatusText(), ui::TextOf(QString::fromLatin1(c.textId)));
+        EXPECT_EQ(BadgeCleared(), c.badgeCleared);
+        EXPECT_EQ(server.Requests().size(), 2u);  // no redirect was followed
+        EXPECT_TRUE(FolderEntries().isEmpty());
+    }
+}
+
+// What the service answers for the firmware's file: only a whole 2xx body
+// is a file; redirects are not followed.
+TEST_F(SetWndTest, OnlyAWholeFileCountsAsDownloaded) {
+    const std::string file(4096, 'f');
+    std::string base;
+    struct Case {
+        const char* what;
+        std::function<Reply()> reply;
+        int status;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"200", [&] { return Reply{HttpResponse(file, 200, "application/octet-stream")}; }, 9, {"fw_0110.bin"}},
+        {"204", [] { return Reply{HttpResponse("", 204)}; }, 8, {}},
+        {"301 same host", [&] { return Reply{test::HttpRedirect(301, base + "files/fw_0110.bin")}; }, 8, {}},
+        {"302 same host", [] { return Reply{test::HttpRedirect(302, "/files/fw_0110.bin")}; }, 8, {}},
+        {"307 same host", [] { return Reply{test::HttpRedirect(307, "/files/fw_0110.bin")}; }, 8, {}},
+        {"302 other host", [] { return Reply{test::HttpRedirect(302, "https://localhost:1/fw_0110.bin")}; }, 8,
+         {}},
+        {"404", [] { return Reply{HttpResponse("<html>404</html>", 404, "text/html")}; }, 8, {}},
+        {"500", [] { return Reply{HttpResponse("<html>500</html>", 500, "text/html")}; }, 8, {}},
+        {"cut short", [&] { return Reply{HttpResponse(file, 200, "application/octet-stream"), 0, 1000}; }, 8,
+         {}},
+        {"empty 200", [] { return Reply{HttpResponse("", 200, "application/octet-stream")}; }, 8, {}},
+        {"oversize", [&] { return Reply{HttpResponse(file + file, 200, "application/octet-stream")}; }, 8, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server(
+            [&](const test::ReceivedRequest& r) {
+                if (r.method == "GET") return c.reply();
+                if (r.body.find("&version=100") != std::string::npos)
+                    return Reply{HttpResponse(R"({"version":"100","name":"app"})")};
+                return Reply{HttpResponse(Answer(r, base))};
+            },
+            &authority_);
+        base = server.BaseUrl();
+        owner_.messages.clear();
+        UpdateServiceConfig service = Service(base);
+        service.maxDownloadBytes = 6000;
+        Open(Targets({0x0103}), service);
+        ASSERT_TRUE(CheckEnds());
+        Click("update_fw_and_ap");
+        Click("update_OK_btn");
+        ASSERT_TRUE(DownloadsEnd());
+        EXPECT_EQ(wnd_->RowInfo(0).status, c.status);
+        EXPECT_EQ(wnd_->RowInfo(1).status, update_status::kUpToDate);
+        EXPECT_EQ(wnd_->WindowStatus(), set_status::kHaveUpdate);
+        EXPECT_EQ(StatusTextId(), QStringLiteral("HaveUpdateInfoText"));
+        EXPECT_FALSE(BadgeCleared());
+        EXPECT_EQ(FolderEntries(), c.files);
+        EXPECT_EQ(wnd_->RowControl(0)->Part("OldRev")->text(), QStringLiteral("V0103"));
+        int gets = 0;
+        for (const auto& r : server.Requests()) gets += r.method == "GET" ? 1 : 0;
+        EXPECT_EQ(gets, 1);
+        QDir(QString::fromStdString(folder_)).removeRecursively();
+    }
+}
+
+// The application's package is handed to the desktop's opener as a child;
+// only its exit status 0 counts as handed over.
+TEST_F(SetWndTest, TheApplicationsPackageIsHandedToTheOpener) {
+    std::string base;
+    CLoopbackServer server(
+        [&](const test::ReceivedRequest& r) {
+            if (r.method == "GET") return Reply{HttpResponse("package", 200, "application/octet-stream")};
+            return Reply{HttpResponse(Answer(r, base))};
+        },
+        &authority_);
+    base = server.BaseUrl();
+    const QString folder = QString::fromStdString(folder_);
+    const QString handed = ui::TextOf(QStringLiteral("PackageHandedOverText"));
+    const QString notOpened = ui::TextOf(QStringLiteral("PackageNotOpenedText")).arg(QDir(folder).absolutePath());
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        QString note;
+    };
+    const Case cases[] = {
+        {"opened", {"sh", "-c", "test -f \"$1\"", "opener"}, handed},
+        {"the opener fails", {"sh", "-c", "exit 3", "opener"}, notOpened},
+        {"no opener", {"/nonexistent/r88-opener"}, notOpened},
+        {"the opener never ends", {"sh", "-c", "sleep 20", "opener"}, notOpened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owner_.messages.clear();
+        UpdateServiceConfig service = Service(base);
+        service.openCommand = c.command;
+        service.openTimeoutMs = 500;
+        Open(UpdateTargetTable(), service);
+        ASSERT_TRUE(CheckEnds());
+        Click("update_fw_and_ap");
+        const auto start = std::chrono::steady_clock::now();
+        Click("update_OK_btn");
+        ASSERT_TRUE(DownloadsEnd());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(wnd_->RowInfo(0).status, update_status::kDownloaded);
+        EXPECT_EQ(wnd_->RowNote(0), c.note);
+        EXPECT_EQ(wnd_->RowControl(0)->Part("OldRev")->text(), QStringLiteral("V100"));
+        EXPECT_EQ(FolderEntries(), QStringList{"r88_1.0.4.deb"});
+        EXPECT_EQ(wnd_->WindowStatus(), set_status::kHaveUpdate);
+        EXPECT_FALSE(BadgeCleared());
+    }
+}
+
+// Texts from the service are shown as they are, never as markup.
+TEST_F(SetWndTest, ServiceTextsAreNeverMarkup) {
+    const std::string name = "<b>1.0.4</b><img src=x>";
+    CLoopbackServer server(
+        [&](const test::ReceivedRequest&) {
+            return Reply{HttpResponse(R"({"version":"104","name":"app","version_name":")" + name +
+                                      R"(","path":"https://127.0.0.1/<i>x</i>.deb"})")};
+        },
+        &authority_);
+    Open(UpdateTargetTable(), Service(server.BaseUrl()));
+    ASSERT_TRUE(CheckEnds());
+    QLabel* fresh = wnd_->RowControl(0)->Part("updateRev");
+    EXPECT_EQ(fresh->text(), QString::fromStdString(name));
+    EXPECT_EQ(fresh->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(wnd_->RowControl(0)->toolTip().contains(QStringLiteral("<i>")));
+    EXPECT_TRUE(wnd_->RowControl(0)->toolTip().contains(QStringLiteral("&lt;i&gt;")));
 }
 
 TEST_F(SetWndTest, TheStartUpEntryIsWrittenOnceAndRemoved) {
@@ -413,6 +641,7 @@ TEST_F(SetWndTest, ARowShowsItsStatus) {
         {3, false, false, blue, darkBlue}, {4, true, false, blue, darkBlue},
         {5, false, true, blue, darkBlue},  {6, true, false, blue, darkBlue},
         {7, false, false, white, grey},    {8, false, false, blue, darkBlue},
+        {9, false, false, blue, darkBlue}, {10, false, false, white, grey},
     };
     QWidget* ring = row->findChild<QWidget*>(QStringLiteral("update_status_ing"));
     ASSERT_NE(ring, nullptr);
@@ -425,12 +654,16 @@ TEST_F(SetWndTest, ARowShowsItsStatus) {
         EXPECT_EQ(row->Part("update_status_ok")->isVisible(), c.done);
         EXPECT_EQ(row->TextColour(), c.text);
         EXPECT_EQ(row->DisabledTextColour(), c.disabled);
+        // Downloaded or not checked: nothing to tick.
+        if (c.status >= 9) {
+            EXPECT_FALSE(row->TickBox()->isEnabled());
+        }
     }
     row->SetStatus(4);
     row->SetProgress(42);
     EXPECT_EQ(row->Part("update_progress_value")->text(), QStringLiteral("42%"));
     // Values outside the table leave the row as it is.
-    row->SetStatus(9);
+    row->SetStatus(11);
     row->SetStatus(-1);
     EXPECT_EQ(row->Status(), 4);
     EXPECT_TRUE(ring->isVisible());

@@ -69,6 +69,16 @@ TEST_F(UpdateClientTest, QueryComparesVersionsAndSendsTheFormBody) {
          7, "V104", "1.0.4"},
         {"version not a number", Firmware(0x0103), R"({"version":"new"})", "&version=103", 7, "V0103",
          "Vnew"},
+        // Reading stops at the first character that is not a digit of the row's base.
+        {"a leading blank", Application(103), R"({"version":" -5","version_name":"x"})", "&version=103", 7,
+         "V103", "x"},
+        {"a leading tab", Firmware(0x0103), "{\"version\":\"\\t-1\"}", "&version=103", 7, "V0103", "V\t-1"},
+        {"a C prefix on firmware", Firmware(0x0103), R"({"version":"0x0108"})", "&version=103", 7, "V0103",
+         "V0x0108"},
+        {"decimal stops at a hex digit", Application(103), R"({"version":"1a9","version_name":"y"})",
+         "&version=103", 7, "V103", "y"},
+        {"a number, not a string", Application(103), R"({"version":104,"version_name":"z"})", "&version=103",
+         1, "V103", "z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +117,49 @@ TEST_F(UpdateClientTest, ResponseFieldsAreTakenAsTheyCome) {
     EXPECT_EQ(info.deviceId, 42);
 }
 
+TEST_F(UpdateClientTest, EachTargetAsksForItself) {
+    CLoopbackServer server([](const test::ReceivedRequest&) { return Reply{HttpResponse("{}")}; });
+    CWebClient client;
+    std::vector<UpdateTarget> targets = UpdateTargetTable();
+    for (UpdateTarget& t : targets) {
+        t.currentVersion = 0x103;  // the same number everywhere: only the key tells them apart
+        QueryUpdate(t, server.BaseUrl(), client);
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), targets.size());
+    for (std::size_t a = 0; a < requests.size(); ++a)
+        for (std::size_t b = a + 1; b < requests.size(); ++b)
+            EXPECT_NE(requests[a].body, requests[b].body) << targets[a].label << " / " << targets[b].label;
+}
+
+TEST_F(UpdateClientTest, ARowRefusesAnAnswerForAnotherTarget) {
+    const std::vector<UpdateTarget> table = UpdateTargetTable();
+    const UpdateTarget headset = Firmware(0x0103);
+    const std::string appKey = table.back().appKey;
+    struct Case {
+        const char* what;
+        std::string answer;
+        int status;
+    };
+    const Case cases[] = {
+        {"the application's answer",
+         R"({"app_key":")" + appKey + R"(","version":"0105","path":"https://h/r88_1.0.5.deb"})", 10},
+        {"another device's answer", R"({"app_key":")" + table[1].appKey + R"(","version":"0105"})", 10},
+        {"its own answer", R"({"app_key":")" + headset.appKey + R"(","version":"0105"})", 1},
+        {"an answer that names no target", R"({"version":"0105"})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const test::ReceivedRequest&) { return Reply{HttpResponse(c.answer)}; });
+        CWebClient client;
+        const UpdateInfo info = QueryUpdate(headset, server.BaseUrl(), client);
+        EXPECT_EQ(info.status, c.status);
+        if (c.status == 10) {
+            EXPECT_EQ(info.downloadPath, "");
+        }
+    }
+}
+
 TEST_F(UpdateClientTest, OnlyGetAndPostAreSent) {
     CLoopbackServer server([](const test::ReceivedRequest&) { return Reply{HttpResponse("ok")}; });
     CWebClient client;
@@ -133,12 +186,17 @@ TEST_F(UpdateClientTest, WhatIsNotAnswerIsNoInformation) {
         int error;
     };
     const Case cases[] = {
-        {"an error page", "<html>502 Bad Gateway</html>", 0, web_error::kNone},
-        {"JSON that is no object", "[1,2,3]", 0, web_error::kNone},
-        {"an empty body", "", 0, web_error::kNone},
-        {"200 KB", std::string(200 * 1024, ' ') + R"({"version":"0105"})", 0, web_error::kResponseTooLarge},
+        {"an error page", "<html>502 Bad Gateway</html>", 10, web_error::kNone},
+        {"JSON that is no object", "[1,2,3]", 10, web_error::kNone},
+        {"an empty body", "", 10, web_error::kNone},
+        {"200 KB", std::string(200 * 1024, ' ') + R"({"version":"0105"})", 10, web_error::kResponseTooLarge},
         {"the buffer less its zero", fits, 1, web_error::kNone},
-        {"one byte more", fits + " ", 0, web_error::kResponseTooLarge},
+        {"one byte more", fits + " ", 10, web_error::kResponseTooLarge},
+        {"a version that is a list", R"({"version":["0105"]})", 10, web_error::kNone},
+        {"a negative version number", R"({"version":-1})", 10, web_error::kNone},
+        {"a path that is a number", R"({"version":"0105","path":5})", 10, web_error::kNone},
+        {"a device id that is text", R"({"version":"0105","device_id":"5"})", 10, web_error::kNone},
+        {"a name that is an object", R"({"version":"0105","name":{}})", 10, web_error::kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,9 +205,38 @@ TEST_F(UpdateClientTest, WhatIsNotAnswerIsNoInformation) {
         const UpdateInfo info = QueryUpdate(Firmware(0x0103), server.BaseUrl(), client);
         EXPECT_EQ(info.status, c.status);
         EXPECT_EQ(client.LastError(), c.error);
-        if (c.status == 0) {
+        if (c.status == 10) {
             EXPECT_EQ(info.name, "");
+            EXPECT_EQ(info.downloadPath, "");
         }
+    }
+}
+
+TEST_F(UpdateClientTest, OnlyAWholeTwoHundredAnswerCounts) {
+    const std::string newer = R"({"version":"0105","path":"https://h/f.bin"})";
+    struct Case {
+        const char* what;
+        Reply reply;
+        int status;
+    };
+    const Case cases[] = {
+        {"200", Reply{HttpResponse(newer)}, 1},
+        {"204", Reply{HttpResponse("", 204)}, 10},
+        {"302 with JSON", Reply{test::HttpRedirect(302, "/api/other", newer)}, 10},
+        {"301 to another host", Reply{test::HttpRedirect(301, "https://localhost:1/api/updates", newer)}, 10},
+        {"307", Reply{test::HttpRedirect(307, "/api/updates", newer)}, 10},
+        {"404 with JSON", Reply{HttpResponse(newer, 404)}, 10},
+        {"500 with JSON", Reply{HttpResponse(newer, 500)}, 10},
+        // A body of 1000 bytes announced, the JSON complete but the rest missing.
+        {"cut short", Reply{HttpResponse(newer + std::string(1000, ' ')), 0, 150}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const test::ReceivedRequest&) { return c.reply; });
+        CWebClient client;
+        const UpdateInfo info = QueryUpdate(Firmware(0x0103), server.BaseUrl(), client);
+        EXPECT_EQ(info.status, c.status);
+        EXPECT_EQ(server.Requests().size(), 1u);  // nothing followed
     }
 }
 
@@ -162,7 +249,7 @@ TEST_F(UpdateClientTest, AnUnreachableServiceIsNoLinkServer) {
     CWebClient client;
     const UpdateInfo info =
         QueryUpdate(Firmware(0x0103), "http://127.0.0.1:" + std::to_string(port) + "/", client);
-    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.status, 10);
     EXPECT_EQ(info.name, kNoLinkServer);
     EXPECT_FALSE(client.LastSent());
 }
@@ -182,7 +269,7 @@ TEST_F(UpdateClientTest, AServerThatNeverAnswersEndsWithTheReceiveTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(client.LastError(), web_error::kTimedOut);
     EXPECT_TRUE(client.LastSent());
-    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.status, 10);
     EXPECT_EQ(info.name, "");
 }
 
@@ -210,7 +297,7 @@ TEST_F(UpdateClientTest, HttpsTrustsOnlyTheAuthorityItIsGiven) {
         settings.caFile = c.caFile;
         CWebClient client(settings);
         const UpdateInfo info = QueryUpdate(Firmware(0x0103), server.BaseUrl(), client);
-        EXPECT_EQ(info.status, c.answered ? 1 : 0);
+        EXPECT_EQ(info.status, c.answered ? 1 : 10);
         EXPECT_EQ(info.name, c.answered ? "" : kNoLinkServer);
     }
     EXPECT_EQ(server.Requests().size(), 1u);  // untrusted handshakes never got as far as a request
@@ -226,7 +313,7 @@ TEST_F(UpdateClientTest, ACancelledQueryEndsAtOnce) {
     CWebClient client;
     client.Cancel();
     const UpdateInfo info = QueryUpdate(Firmware(0x0103), server.BaseUrl(), client);
-    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.status, 10);
     EXPECT_EQ(client.LastError(), web_error::kCancelled);
 }
 

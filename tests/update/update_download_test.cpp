@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/paths.h"
+#include "platform/temp_file_name.h"
+#include "platform/temp_files.h"
 #include "tests/update/loopback_server.h"
 
 namespace r88 {
@@ -83,6 +89,14 @@ TEST_F(UpdateDownloadTest, AFailedTransferLeavesNothingBehind) {
         {"an error status", Reply{HttpResponse("<html>gone</html>", 404)}, 1u << 30,
          DownloadResult::kNetwork},
         {"larger than the cap", Reply{HttpResponse(content)}, 100 * 1024, DownloadResult::kTooLarge},
+        {"no content", Reply{HttpResponse("", 204)}, 1u << 30, DownloadResult::kNoFile},
+        {"an empty body", Reply{HttpResponse("", 200)}, 1u << 30, DownloadResult::kNoFile},
+        // Redirects are not followed, wherever they point.
+        {"302 on the same host", Reply{test::HttpRedirect(302, "/files/x.deb")}, 1u << 30,
+         DownloadResult::kNoFile},
+        {"301 to another host", Reply{test::HttpRedirect(301, "https://localhost:1/x.deb")}, 1u << 30,
+         DownloadResult::kNoFile},
+        {"307 on the same host", Reply{test::HttpRedirect(307, "/x.deb")}, 1u << 30, DownloadResult::kNoFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +123,9 @@ TEST_F(UpdateDownloadTest, OnlyPlainNamesFromTheServiceHostOverHttpsAreTaken) {
         base + "files/..",                       // not a plain name
         base + "files/..%2Fevil.deb",            // decodes to a path
         base + "%2E%2E",                         // decodes to ".."
+        base + "files/../evil.deb",              // climbs out of its folder
+        base + "files/%2e%2e/evil.deb",          // the same, encoded
+        base + "a/..%2f..%2fb/evil.deb",         // an encoded climb inside one segment
         "not a url",
     };
     for (const std::string& url : cases) {
@@ -118,6 +135,37 @@ TEST_F(UpdateDownloadTest, OnlyPlainNamesFromTheServiceHostOverHttpsAreTaken) {
     }
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(UpdateDownloadTest, ADownloadCutOffByACrashIsSweptAtStart) {
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    const std::string folder = PrivateDownloadFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder, UpdateDownloadFolderPath());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a writer that is gone
+    const std::string stale = TempFilePrefix("fw_0110.bin", child) + "abc123";
+    const std::string live = TempFilePrefix("r88_1.0.4.deb", getpid()) + "def456";
+    for (const std::string& name : {stale, live, std::string("fw_0100.bin")}) std::ofstream(folder + name) << "x";
+
+    const std::vector<SweepFolder> folders = ApplicationSweepFolders("");
+    const auto entry = std::find_if(folders.begin(), folders.end(),
+                                    [&](const SweepFolder& f) { return f.path == folder; });
+    ASSERT_NE(entry, folders.end());
+    EXPECT_EQ(SweepStaleTempFiles(std::vector<SweepFolder>{*entry}).removed, 1);
+    EXPECT_FALSE(fs::exists(folder + stale));
+    EXPECT_TRUE(fs::exists(folder + live));
+    EXPECT_TRUE(fs::exists(folder + "fw_0100.bin"));
+
+    if (saved.empty())
+        unsetenv("XDG_CACHE_HOME");
+    else
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
 }
 
 TEST(ServiceUrl, MustBeHttps) {

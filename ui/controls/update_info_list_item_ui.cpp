@@ -30,7 +30,7 @@ QLabel* CUpdateInfoListItemUI::Part(const char* name) const {
 }
 
 void CUpdateInfoListItemUI::SetStatus(int status) {
-    if (status < 0 || status > 8 || status == status_) return;
+    if (status < 0 || status > 10 || status == status_) return;
     status_ = status;
     switch (status) {
         case 0:
@@ -57,6 +57,16 @@ void CUpdateInfoListItemUI::SetStatus(int status) {
             break;
         case 7:
             ShowMarks(false, false);
+            ApplyColours(kPlain, kPlainDisabled);
+            break;
+        case 9:  // downloaded, still to be installed: nothing more to tick here
+            ShowMarks(false, false);
+            if (QAbstractButton* tick = TickBox()) tick->setEnabled(false);
+            ApplyColours(kUpdate, kUpdateDisabled);
+            break;
+        case 10:  // not checked
+            ShowMarks(false, false);
+            if (QAbstractButton* tick = TickBox()) tick->setEnabled(false);
             ApplyColours(kPlain, kPlainDisabled);
             break;
         default:

@@ -18,7 +18,7 @@ public:
 
     explicit CUpdateInfoListItemUI(QWidget* parent = nullptr);
 
-    // Status 0..8 as the update list uses them; any other value, or the
+    // Status 0..10 as the update list uses them; any other value, or the
     // status the row already has, changes nothing.
     void SetStatus(int status);
     int Status() const { return status_; }

@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QUrl>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "platform/autostart.h"
@@ -26,6 +26,7 @@
 #include "ui/skin_resources.h"
 #include "ui/texts.h"
 #include "ui/window_caption.h"
+#include "update/package_opener.h"
 #include "update/update_download.h"
 #include "update/update_query.h"
 #include "update/update_time_config.h"
@@ -38,6 +39,14 @@ const QString kList = QStringLiteral("device_update_list_info");
 const QString kTabs = QStringLiteral("get_update_tab_layout");
 const QString kUpdateButton = QStringLiteral("update_fw_and_ap");
 const QString kTick = QStringLiteral("check_name_select");
+constexpr char kFirmwareDownloadedText[] = "FirmwareDownloadedText";
+constexpr char kPackageHandedOverText[] = "PackageHandedOverText";
+constexpr char kPackageNotOpenedText[] = "PackageNotOpenedText";
+constexpr char kUpdateServiceUnreachableText[] = "UpdateServiceUnreachableText";
+constexpr char kUpdateSomeUncheckedText[] = "UpdateSomeUncheckedText";
+constexpr char kHaveUpdateSomeUncheckedText[] = "HaveUpdateSomeUncheckedText";
+constexpr char kUpdateServerNotSetText[] = "UpdateServerNotSetText";
+constexpr char kUpdateUrlNotHttpsText[] = "UpdateUrlNotHttpsText";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -47,16 +56,39 @@ bool InUpdate(int status) {
     return status == 0 || status == 3 || status == 4 || status == 5 || status == 6;
 }
 
-// The application's file goes to the desktop, which passes a package to the
-// user's installer; a firmware file has no flashing tool here, so the user
-// is told where it is.
-void DefaultHandOver(QWidget* owner, const UpdateInfo& row, bool application, const QString& path) {
-    if (application) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        return;
+// Rows the user may tick for a download.
+bool Tickable(int status) {
+    return status == update_status::kAvailable || status == update_status::kAvailableToo ||
+           status == update_status::kFailed;
+}
+
+// Texts that came from the service or the disk: never read as markup.
+void ShowLiteral(QLabel* label, const QString& text) {
+    if (label == nullptr) return;
+    label->setTextFormat(Qt::PlainText);
+    ui::SetPlainText(label, text);
+}
+
+// A language without the text shows its id, which has no place for the path.
+QString WithArg(const QString& text, const QString& arg) {
+    return arg.isEmpty() || !text.contains(QLatin1String("%1")) ? text : text.arg(arg);
+}
+
+QString StatusTextIdOf(int status) {
+    switch (status) {
+        case set_status::kChecking:
+            return QStringLiteral("GetUpdateInfoText");
+        case set_status::kHaveUpdate:
+            return QStringLiteral("HaveUpdateInfoText");
+        case set_status::kNoInformation:
+            return QStringLiteral("NoUpdateInfoText");
+        case set_status::kUpdating:
+            return QStringLiteral("ISUpdateINGText");
+        case set_status::kLatest:
+            return QStringLiteral("UpdateIsLastText");
+        default:
+            return {};
     }
-    const QString text = ui::TextOf(QStringLiteral("FirmwareSavedText")).arg(Q(row.name), path);
-    ui::CMsgWnd::ShowMessage(owner, QString(), text, ui::CToolkitDpi::Current(), false, ui::kConfirmOnly);
 }
 }  // namespace
 
@@ -65,9 +97,6 @@ CSetWnd::CSetWnd(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindow
     setWindowTitle(QStringLiteral("SetWnd"));
     bridge_ = std::make_unique<ui::CMessageBridge>(
         [this](unsigned msg, uintptr_t w, intptr_t l) { return HandleMessage(msg, w, l); }, this);
-    handOver_ = [this](const UpdateInfo& row, bool application, const QString& path) {
-        DefaultHandOver(this, row, application, path);
-    };
 }
 
 CSetWnd::~CSetWnd() {
@@ -163,28 +192,38 @@ void CSetWnd::StartCheck() {
         row.rowIndex = static_cast<int>(k);
         AddRow(row);
     }
-    // No service configured, or one we will not take files from: nobody is asked.
-    if (service_.baseUrl.empty() || !IsSecureServiceUrl(service_.baseUrl)) {
-        if (!service_.baseUrl.empty()) statusOverride_ = QStringLiteral("UpdateUrlNotHttpsText");
-        OnCheckFinished(static_cast<int>(targets_.size()));
+    // No service configured, or one we will not take files from: nobody is
+    // asked, and the user is told where the address is set.
+    notAskedTextId_.clear();
+    notAskedTextArg_.clear();
+    if (service_.baseUrl.empty()) {
+        notAskedTextId_ = QString::fromLatin1(kUpdateServerNotSetText);
+        notAskedTextArg_ = ui::SettingsFilePath();
+    } else if (!IsSecureServiceUrl(service_.baseUrl)) {
+        notAskedTextId_ = QString::fromLatin1(kUpdateUrlNotHttpsText);
+    }
+    if (!notAskedTextId_.isEmpty()) {
+        for (std::size_t k = 0; k < targets_.size(); ++k) {
+            UpdateInfo info;
+            info.status = update_status::kNotChecked;
+            OnQueried(static_cast<int>(k), info, false);
+        }
+        OnCheckFinished();
         return;
     }
     client_ = std::make_shared<CWebClient>(service_.client);
     checkWorker_.Start(
         [this, targets = targets_, base = service_.baseUrl, client = client_](CWorkerThread& self) {
-            int unreachable = 0;
             for (std::size_t k = 0; k < targets.size(); ++k) {
                 if (self.WaitForStop(0)) return false;
                 UpdateInfo info = QueryUpdate(targets[k], base, *client);
                 const bool lost = SameNameIgnoringCase(info.name, kNoLinkServer);
-                if (lost) ++unreachable;
                 QMetaObject::invokeMethod(
                     this, [this, k, info, lost] { OnQueried(static_cast<int>(k), info, lost); },
                     Qt::QueuedConnection);
             }
             if (self.WaitForStop(0)) return false;
-            QMetaObject::invokeMethod(
-                this, [this, unreachable] { OnCheckFinished(unreachable); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { OnCheckFinished(); }, Qt::QueuedConnection);
             return false;
         },
         "update check ended", [client = client_] { client->Cancel(); });
@@ -194,7 +233,12 @@ void CSetWnd::OnQueried(int index, UpdateInfo info, bool unreachable) {
     if (index < 0 || static_cast<std::size_t>(index) >= targets_.size()) return;
     const UpdateTarget& t = targets_[static_cast<std::size_t>(index)];
     if (unreachable) info.name.clear();
-    if (info.name.empty()) {
+    // Not checked stays not checked: it never reads as up to date.
+    if (info.status == update_status::kNotChecked) {
+        info.currentVersionText = t.versionFormat != 0 ? CurrentVersionText(t) : t.versionText;
+        info.newVersionText.clear();
+        info.downloadPath.clear();
+    } else if (info.name.empty()) {
         info.currentVersionText = t.versionFormat != 0 ? CurrentVersionText(t) : t.versionText;
         info.newVersionText.clear();
         info.status = update_status::kUpToDate;
@@ -204,13 +248,13 @@ void CSetWnd::OnQueried(int index, UpdateInfo info, bool unreachable) {
     UpdateRow(info);
 }
 
-void CSetWnd::OnCheckFinished(int unreachable) {
+void CSetWnd::OnCheckFinished() {
     bool any = false;
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         ui::CUpdateInfoListItemUI* row = rowControls_[k];
         QAbstractButton* tick = row ? row->TickBox() : nullptr;
         const int status = rows_[k].status;
-        const bool update = status != update_status::kUnknown && status != update_status::kUpToDate;
+        const bool update = status == update_status::kAvailable || status == update_status::kAvailableToo;
         if (tick != nullptr) {
             const QSignalBlocker block(tick);
             // A row with nothing to update cannot be ticked for an update.
@@ -220,12 +264,33 @@ void CSetWnd::OnCheckFinished(int unreachable) {
         any = any || update;
     }
     SetUpdateButton(any);
-    if (any)
-        SetWindowStatus(set_status::kHaveUpdate);
-    else if (unreachable >= static_cast<int>(targets_.size()))
-        SetWindowStatus(set_status::kNoInformation);
-    else
+    SetFinalStatus();
+}
+
+void CSetWnd::SetFinalStatus() {
+    bool pending = false;  // something to download or to install
+    int notChecked = 0;
+    for (const UpdateInfo& r : rows_) {
+        pending = pending || Tickable(r.status) || r.status == update_status::kDownloaded;
+        if (r.status == update_status::kNotChecked) ++notChecked;
+    }
+    const bool someNotChecked = notChecked > 0;
+    const bool noneChecked = notChecked == static_cast<int>(rows_.size());
+    if (pending) {
+        SetWindowStatus(set_status::kHaveUpdate,
+                        someNotChecked ? QString::fromLatin1(kHaveUpdateSomeUncheckedText)
+                                       : QStringLiteral("HaveUpdateInfoText"),
+                        {});
+    } else if (someNotChecked && !noneChecked) {
+        SetWindowStatus(set_status::kNoInformation, QString::fromLatin1(kUpdateSomeUncheckedText), {});
+    } else if (someNotChecked) {
+        if (!notAskedTextId_.isEmpty())
+            SetWindowStatus(set_status::kNoInformation, notAskedTextId_, notAskedTextArg_);
+        else
+            SetWindowStatus(set_status::kNoInformation, QString::fromLatin1(kUpdateServiceUnreachableText), {});
+    } else {
         SetWindowStatus(set_status::kLatest);
+    }
 }
 
 void CSetWnd::AddRow(const UpdateInfo& info) {
@@ -246,6 +311,7 @@ void CSetWnd::AddRow(const UpdateInfo& info) {
     ui::CFontSet::Instance().ApplyTo(row);
     rows_.push_back(info);
     rowControls_.push_back(row);
+    rowNotes_.emplace_back();
     rows_.back().rowIndex = static_cast<int>(rows_.size()) - 1;
     UpdateRow(rows_.back());
 }
@@ -258,13 +324,19 @@ bool CSetWnd::UpdateRow(const UpdateInfo& info) {
         row->setFixedHeight(ui::CUpdateInfoListItemUI::kHeight);
         if (QAbstractButton* tick = row->TickBox()) {
             tick->setText(Q(info.name));
-            tick->setEnabled(info.status != update_status::kUpToDate);
+            tick->setEnabled(info.status != update_status::kUpToDate &&
+                             info.status != update_status::kDownloaded &&
+                             info.status != update_status::kNotChecked);
         }
-        ui::SetPlainText(row->Part("OldRev"), Q(info.currentVersionText));
-        ui::SetPlainText(row->Part("updateRev"),
-                         info.status == update_status::kUpToDate ? QString() : Q(info.newVersionText));
+        const bool noNewVersion =
+            info.status == update_status::kUpToDate || info.status == update_status::kNotChecked;
+        ShowLiteral(row->Part("OldRev"), Q(info.currentVersionText));
+        ShowLiteral(row->Part("updateRev"), noNewVersion ? QString() : Q(info.newVersionText));
         row->SetStatus(info.status);
-        row->setToolTip(Q(info.downloadPath));
+        // A tool tip that looks like markup would be shown as markup.
+        row->setToolTip(info.downloadPath.empty()
+                            ? QString()
+                            : Qt::convertFromPlainText(Q(info.downloadPath), Qt::WhiteSpaceNoWrap));
     }
     const std::string file = DownloadFileName(info.downloadPath);
     stored.localFile = file.empty() ? std::string() : DownloadFolder() + file;
@@ -286,6 +358,12 @@ bool CSetWnd::Downloading() const {
     return currentRow_ >= 0;
 }
 
+QString CSetWnd::RowNote(int index) const {
+    const ui::CUpdateInfoListItemUI* row = RowControl(index);
+    const QLabel* note = row ? row->Part("update_status_note") : nullptr;
+    return note ? note->text() : QString();
+}
+
 bool CSetWnd::InUpdateState() const {
     for (const UpdateInfo& r : rows_)
         if (InUpdate(r.status)) return true;
@@ -293,7 +371,13 @@ bool CSetWnd::InUpdateState() const {
 }
 
 void CSetWnd::SetWindowStatus(int status) {
+    SetWindowStatus(status, StatusTextIdOf(status), {});
+}
+
+void CSetWnd::SetWindowStatus(int status, QString textId, QString arg) {
     windowStatus_ = status;
+    statusTextId_ = std::move(textId);
+    statusTextArg_ = std::move(arg);
     if (QWidget* ring = ui::FindControl(this, QStringLiteral("update_status_ring")))
         ring->setVisible(status == 0);
     if (auto* image = ui::FindControl<QLabel>(this, QStringLiteral("update_status_image"))) {
@@ -307,27 +391,13 @@ void CSetWnd::SetWindowStatus(int status) {
 
 void CSetWnd::ShowStatusText() {
     auto* text = ui::FindControl<QLabel>(this, QStringLiteral("Update_Status_text"));
-    if (text == nullptr) return;
-    switch (windowStatus_) {
-        case set_status::kChecking:
-            ui::SetTextId(text, QStringLiteral("GetUpdateInfoText"));
-            break;
-        case set_status::kHaveUpdate:
-            ui::SetTextId(text, QStringLiteral("HaveUpdateInfoText"));
-            break;
-        case set_status::kNoInformation:
-            ui::SetTextId(text,
-                          statusOverride_.isEmpty() ? QStringLiteral("NoUpdateInfoText") : statusOverride_);
-            break;
-        case set_status::kUpdating:
-            ui::SetTextId(text, QStringLiteral("ISUpdateINGText"));
-            break;
-        case set_status::kLatest:
-            ui::SetPlainText(text, ui::TextOf(QStringLiteral("UpdateIsLastText")) + lastCheckDate_);
-            break;
-        default:
-            break;
-    }
+    if (text == nullptr || statusTextId_.isEmpty()) return;
+    if (windowStatus_ == set_status::kLatest)
+        ShowLiteral(text, ui::TextOf(QStringLiteral("UpdateIsLastText")) + lastCheckDate_);
+    else if (!statusTextArg_.isEmpty())
+        ShowLiteral(text, WithArg(ui::TextOf(statusTextId_), statusTextArg_));
+    else
+        ui::SetTextId(text, statusTextId_);
 }
 
 void CSetWnd::SetUpdateButton(bool on) {
@@ -445,14 +515,28 @@ void CSetWnd::StartNextDownload() {
     }
     downloader_ = std::make_shared<CUpdateDownloader>(service_.client);
     const int rowIndex = currentRow_;
+    const bool application = static_cast<std::size_t>(rowIndex) < targets_.size() &&
+                             targets_[static_cast<std::size_t>(rowIndex)].IsApplication();
     downloadWorker_.Start(
-        [this, request, sink, rowIndex, downloader = downloader_](CWorkerThread&) {
+        [this, request, sink, rowIndex, application, command = service_.openCommand,
+         limit = std::chrono::milliseconds(service_.openTimeoutMs),
+         downloader = downloader_](CWorkerThread& self) {
             std::string path;
             const DownloadResult result = downloader->Download(
                 request, [sink](int percent) { sink->PostMessage(kMsgUpdateProgress, 4, percent); }, path);
             if (result == DownloadResult::kDone) {
+                bool handedOver = false;
+                if (application) {
+                    const OpenResult opened =
+                        OpenWithDesktop(command, path, limit, [&self] { return self.WaitForStop(0); });
+                    if (opened == OpenResult::kStopped) return false;
+                    handedOver = opened == OpenResult::kHandedOver;
+                }
                 QMetaObject::invokeMethod(
-                    this, [this, rowIndex, p = QString::fromStdString(path)] { OnDownloaded(rowIndex, p); },
+                    this,
+                    [this, rowIndex, handedOver, p = QString::fromStdString(path)] {
+                        OnDownloaded(rowIndex, p, handedOver);
+                    },
                     Qt::QueuedConnection);
                 sink->PostMessage(kMsgUpdateProgress, 1, 0);
             } else if (result != DownloadResult::kCancelled) {
@@ -463,20 +547,46 @@ void CSetWnd::StartNextDownload() {
         "update download ended", [downloader = downloader_] { downloader->Cancel(); });
 }
 
-void CSetWnd::OnDownloaded(int row, QString path) {
+void CSetWnd::OnDownloaded(int row, QString path, bool handedOver) {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
-    UpdateInfo& info = rows_[static_cast<std::size_t>(row)];
-    info.localFile = path.toStdString();
-    const bool application = static_cast<std::size_t>(row) < targets_.size() &&
-                             targets_[static_cast<std::size_t>(row)].IsApplication();
-    if (handOver_) handOver_(info, application, path);
+    const std::size_t k = static_cast<std::size_t>(row);
+    rows_[k].localFile = path.toStdString();
+    const bool application = k < targets_.size() && targets_[k].IsApplication();
+    // Only the desktop's installer can install; this program never flashes firmware.
+    if (!application)
+        SetRowNote(k, QString::fromLatin1(kFirmwareDownloadedText), path);
+    else if (handedOver)
+        SetRowNote(k, QString::fromLatin1(kPackageHandedOverText), {});
+    else
+        SetRowNote(k, QString::fromLatin1(kPackageNotOpenedText), QFileInfo(path).absolutePath());
+}
+
+void CSetWnd::SetRowNote(std::size_t row, QString textId, QString arg) {
+    if (row >= rowNotes_.size()) return;
+    rowNotes_[row] = {std::move(textId), std::move(arg)};
+    ShowRowNote(row);
+}
+
+void CSetWnd::ShowRowNote(std::size_t row) {
+    ui::CUpdateInfoListItemUI* control = row < rowControls_.size() ? rowControls_[row] : nullptr;
+    if (control == nullptr) return;
+    const NoteText& note = rowNotes_[row];
+    QString text;
+    if (!note.textId.isEmpty()) {
+        text = ui::TextOf(note.textId);
+        text = WithArg(text, note.arg);
+    }
+    ShowLiteral(control->Part("update_status_note"), text);
+    if (QLabel* label = control->Part("update_status_note"))
+        label->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap));
 }
 
 intptr_t CSetWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
         case kMsgLanguageChanged:
             ui::ResolveTexts(this);
-            if (windowStatus_ == set_status::kLatest) ShowStatusText();
+            ShowStatusText();
+            for (std::size_t k = 0; k < rowNotes_.size(); ++k) ShowRowNote(k);
             update();
             return 0;
         case kMsgUpdateProgress:
@@ -500,12 +610,10 @@ void CSetWnd::OnProgress(uintptr_t code, intptr_t percent) {
         return;
     }
     if (code == 1) {
-        info.currentVersionText = info.newVersionText;
-        info.newVersionText.clear();
-        info.status = update_status::kUpToDate;
+        // Downloaded is not installed: the device or the system still has the
+        // old version, so the versions stay as they are.
+        info.status = update_status::kDownloaded;
         if (row) {
-            if (QLabel* old = row->Part("OldRev")) ui::SetPlainText(old, Q(info.currentVersionText));
-            ui::SetPlainText(row->Part("updateRev"), QString());
             row->SetStatus(info.status);
             if (QAbstractButton* tick = row->TickBox()) {
                 const QSignalBlocker block(tick);
@@ -516,6 +624,7 @@ void CSetWnd::OnProgress(uintptr_t code, intptr_t percent) {
     } else if (code == 2 || code == 3) {
         info.status = update_status::kFailed;
         if (row) row->SetStatus(info.status);
+        SetRowNote(k, {}, {});
     } else {
         return;
     }
@@ -525,14 +634,12 @@ void CSetWnd::OnProgress(uintptr_t code, intptr_t percent) {
 
 void CSetWnd::FinishUpdates() {
     currentRow_ = -1;
-    bool any = false;
     for (std::size_t k = 0; k < rows_.size(); ++k) {
-        if (rows_[k].status == update_status::kUpToDate) continue;
-        any = true;
+        if (!Tickable(rows_[k].status)) continue;
         if (ui::CUpdateInfoListItemUI* row = rowControls_[k])
             if (QAbstractButton* tick = row->TickBox()) tick->setEnabled(true);
     }
-    SetWindowStatus(any ? set_status::kHaveUpdate : set_status::kLatest);
+    SetFinalStatus();
     OnTickChanged();
 }
 

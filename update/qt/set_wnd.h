@@ -3,10 +3,11 @@
 // language, and the update check of the application and the connected
 // devices' firmware. Opening it runs one check on a worker thread; the
 // user ticks rows, confirms, and the ticked rows are downloaded one after
-// the other, their progress coming back as update-progress messages.
+// the other, their progress coming back as update-progress messages. A
+// downloaded firmware file is only kept (nothing here flashes a device); the
+// application's package is handed to the desktop's opener.
 #include <QDialog>
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,12 +57,6 @@ public:
     void SetDpi(int dpi);
     int Dpi() const { return dpi_; }
 
-    // What is done with a downloaded file: the application's goes to the
-    // desktop (the user's package installer), a firmware file is shown to
-    // the user. Replaceable (tests).
-    using HandOver = std::function<void(const UpdateInfo& row, bool application, const QString& path)>;
-    void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
-
     // Builds the layout and runs the opening steps (languages, start-up
     // option, last check date, the update check). False when the layout
     // cannot be built.
@@ -85,6 +80,8 @@ public:
     QString LastCheckDate() const { return lastCheckDate_; }
     // Whether a close request would be refused now.
     bool InUpdateState() const;
+    // The row's note ("update_status_note"): what became of its download.
+    QString RowNote(int index) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -93,11 +90,15 @@ private:
     void OnInit();
     void StartCheck();
     void OnQueried(int index, UpdateInfo info, bool unreachable);
-    void OnCheckFinished(int unreachable);
+    void OnCheckFinished();
+    void SetFinalStatus();
+    void SetWindowStatus(int status, QString textId, QString arg);
     void OnConfirm();
     void OnTickChanged();
     void StartNextDownload();
-    void OnDownloaded(int row, QString path);
+    void OnDownloaded(int row, QString path, bool handedOver);
+    void SetRowNote(std::size_t row, QString textId, QString arg);
+    void ShowRowNote(std::size_t row);
     void OnProgress(uintptr_t code, intptr_t percent);
     void FinishUpdates();
     void ShowStatusText();
@@ -110,7 +111,6 @@ private:
     std::vector<QPointer<ui::CUpdateInfoListItemUI>> rowControls_;
     UpdateServiceConfig service_;
     IMessageSink* owner_ = nullptr;
-    HandOver handOver_;
     std::unique_ptr<ui::CMessageBridge> bridge_;
     QWidget* content_ = nullptr;
     int language_ = -1;
@@ -118,7 +118,16 @@ private:
     int windowStatus_ = -1;
     int currentRow_ = -1;
     QString lastCheckDate_;
-    QString statusOverride_;  // a text id shown in place of the status's own
+    QString statusTextId_;  // the text id of the status shown now
+    QString statusTextArg_;
+    // Why nobody was asked (no service configured, or not https); empty when asked.
+    QString notAskedTextId_;
+    QString notAskedTextArg_;
+    struct NoteText {
+        QString textId;
+        QString arg;
+    };
+    std::vector<NoteText> rowNotes_;
 
     std::shared_ptr<CWebClient> client_;
     std::shared_ptr<CUpdateDownloader> downloader_;

@@ -3,6 +3,8 @@
 // (key "UpdateServerUrl"). There is no default host: with nothing
 // configured no check is made.
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "update/web_request.h"
 
@@ -14,6 +16,9 @@ struct UpdateServiceConfig {
     std::uint64_t maxDownloadBytes = 512ull * 1024 * 1024;
     // Where downloads go; empty: the user's private download folder.
     std::string downloadFolder;
+    // Runs with the application's downloaded package as its last argument.
+    std::vector<std::string> openCommand{"xdg-open"};
+    int openTimeoutMs = 30000;
 };
 
 inline constexpr char kUpdateServerUrlKey[] = "UpdateServerUrl";
