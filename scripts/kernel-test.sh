@@ -2,7 +2,7 @@
 # Runs the kernel tests: the project's own code against a real Linux kernel's
 # USB, HID and ALSA drivers, in a QEMU virtual machine that boots Debian's
 # current kernel with the host's root shared read-only. The keyboard is a USB
-# gadget on dummy_hcd, the headset a USB/IP device on vhci_hcd; both are
+# gadget on dummy_hcd, the mouse pad and the headset USB/IP devices on vhci_hcd; all are
 # answered by the emulated firmware of sim/ (tests/kernel/).
 #
 # Exit status: 0 all checks passed, 1 a check failed or the machine gave no
@@ -92,7 +92,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 grep -q '^R88_BUILD_KERNEL_TESTS:BOOL=ON' "$BUILD/CMakeCache.txt" ||
   fail "$BUILD is configured without R88_BUILD_KERNEL_TESTS"
-cmake --build "$BUILD" -j"$JOBS" --target kernel_checks kernel_hid_gadget kernel_usbip_headset r88ctl r88sound \
+cmake --build "$BUILD" -j"$JOBS" --target kernel_checks kernel_hid_gadget kernel_usbip_headset kernel_usbip_pad r88ctl r88sound \
   >"$WORK/build.log" 2>&1 || { tail -30 "$WORK/build.log" >&2; fail "the kernel test programs did not build"; }
 
 # ---- initramfs: busybox, the modules that reach the host's root, /init

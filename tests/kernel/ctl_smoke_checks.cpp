@@ -50,9 +50,11 @@ TEST(KernelCtlSmoke, InfoReadsTheKeyboardsInformationBlock) {
     const ProgramRun run = RunCtl({"info", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json::Value devices = ParsedJson(run.out);
-    ASSERT_EQ(devices.size(), 1u) << run.out;
+    // The two devices with an information block: the keyboard and the mouse pad.
+    ASSERT_EQ(devices.size(), 2u) << run.out;
     EXPECT_EQ(devices[0]["name"].asString(), "keyboard");
-    EXPECT_EQ(devices[0]["info"].asString().size(), 68u) << run.out;
+    EXPECT_EQ(devices[1]["name"].asString(), "MousePad");
+    for (const Json::Value& device : devices) EXPECT_EQ(device["info"].asString().size(), 68u) << run.out;
 }
 
 TEST(KernelCtlSmoke, ReadGivesTheLightSettingsOfKeyboardAndHeadset) {

@@ -1,5 +1,5 @@
 // The hidraw backend and the discovery on the nodes the kernel made for the
-// keyboard gadget and the USB/IP headset: interface numbers and collections
+// keyboard gadget and the USB/IP mouse pad and headset: interface numbers and collections
 // as sysfs gives them, and unplug and replug as the discovery thread sees them.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,9 @@ constexpr ExpectedSlot kExpectedSlots[] = {
      R"(^/dev/hidraw\d+#vid_320f&pid_502b&mi_01&col04$)"},
     {"keyboard notification", kDeviceKeyboard, kSubTypeNotification,
      R"(^/dev/hidraw\d+#vid_320f&pid_502b&mi_01&col03$)"},
+    {"mouse pad command", kDeviceMousePad, kSubTypeCommand, R"(^/dev/hidraw\d+#vid_0c45&pid_6627&mi_01&col04$)"},
+    {"mouse pad notification", kDeviceMousePad, kSubTypeNotification,
+     R"(^/dev/hidraw\d+#vid_0c45&pid_6627&mi_01&col03$)"},
     {"headset", kDeviceHeadset, kSubTypeCommand, R"(^/dev/hidraw\d+#vid_0d8c&pid_01da&mi_03$)"},
 };
 
@@ -49,8 +52,10 @@ TEST(KernelDiscovery, ClaimsEverySupportedInterfaceByItsPath) {
             << expected.what << ": " << slot->path;
     }
     // Command and notification collections share the one node of interface 1.
-    EXPECT_EQ(NodeOf(FindConnected(slots, kDeviceKeyboard, kSubTypeCommand)->path),
-              NodeOf(FindConnected(slots, kDeviceKeyboard, kSubTypeNotification)->path));
+    for (const uint16_t type : {kDeviceKeyboard, kDeviceMousePad})
+        EXPECT_EQ(NodeOf(FindConnected(slots, type, kSubTypeCommand)->path),
+                  NodeOf(FindConnected(slots, type, kSubTypeNotification)->path))
+            << "device type " << type;
     // A device of other ids with the same interfaces is listed but never claimed.
     size_t claimed = 0;
     for (const DeviceInterfaceSlot& slot : slots) claimed += slot.connected != 0 ? 1 : 0;

@@ -1,11 +1,13 @@
 // The headset's sound card as snd-usb-audio makes it from the USB/IP
 // headset's UAC1 function, driven through the project's sound library (the
 // built libr88sound.so, loaded as the program loads it) and checked against
-// the card's own ALSA controls.
+// the card's own ALSA controls; and the card as the library finds it again
+// after a USB/IP detach and attach, also as a model without a side-tone path.
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "device/device_tables.h"
 #include "headset/sound_binding.h"
@@ -110,6 +112,55 @@ TEST_F(KernelHeadsetSound, SetsMicrophoneAndSideToneLevelsAndMutes) {
         EXPECT_EQ(ControlValue(card_, "Mic Playback Volume"), c.sideToneVolume);
         EXPECT_EQ(ControlValue(card_, "Mic Playback Switch"), c.sideToneMute ? 0 : 1);
     }
+}
+
+// The headset detached and attached again by `plugCommand`; true once the
+// sound library lists its card again. The binding's old card is gone by then.
+bool Replug(CSoundBinding& binding, const char* plugCommand) {
+    if (!TellHeadset("unplug")) return false;
+    // The card's /proc entry goes with the disconnect, held or not.
+    EXPECT_TRUE(WaitUntil([] { return HeadsetCard() < 0; }, std::chrono::seconds(10))) << "the card stayed";
+    if (!TellHeadset(plugCommand)) return false;
+    return WaitUntil([] { return HeadsetCard() >= 0; }, std::chrono::seconds(20)) &&
+           WaitUntil([&] { return binding.Discover() && binding.Reachable(); }, std::chrono::seconds(10));
+}
+
+TEST_F(KernelHeadsetSound, FindsTheCardAgainAfterItWasUnpluggedAndItsValuesReadBack) {
+    ASSERT_TRUE(binding_->Reachable());
+    ASSERT_TRUE(Replug(*binding_, "plug")) << "the library never found the card again";
+    card_ = HeadsetCard();
+    ASSERT_GE(card_, 0);
+    const HeadsetSoundValues values = binding_->ReadCurrentValues();
+    EXPECT_EQ(values.microphone.max, 23);
+    EXPECT_EQ(values.monitoring.max, 31);
+    // What the library reads is what the new card holds.
+    EXPECT_EQ(values.microphone.volume, ControlValue(card_, "Mic Capture Volume"));
+    EXPECT_EQ(values.monitoring.volume, ControlValue(card_, "Mic Playback Volume"));
+    // And a set reaches the new card.
+    const std::int32_t second[] = {-1};
+    ASSERT_EQ(binding_->SetScalar(kCapture, kPropVolumeScalarControl, 1.0f, second), 0);
+    EXPECT_EQ(ControlValue(card_, "Mic Capture Volume"), 23);
+}
+
+TEST_F(KernelHeadsetSound, AHeadsetWithoutASideTonePathAnswersNoControlForMonitoring) {
+    ASSERT_TRUE(Replug(*binding_, "plug-without-side-tone")) << "the library never found the card";
+    card_ = HeadsetCard();
+    ASSERT_GE(card_, 0);
+    EXPECT_EQ(ControlValue(card_, "Mic Playback Volume"), -1) << "the card has a side-tone control";
+    const std::int32_t sideToneSecond[] = {0}, microphoneSecond[] = {-1};
+    EXPECT_EQ(binding_->SetScalar(kCapture, kPropAAVolumeScalarControl, 0.5f, sideToneSecond), kSoundNoControl);
+    EXPECT_EQ(binding_->SetInteger(kCapture, kPropAAMuteControl, 1), kSoundNoControl);
+    double level = 0;
+    EXPECT_EQ(binding_->GetNumber(kCapture, kPropAAVolumeControl, level), kSoundNoControl);
+    const HeadsetSoundValues values = binding_->ReadCurrentValues();
+    EXPECT_FALSE(values.monitoring.volume) << *values.monitoring.volume;
+    // The microphone still answers.
+    EXPECT_EQ(values.microphone.max, 23);
+    EXPECT_EQ(binding_->SetScalar(kCapture, kPropVolumeScalarControl, 0.0f, microphoneSecond), 0);
+    EXPECT_EQ(ControlValue(card_, "Mic Capture Volume"), 0);
+
+    // The whole headset again for the checks after this one.
+    EXPECT_TRUE(Replug(*binding_, "plug")) << "the headset did not come back";
 }
 
 }  // namespace

@@ -46,14 +46,30 @@ bool InGuest() {
     return RigValue("KERNEL_TEST_GUEST") == "1";
 }
 
-bool TellKeyboard(const std::string& command) {
-    const std::string fifo = RigValue("KERNEL_TEST_KEYBOARD_CONTROL");
+namespace {
+
+bool TellProgram(const char* fifoVariable, const std::string& command) {
+    const std::string fifo = RigValue(fifoVariable);
     const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const std::string line = command + "\n";
     const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     ::close(fd);
     return written;
+}
+
+}  // namespace
+
+bool TellKeyboard(const std::string& command) {
+    return TellProgram("KERNEL_TEST_KEYBOARD_CONTROL", command);
+}
+
+bool TellPad(const std::string& command) {
+    return TellProgram("KERNEL_TEST_PAD_CONTROL", command);
+}
+
+bool TellHeadset(const std::string& command) {
+    return TellProgram("KERNEL_TEST_HEADSET_CONTROL", command);
 }
 
 std::optional<std::chrono::milliseconds> WaitUntil(const std::function<bool()>& done,

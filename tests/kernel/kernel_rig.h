@@ -22,6 +22,11 @@ bool InGuest();
 // Writes one command line to the keyboard's device program (press, release,
 // tap, unplug, plug).
 bool TellKeyboard(const std::string& command);
+// The same to the mouse pad's device program (hold, release, mute, unmute,
+// unplug-after N, unplug, plug).
+bool TellPad(const std::string& command);
+// The same to the headset's device program (unplug, plug, plug-without-side-tone).
+bool TellHeadset(const std::string& command);
 
 // Polls `done` every few milliseconds; the time it took, or nothing when
 // `limit` passed first.

@@ -45,8 +45,9 @@ TEST(KernelUdevRule, TagsOurHidrawNodesUaccessAndNoOther) {
         EXPECT_EQ(node.uaccess, ours.count(node.ids) > 0);
         ++seen[node.ids];
     }
-    // Both keyboard interfaces, the headset's HID interface, and the stranger's two.
+    // Both keyboard interfaces, the pad's and the headset's HID interface, and the stranger's two.
     EXPECT_EQ(seen["320f:502b"], 2);
+    EXPECT_EQ(seen["0c45:6627"], 1);
     EXPECT_EQ(seen["0d8c:01da"], 1);
     EXPECT_EQ(seen[RigValue("KERNEL_TEST_STRANGER_IDS")], 2);
 }

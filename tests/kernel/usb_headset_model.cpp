@@ -36,13 +36,14 @@ std::vector<uint8_t> Le16(int16_t v) {
 }  // namespace
 
 UsbHeadsetModel::UsbHeadsetModel(uint16_t vendorId, uint16_t productId, uint16_t version,
-                                 std::span<const uint8_t> hidReport)
+                                 std::span<const uint8_t> hidReport, bool sideTone)
     : vendorId_(vendorId),
       productId_(productId),
       version_(version),
-      hidReport_(hidReport.begin(), hidReport.end()) {
+      hidReport_(hidReport.begin(), hidReport.end()),
+      sideTone_(sideTone) {
     // Volumes in 1/256 dB, as UAC1 counts them.
-    units_[kSideTone] = {Db(-31), 0, Db(1), Db(-20), 1};
+    if (sideTone_) units_[kSideTone] = {Db(-31), 0, Db(1), Db(-20), 1};
     units_[kSpeaker] = {Db(-60), 0, Db(1), Db(-10), 0};
     units_[kMicCapture] = {0, Db(23), Db(1), Db(12), 0};
 }
@@ -65,13 +66,19 @@ std::vector<uint8_t> UsbHeadsetModel::ConfigurationDescriptor() const {
         10, 0x24, 0x01, 0x00, 0x01, 0, 0, 2, 1, 2,
         12, 0x24, 0x02, kStreamIn, 0x01, 0x01, 0, 2, 0x03, 0x00, 0, 0,    // USB streaming, L+R
         12, 0x24, 0x02, kMicrophone, 0x01, 0x02, 0, 1, 0x00, 0x00, 0, 0,  // microphone
+    };
+    const std::initializer_list<uint8_t> sideTone = {
         9, 0x24, 0x06, kSideTone, kMicrophone, 1, 0x03, 0x00, 0,           // master mute + volume
         13, 0x24, 0x04, kMixer, 2, kStreamIn, kSideTone, 2, 0x03, 0x00, 0, 0x00, 0,
-        10, 0x24, 0x06, kSpeaker, kMixer, 1, 0x03, 0x00, 0x00, 0,
+    };
+    if (sideTone_) control.insert(control.end(), sideTone);
+    const uint8_t speakerSource = sideTone_ ? kMixer : kStreamIn;
+    control.insert(control.end(), {
+        10, 0x24, 0x06, kSpeaker, speakerSource, 1, 0x03, 0x00, 0x00, 0,
         9, 0x24, 0x03, kHeadphones, 0x02, 0x03, 0, kSpeaker, 0,
         9, 0x24, 0x06, kMicCapture, kMicrophone, 1, 0x03, 0x00, 0,
         9, 0x24, 0x03, kStreamOut, 0x01, 0x01, 0, kMicCapture, 0,
-    };
+    });
     // clang-format on
     control[5] = Lo(control.size());
     control[6] = Hi(control.size());

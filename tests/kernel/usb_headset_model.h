@@ -6,6 +6,8 @@
 // path (stream -> mixer -> feature unit -> headphones), a side-tone path
 // (microphone -> feature unit -> mixer) and a capture path (microphone ->
 // feature unit -> stream); each feature unit has a master mute and volume.
+// A model made without the side-tone path has neither its feature unit nor
+// the mixer: the stream goes straight to the headphones' feature unit.
 // This answers the standard and audio-class requests; the HID interface's
 // class requests belong to the firmware.
 #include <cstdint>
@@ -25,7 +27,7 @@ inline constexpr uint8_t kHeadsetHidEndpoint = 0x83;
 class UsbHeadsetModel {
 public:
     UsbHeadsetModel(uint16_t vendorId, uint16_t productId, uint16_t version,
-                    std::span<const uint8_t> hidReport);
+                    std::span<const uint8_t> hidReport, bool sideTone = true);
 
     // The reply to a control request (cut to wLength), or nothing for a stall.
     std::optional<std::vector<uint8_t>> Control(std::span<const uint8_t, 8> setup,
@@ -47,6 +49,7 @@ private:
 
     uint16_t vendorId_, productId_, version_;
     std::vector<uint8_t> hidReport_;
+    bool sideTone_;
     std::mutex mutex_;
     std::map<int, FeatureUnit> units_;
     std::map<int, uint32_t> sampleRates_;  // by endpoint

@@ -17,6 +17,7 @@ constexpr uint32_t kUsbipRetSubmit = 3;
 constexpr uint32_t kUsbipRetUnlink = 4;
 constexpr size_t kHeaderBytes = 48;
 constexpr char kVhciAttach[] = "/sys/devices/platform/vhci_hcd.0/attach";
+constexpr char kVhciDetach[] = "/sys/devices/platform/vhci_hcd.0/detach";
 constexpr int kFullSpeed = 2;
 
 bool ReadFull(int fd, void* buffer, size_t n) {
@@ -137,6 +138,14 @@ void UsbipLink::CompleteUnlink(const UsbipRequest& request, int32_t status) {
     Put32(out, static_cast<uint32_t>(status));
     out.resize(kHeaderBytes, 0);
     Send(out);
+}
+
+bool UsbipLink::Detach(int port, std::string& problem) {
+    std::ofstream detach(kVhciDetach);
+    detach << port;
+    detach.flush();
+    if (!detach) problem = std::string("the write to ") + kVhciDetach + " failed";
+    return static_cast<bool>(detach);
 }
 
 void UsbipLink::Close() {

@@ -49,6 +49,8 @@ public:
     void CompleteUnlink(const UsbipRequest& request, int32_t status);
     // Ends Next() from another thread.
     void Close();
+    // The host lets go of the device on `port`, as usbip detach does.
+    static bool Detach(int port, std::string& problem);
 
 private:
     bool Send(const std::vector<uint8_t>& bytes);

@@ -38,8 +38,9 @@ mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 STRANGER=1209:0001
 "$R88_BIN/kernel_hid_gadget" keyboard r88-keyboard dummy_udc.0 --control "$WORK/keyboard.ctl" 2>"$WORK/keyboard.log" &
 "$R88_BIN/kernel_hid_gadget" mouse stranger dummy_udc.1 --ids $STRANGER 2>"$WORK/stranger.log" &
-"$R88_BIN/kernel_usbip_headset" 2>"$WORK/headset.log" &
-hidraw_count() { [ "$(ls /sys/class/hidraw 2>/dev/null | wc -l)" -ge 5 ]; }
+"$R88_BIN/kernel_usbip_headset" --control "$WORK/headset.ctl" 2>"$WORK/headset.log" &
+"$R88_BIN/kernel_usbip_pad" 1 --control "$WORK/pad.ctl" --light-stats "$WORK/pad-light.txt" 2>"$WORK/pad.log" &
+hidraw_count() { [ "$(ls /sys/class/hidraw 2>/dev/null | wc -l)" -ge 6 ]; }
 headset_card() { grep -qs 0d8c:01da /proc/asound/card*/usbid; }
 wait_for 150 hidraw_count || say "not every hidraw node came: $(ls /sys/class/hidraw | tr '\n' ' ')"
 wait_for 150 headset_card || say "no sound card for the headset"
@@ -47,6 +48,7 @@ udevadm settle -t 20
 say "devices plugged: $(ls /sys/class/hidraw | tr '\n' ' ')"
 
 KERNEL_TEST_GUEST=1 KERNEL_TEST_WORK=$WORK KERNEL_TEST_KEYBOARD_CONTROL=$WORK/keyboard.ctl \
+KERNEL_TEST_PAD_CONTROL=$WORK/pad.ctl KERNEL_TEST_HEADSET_CONTROL=$WORK/headset.ctl KERNEL_TEST_PAD_LIGHT_STATS=$WORK/pad-light.txt \
 KERNEL_TEST_STRANGER_IDS=$STRANGER KERNEL_TEST_R88CTL=$R88_BIN/r88ctl \
 KERNEL_TEST_SOUND_LIBRARY=$R88_SDK/libr88sound.so \
   timeout 150 "$R88_BIN/kernel_checks" --gtest_color=no --gtest_output=json:/kt-out/kernel_checks.json
@@ -54,6 +56,7 @@ rc=$?
 say "checks done (exit $rc)"
 kill $(jobs -p) 2>/dev/null
 wait
-for log in keyboard stranger headset; do say "$(tail -1 "$WORK/$log.log")"; done
+for log in keyboard stranger headset pad; do say "$(tail -1 "$WORK/$log.log")"; done
+grep -c "attached" "$WORK/headset.log" "$WORK/pad.log" | sed 's/^/guest: attaches: /'
 dmesg | grep -iE "error|fail|warn|bug" | grep -vE "ACPI|PCI|acpi|pci|ima:|EDD|platform regulatory|not a bug" | tail -15 | sed 's/^/guest: dmesg: /'
 finish "$rc"
