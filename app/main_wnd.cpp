@@ -700,7 +700,13 @@ CSetWnd* CMainWnd::SettingsWindow() const {
 }
 
 void CMainWnd::OpenSettingsWindow(bool shifted) {
-    if (setWnd_) return;
+    if (setWnd_) {
+        // Left open (minimised, or behind us during a download): bring it back.
+        setWnd_->showNormal();
+        setWnd_->raise();
+        setWnd_->activateWindow();
+        return;
+    }
     // Row k of the firmware targets is the k-th device of the strip.
     std::vector<UpdateTarget> targets = UpdateTargetTable();
     const auto& pages = devices_->Pages();
@@ -715,6 +721,7 @@ void CMainWnd::OpenSettingsWindow(bool shifted) {
     wnd->SetOwner(bridge_.get(), language_);
     wnd->SetTargets(std::move(targets));
     wnd->SetService(ReadUpdateServiceConfig());
+    wnd->SetDialogs(&dialogs_);
     if (!wnd->Build()) {
         delete wnd;
         return;

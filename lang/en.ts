@@ -663,6 +663,18 @@
         <source>No update server is set. Put its address as UpdateServerUrl in settings.ini (%1).</source>
         <translation>No update server is set. Put its address as UpdateServerUrl in settings.ini (%1).</translation>
     </message>
+    <message id="UpdateCancelBtnText">
+        <source>Cancel download</source>
+        <translation>Cancel download</translation>
+    </message>
+    <message id="DownloadCancelledText">
+        <source>Download cancelled; nothing was kept.</source>
+        <translation>Download cancelled; nothing was kept.</translation>
+    </message>
+    <message id="UpdateCloseAskText">
+        <source>An update is being downloaded. Stop the download and close?</source>
+        <translation>An update is being downloaded. Stop the download and close?</translation>
+    </message>
     <message id="keyset_select_hint">
         <source>Click a key on the picture to choose what it does.</source>
         <translation>Click a key on the picture to choose what it does.</translation>
@@ -2384,8 +2396,8 @@
         <translation>Reset</translation>
     </message>
     <message id="skin_picture_unreadable">
-        <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</source>
-        <translation>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</translation>
+        <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most %1 million pixels and at most %2 pixels on a side.</source>
+        <translation>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most %1 million pixels and at most %2 pixels on a side.</translation>
     </message>
     <message id="device_no_access">
         <source>A VANTIRO device is plugged in, but this user is not allowed to use it.

@@ -663,6 +663,18 @@
         <source>No update server is set. Put its address as UpdateServerUrl in settings.ini (%1).</source>
         <translation>未设置更新服务器。请在 settings.ini（%1）中以 UpdateServerUrl 填写其地址。</translation>
     </message>
+    <message id="UpdateCancelBtnText">
+        <source>Cancel download</source>
+        <translation>取消下载</translation>
+    </message>
+    <message id="DownloadCancelledText">
+        <source>Download cancelled; nothing was kept.</source>
+        <translation>下载已取消，未保留任何文件。</translation>
+    </message>
+    <message id="UpdateCloseAskText">
+        <source>An update is being downloaded. Stop the download and close?</source>
+        <translation>正在下载更新。要停止下载并关闭吗？</translation>
+    </message>
     <message id="keyset_select_hint">
         <source>Click a key on the picture to choose what it does.</source>
         <translation>点击图片上的按键，设置它的功能。</translation>
@@ -2384,8 +2396,8 @@
         <translation>恢复默认</translation>
     </message>
     <message id="skin_picture_unreadable">
-        <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most 16384 × 8192 pixels.</source>
-        <translation>无法将此文件显示为背景：请选择不超过 16384 × 8192 像素的图片（PNG、JPEG、BMP 或 SVG）。</translation>
+        <source>This file cannot be shown as the background: choose a picture (PNG, JPEG, BMP or SVG) of at most %1 million pixels and at most %2 pixels on a side.</source>
+        <translation>无法将此文件显示为背景：请选择不超过 %1 百万像素、每边不超过 %2 像素的图片（PNG、JPEG、BMP 或 SVG）。</translation>
     </message>
     <message id="device_no_access">
         <source>A VANTIRO device is plugged in, but this user is not allowed to use it.

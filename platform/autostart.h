@@ -18,7 +18,13 @@ bool EnableAutostart(const std::string& programPath);
 // Removes the entry; true when none is left.
 bool DisableAutostart();
 
-// The real path of the running program.
+// The path of the installed program, from what /proc/self/exe reads
+// (`link`) and the running file itself (`running`, a path to stat). After a
+// package upgrade replaced the running file the link reads "<path>
+// (deleted)"; the installed program is then the new file at <path>. "" when
+// no program file is there any more.
+std::string InstalledProgramPath(const std::string& link, const std::string& running);
+// The installed program's path for the running process.
 std::string RunningProgramPath();
 
 }  // namespace r88

@@ -1,7 +1,9 @@
 #include "ui/skin_changed.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
+#include <algorithm>
 
 #include "ui/skin_resources.h"
 
@@ -13,7 +15,19 @@ namespace {
 constexpr int kMaxPictureSide = 16384;
 constexpr qint64 kMaxPicturePixels = 16384LL * 8192LL;
 constexpr qint64 kMaxPictureBytes = 64LL * 1024 * 1024;
+constexpr qint64 kBytesPerPixel = 4;  // Qt decodes into 32-bit pixels
 }  // namespace
+
+qint64 SkinPictureMaxPixels() {
+    // Qt refuses to decode beyond its allocation limit (in MiB; 0: none).
+    const qint64 limitMiB = QImageReader::allocationLimit();
+    if (limitMiB <= 0) return kMaxPicturePixels;
+    return std::min(kMaxPicturePixels, limitMiB * 1024 * 1024 / kBytesPerPixel);
+}
+
+int SkinPictureMaxSide() {
+    return kMaxPictureSide;
+}
 
 ObserverImpl<SkinChangedParam>& SkinChangedObserver() {
     static ObserverImpl<SkinChangedParam> observer;
@@ -39,8 +53,11 @@ bool SkinPictureReadable(const QString& picture) {
     if (!reader.canRead()) return false;
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return reader.format() == "svg";  // drawn at any size
-    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
-           static_cast<qint64>(size.width()) * size.height() <= kMaxPicturePixels;
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+        static_cast<qint64>(size.width()) * size.height() > SkinPictureMaxPixels())
+        return false;
+    // A header is no picture: only what decodes is taken.
+    return !reader.read().isNull();
 }
 
 }  // namespace r88::ui

@@ -132,8 +132,13 @@ ObserverImpl<SkinChangedParam>& SkinChangedObserver();
 // inside the skin folder (a design ".png" name drawn by the skin's ".svg").
 QString SkinPicturePath(const QString& picture);
 
-// Whether a picture can be shown as the background: it exists, is an image
-// and is not unreasonably large.
+// Whether a picture can be shown as the background: it exists, decodes, and
+// is within the limits below.
 bool SkinPictureReadable(const QString& picture);
+// The most pixels a background may have: our own cap or what Qt's image
+// allocation limit lets it decode, whichever is less.
+qint64 SkinPictureMaxPixels();
+// The longest side a background may have, in pixels.
+int SkinPictureMaxSide();
 
 }  // namespace r88::ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -14,6 +15,7 @@
 #include "ui/skin_image_file.h"
 #include "ui/skin_loader.h"
 #include "ui/skin_resources.h"
+#include "ui/texts.h"
 
 namespace r88::ui {
 
@@ -107,6 +109,14 @@ void CSkinFrame::ShowColour(QWidget* button) {
     SkinChangedObserver().Announce(SkinChangedParam{true, colour.rgba(), QString()});
 }
 
+QString SkinPictureUnreadableText() {
+    // The limits as this Qt applies them, in millions of pixels.
+    const double million = static_cast<double>(SkinPictureMaxPixels()) / 1e6;
+    return TextOf(QStringLiteral("skin_picture_unreadable"))
+        .arg(QLocale::system().toString(million, 'f', 1))
+        .arg(SkinPictureMaxSide());
+}
+
 void CSkinFrame::ChooseFile() {
     choosingFile_ = true;
     const std::optional<QString> path = dialogs_.OpenFile(owner_, kPictureFilter);
@@ -114,8 +124,7 @@ void CSkinFrame::ChooseFile() {
     if (!path) return;
     // A file that cannot be shown keeps the current skin; the user learns why.
     if (!SkinPictureReadable(*path)) {
-        dialogs_.ShowMessage(owner_, QString(), QStringLiteral("skin_picture_unreadable"), 96, true,
-                             kConfirmOnly);
+        dialogs_.ShowMessage(owner_, QString(), SkinPictureUnreadableText(), 96, false, kConfirmOnly);
         return;
     }
     SkinChangedObserver().Announce(SkinChangedParam{false, 0, *path});

@@ -44,4 +44,8 @@ private:
     bool choosingFile_ = false;
 };
 
+// What the user is told when a chosen picture cannot be the background,
+// naming the limits that apply.
+QString SkinPictureUnreadableText();
+
 }  // namespace r88::ui

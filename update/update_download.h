@@ -62,6 +62,7 @@ public:
 
     // From any thread: the transfer ends as cancelled.
     void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
 
 private:
     WebClientSettings settings_;

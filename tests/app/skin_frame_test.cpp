@@ -147,6 +147,8 @@ TEST_F(SkinFrameTest, APictureFileOfTheUsersIsShownUnlessItCannotBeRead) {
     }
     // A bitmap header that claims 60000 × 60000 pixels.
     const QString huge = files.filePath(QStringLiteral("huge.bmp"));
+    const QString beyondQt = files.filePath(QStringLiteral("beyond_qt.bmp"));
+    const QString headerOnly = files.filePath(QStringLiteral("header_only.bmp"));
     {
         QByteArray bmp(54, '\0');
         auto put32 = [&bmp](int at, quint32 v) {
@@ -164,17 +166,30 @@ TEST_F(SkinFrameTest, APictureFileOfTheUsersIsShownUnlessItCannotBeRead) {
         QFile f(huge);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bmp);
+        // Within our side limit but more than Qt's allocation limit lets it decode.
+        put32(18, 16384);
+        put32(22, 8192);
+        QFile over(beyondQt);
+        ASSERT_TRUE(over.open(QIODevice::WriteOnly));
+        over.write(bmp);
+        // A small picture's header without its pixels.
+        put32(18, 64);
+        put32(22, 64);
+        QFile cut(headerOnly);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bmp);
     }
+    EXPECT_TRUE(QImage(beyondQt).isNull());  // Qt itself will not decode it
 
     ClickInFrame("skin_reset");
     const ui::SkinImageRecord recorded = *Ini();
-    for (const QString& bad : {files.filePath(QStringLiteral("missing.png")), text, huge}) {
+    for (const QString& bad : {files.filePath(QStringLiteral("missing.png")), text, huge, beyondQt, headerOnly}) {
         dialogs_.shown.clear();
         dialogs_.openPaths.push_back(bad);
         ClickInFrame("skin_Custom");
         ExpectPicture(QStringLiteral("common/background.png"));
         ASSERT_EQ(dialogs_.shown.size(), 1u) << bad.toStdString();
-        EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("skin_picture_unreadable"));
+        EXPECT_EQ(dialogs_.shown[0].text, ui::SkinPictureUnreadableText());
     }
     // The receiver refuses such a picture whoever announces it.
     ui::SkinChangedObserver().Announce(ui::SkinChangedParam{false, 0, text});

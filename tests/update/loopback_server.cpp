@@ -252,7 +252,11 @@ void CLoopbackServer::Serve(int fd) {
         } else if (!stop) {
             const std::size_t n =
                 reply.cutAfter > 0 ? std::min(reply.cutAfter, reply.bytes.size()) : reply.bytes.size();
-            c.Write(reply.bytes.data(), n);
+            const std::size_t piece = reply.pieceBytes > 0 ? reply.pieceBytes : n;
+            for (std::size_t sent = 0; sent < n && !stop; sent += piece) {
+                if (sent > 0 && reply.pieceDelayMs > 0) stop = WaitForStop(reply.pieceDelayMs);
+                if (!stop && !c.Write(reply.bytes.data() + sent, std::min(piece, n - sent))) break;
+            }
         }
     }
     if (c.ssl != nullptr) {

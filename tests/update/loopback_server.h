@@ -34,6 +34,10 @@ struct Reply {
     int delayMs = 0;           // wait before answering
     std::size_t cutAfter = 0;  // > 0: send only this many bytes, then close
     bool neverAnswer = false;  // keep the connection open until the client gives up
+    // > 0: send the response in pieces of this many bytes, `pieceDelayMs` apart
+    // (a slow body), until the client hangs up or the server stops.
+    std::size_t pieceBytes = 0;
+    int pieceDelayMs = 0;
 };
 
 // "HTTP/1.1 <status>" with Content-Length and the body.

@@ -1,11 +1,14 @@
 #include "update/qt/set_wnd.h"
+#include "update/qt/update_service_config.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +142,7 @@ protected:
         wnd_->SetOwner(&owner_, 0);
         wnd_->SetTargets(std::move(targets));
         wnd_->SetService(std::move(service));
+        wnd_->SetDialogs(&asker_);
         ASSERT_TRUE(wnd_->Build());
         wnd_->show();
     }
@@ -180,7 +184,72 @@ protected:
     test::TestAuthority authority_;
     std::string folder_;
     RecordingOwner owner_;
+    test::CScriptedDialogs asker_;
     std::unique_ptr<CSetWnd> wnd_;
+};
+
+// A file that takes seconds to arrive: 4 KiB every 20 ms.
+Reply SlowFile(std::size_t size) {
+    Reply reply{HttpResponse(std::string(size, 's'), 200, "application/octet-stream")};
+    reply.pieceBytes = 4096;
+    reply.pieceDelayMs = 20;
+    return reply;
+}
+
+// A download of the firmware row (0103 offered 0110) and the application
+// queued behind it, both slow; returns once part of the firmware has arrived.
+class SlowDownloadTest : public SetWndTest {
+protected:
+    void StartSlowDownloads() {
+        server_ = std::make_unique<CLoopbackServer>(
+            [this](const test::ReceivedRequest& r) {
+                if (r.method != "GET") return Reply{HttpResponse(Answer(r, base_))};
+                if (!slow_) return Reply{HttpResponse("file", 200, "application/octet-stream")};
+                return SlowFile(2 * 1024 * 1024);
+            },
+            &authority_);
+        base_ = server_->BaseUrl();
+        Open(Targets({0x0103}), Service(base_));
+        ASSERT_TRUE(CheckEnds());
+        ASSERT_EQ(wnd_->RowCount(), 2);
+        // As the main window shows it.
+        wnd_->hide();
+        wnd_->setWindowModality(Qt::ApplicationModal);
+        wnd_->show();
+        ASSERT_EQ(QApplication::activeModalWidget(), wnd_.get());
+        Click("update_fw_and_ap");
+        Click("update_OK_btn");
+        ASSERT_TRUE(test::WaitUntil(
+            [&] {
+                const auto p = owner_.Progress();
+                return !p.empty() && p.back().first == 4 && p.back().second > 0;
+            },
+            10000));
+        ASSERT_FALSE(FolderEntries().isEmpty());  // the temporary file
+    }
+    int Gets() const {
+        int n = 0;
+        for (const auto& r : server_->Requests()) n += r.method == "GET" ? 1 : 0;
+        return n;
+    }
+    // Nothing downloaded, nothing left, both rows offered again.
+    void ExpectCancelled() {
+        EXPECT_TRUE(FolderEntries().isEmpty()) << FolderEntries().join(' ').toStdString();
+        EXPECT_EQ(Gets(), 1);  // the queued application never started
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(wnd_->RowInfo(k).status, update_status::kAvailable);
+            EXPECT_TRUE(Tick(k)->isEnabled());
+        }
+        EXPECT_EQ(wnd_->RowNote(0), ui::TextOf(QStringLiteral("DownloadCancelledText")));
+        EXPECT_EQ(wnd_->WindowStatus(), set_status::kHaveUpdate);
+        EXPECT_FALSE(ui::FindControl(wnd_.get(), QStringLiteral("update_cancel_btn"))->isVisible());
+        EXPECT_FALSE(wnd_->InUpdateState());
+    }
+
+    std::atomic<bool> slow_{true};
+    std::string base_;
+    std::unique_ptr<CLoopbackServer> server_;
 };
 
 TEST_F(SetWndTest, WithoutDevicesOnlyTheApplicationIsChecked) {
@@ -198,6 +267,33 @@ TEST_F(SetWndTest, WithoutDevicesOnlyTheApplicationIsChecked) {
     EXPECT_EQ(StatusTextId(), QStringLiteral("HaveUpdateInfoText"));
     EXPECT_TRUE(ui::FindControl(wnd_.get(), QStringLiteral("update_fw_and_ap"))->isVisible());
     EXPECT_FALSE(ReadLastCheckDate(UpdateTimeConfigPath()).empty());
+}
+
+// The service's certificate authority can be named in settings.ini beside its
+// address; the certificate is checked either way, so without it the
+// loopback service's own authority is not trusted and nothing is asked.
+TEST_F(SetWndTest, TheCaFileInTheSettingsIsTheOneTheServiceIsCheckedAgainst) {
+    CLoopbackServer server([](const test::ReceivedRequest& r) { return Reply{HttpResponse(Answer(r, ""))}; },
+                           &authority_);
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        {
+            QSettings settings(ui::SettingsFilePath(), QSettings::IniFormat);
+            settings.clear();
+            settings.setValue(QLatin1String(kUpdateServerUrlKey), QString::fromStdString(server.BaseUrl()));
+            if (named) settings.setValue(QLatin1String(kUpdateCaFileKey), QString::fromStdString(authority_.caFile));
+        }
+        UpdateServiceConfig config = ReadUpdateServiceConfig();
+        EXPECT_EQ(config.baseUrl, server.BaseUrl());
+        EXPECT_EQ(config.client.caFile, named ? authority_.caFile : std::string());
+        config.downloadFolder = folder_;
+        owner_.messages.clear();
+        Open(Targets({0x0103}), config);
+        ASSERT_TRUE(CheckEnds());
+        const bool asked = StatusText() != ui::TextOf(QStringLiteral("UpdateServiceUnreachableText"));
+        EXPECT_EQ(asked, named) << StatusText().toStdString();
+        wnd_.reset();
+    }
 }
 
 TEST_F(SetWndTest, NoServiceToAskMeansNoUpdateInformationAndNothingToTick) {
@@ -399,6 +495,47 @@ TEST_F(SetWndTest, ABrokenDownloadFailsTheRowLeavesNoFileAndCanBeTriedAgain) {
 
 // What the service's answers to the check do to each row (firmware 0103 and
 // the application 1.0.0), the window's text and the update badge.
+TEST_F(SlowDownloadTest, TheCancelButtonStopsTheTransferAndKeepsNothing) {
+    StartSlowDownloads();
+    // The main window is usable while the file comes.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(wnd_->isVisible());
+    Click("update_cancel_btn");
+    ASSERT_TRUE(test::WaitUntil([&] { return !wnd_->Downloading(); }, 5000));
+    ExpectCancelled();
+    EXPECT_TRUE(asker_.shown.empty());
+
+    // Confirmed again, both download.
+    slow_ = false;
+    Click("update_fw_and_ap");
+    Click("update_OK_btn");
+    ASSERT_TRUE(DownloadsEnd());
+    EXPECT_EQ(FolderEntries(), (QStringList{"fw_0110.bin", "r88_1.0.4.deb"}));
+}
+
+TEST_F(SlowDownloadTest, ClosingDuringADownloadAsksAndOnYesCancels) {
+    StartSlowDownloads();
+    asker_.answers = {0, 1};
+    Click("closebtn");  // no: the download goes on
+    ASSERT_EQ(asker_.shown.size(), 1u);
+    EXPECT_EQ(asker_.shown[0].text, QStringLiteral("UpdateCloseAskText"));
+    EXPECT_TRUE(asker_.shown[0].textIsIdentifier);
+    EXPECT_EQ(asker_.shown[0].buttons, ui::kConfirmCancel);
+    EXPECT_TRUE(wnd_->isVisible());
+    EXPECT_TRUE(wnd_->Downloading());
+    EXPECT_EQ(wnd_->RowInfo(0).status, update_status::kUpdating);
+
+    wnd_->close();  // the main window's own close neither asks nor stops it
+    EXPECT_EQ(asker_.shown.size(), 1u);
+    EXPECT_TRUE(wnd_->isVisible());
+
+    Click("laterbtn");  // yes
+    EXPECT_EQ(asker_.shown.size(), 2u);
+    EXPECT_FALSE(wnd_->isVisible());
+    ASSERT_TRUE(test::WaitUntil([&] { return !wnd_->Downloading(); }, 5000));
+    ExpectCancelled();
+}
+
 TEST_F(SetWndTest, EachRowShowsWhatItsAnswerWas) {
     const std::string fwNewer = R"({"version":"0110","name":"fw","path":"https://127.0.0.1/f.bin"})";
     const std::string fwSame = R"({"version":"0103","name":"fw"})";
@@ -742,6 +879,25 @@ TEST_F(MainSetWndTest, OpensFromTheSettingsButtonAndClosesOnDeviceChanges) {
     watch = main_->SettingsWindow();
     main_->HandleMessage(kMsgTrayIcon, 0, kTrayLeftButtonUp);
     ASSERT_TRUE(test::WaitUntil([&] { return watch.isNull(); }));
+}
+
+TEST_F(MainSetWndTest, MinimisingTheSettingsWindowLeavesTheMainWindowUsable) {
+    main_->show();
+    ClickMain("setbtn");
+    QPointer<CSetWnd> wnd = main_->SettingsWindow();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_EQ(QApplication::activeModalWidget(), wnd.data());
+    auto* min = ui::FindControl<QAbstractButton>(wnd.data(), QStringLiteral("minbtn"));
+    ASSERT_NE(min, nullptr);
+    QTest::mouseClick(min, Qt::LeftButton);
+    EXPECT_TRUE(wnd->isMinimized());
+    EXPECT_FALSE(main_->isMinimized());
+    // A hidden modal window would lock the main window with nothing to answer.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ClickMain("setbtn");
+    EXPECT_EQ(main_->SettingsWindow(), wnd.data());
+    EXPECT_FALSE(wnd->isMinimized());
+    EXPECT_TRUE(wnd->isVisible());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,60 @@ TEST(AutostartEntry, StartsTheProgramHiddenWhateverItsPath) {
         EXPECT_NE(text.find(c.exec), std::string::npos) << text;
         EXPECT_EQ(text.rfind("[Desktop Entry]\nType=Application\n", 0), 0u);
     }
+}
+
+// What /proc/self/exe reads is what the kernel says of an open file: an
+// open descriptor of the "running" program stands in for it.
+TEST_F(UserFolderTest, TheEntryNamesTheInstalledProgramEvenAfterAnUpgrade) {
+    auto install = [](const fs::path& path, const char* text) {
+        const fs::path temp = path.string() + ".new";
+        std::ofstream(temp) << text;
+        fs::permissions(temp, fs::perms::owner_all);
+        fs::rename(temp, path);  // as a package manager replaces a file
+    };
+    auto linkOf = [](int fd) {
+        return fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        bool upgraded;   // a new file put in its place
+        bool removed;    // the file gone, nothing in its place
+        bool expectSame; // the entry names the file's own path; else nothing
+    };
+    const Case cases[] = {
+        {"in place", "vantiro-r88", false, false, true},
+        {"upgraded while running", "vantiro-r88", true, false, true},
+        {"removed while running", "vantiro-r88", false, true, false},
+        {"a name that ends like a deleted one", "odd (deleted)", false, false, true},
+        {"that name upgraded", "odd (deleted)", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path program = root_ / c.name;
+        install(program, "old");
+        const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        if (c.upgraded) install(program, "new");
+        if (c.removed) fs::remove(program);
+        const std::string link = linkOf(fd);
+        if (c.upgraded || c.removed) {
+            ASSERT_TRUE(link.ends_with(" (deleted)")) << link;
+        }
+        const std::string path = InstalledProgramPath(link, "/proc/self/fd/" + std::to_string(fd));
+        EXPECT_EQ(path, c.expectSame ? program.string() : std::string());
+        ::close(fd);
+        fs::remove(program);
+        // And the entry written for it names it as it is installed.
+        if (!path.empty()) {
+            ASSERT_TRUE(EnableAutostart(path));
+            std::ifstream in(AutostartEntryPath());
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_EQ(text.str(), AutostartEntryText(program.string()));
+        }
+    }
+    EXPECT_EQ(RunningProgramPath(), fs::read_symlink("/proc/self/exe").string());
 }
 
 TEST_F(UserFolderTest, LastCheckDateRoundTrips) {

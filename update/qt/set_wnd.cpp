@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 #include "platform/autostart.h"
 #include "platform/trace.h"
 #include "profile/text_case.h"
@@ -47,6 +49,9 @@ constexpr char kUpdateSomeUncheckedText[] = "UpdateSomeUncheckedText";
 constexpr char kHaveUpdateSomeUncheckedText[] = "HaveUpdateSomeUncheckedText";
 constexpr char kUpdateServerNotSetText[] = "UpdateServerNotSetText";
 constexpr char kUpdateUrlNotHttpsText[] = "UpdateUrlNotHttpsText";
+constexpr char kDownloadCancelledText[] = "DownloadCancelledText";
+constexpr char kUpdateCloseAskText[] = "UpdateCloseAskText";
+const QString kCancelButton = QStringLiteral("update_cancel_btn");
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -413,9 +418,16 @@ void CSetWnd::Notify(const ui::Notification& n) {
         OnInit();
     } else if (n.type == ui::event::kClick) {
         if (name == QLatin1String("closebtn") || name == QLatin1String("laterbtn")) {
+            userClose_ = true;
             close();  // the close rules decide
+            userClose_ = false;
         } else if (name == QLatin1String("minbtn")) {
+            // A minimised modal window would leave the main window locked with
+            // nothing to answer; the settings button brings it back.
+            LetOwnerWork();
             showMinimized();
+        } else if (name == kCancelButton) {
+            CancelDownloads();
         } else if (name == QLatin1String("maxbtn") || name == QLatin1String("restorebtn")) {
             const bool max = name == QLatin1String("maxbtn");
             if (max)
@@ -439,9 +451,14 @@ void CSetWnd::Notify(const ui::Notification& n) {
             OnTickChanged();
         } else if (name == QLatin1String("device_launch_app")) {
             auto* launch = qobject_cast<QAbstractButton*>(n.sender);
-            if (launch != nullptr && launch->isChecked())
-                EnableAutostart(RunningProgramPath());
-            else if (launch != nullptr)
+            if (launch != nullptr && launch->isChecked()) {
+                // No program file to name (removed under us): no entry, and the box says so.
+                const std::string program = RunningProgramPath();
+                if (program.empty() || !EnableAutostart(program)) {
+                    const QSignalBlocker block(launch);
+                    launch->setChecked(AutostartEnabled());
+                }
+            } else if (launch != nullptr)
                 DisableAutostart();
         }
     } else if (n.type == ui::event::kItemSelect) {
@@ -485,12 +502,25 @@ void CSetWnd::OnConfirm() {
     if (auto* tabs = ui::FindControl<QStackedWidget>(this, kTabs)) tabs->setCurrentIndex(0);
     if (queued && !Downloading()) {
         SetWindowStatus(set_status::kUpdating);
+        // A download may take long: the main window stays usable meanwhile.
+        LetOwnerWork();
+        ShowCancelButton(true);
         StartNextDownload();
     }
 }
 
 void CSetWnd::StartNextDownload() {
     currentRow_ = -1;
+    if (cancelling_) {
+        // What was queued behind the cancelled download waits for a new confirmation.
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            if (rows_[k].status != update_status::kQueued) continue;
+            rows_[k].status = update_status::kAvailable;
+            if (ui::CUpdateInfoListItemUI* row = rowControls_[k]) row->SetStatus(rows_[k].status);
+        }
+        FinishUpdates();
+        return;
+    }
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         if (rows_[k].status == update_status::kQueued) {
             currentRow_ = static_cast<int>(k);
@@ -522,14 +552,22 @@ void CSetWnd::StartNextDownload() {
          limit = std::chrono::milliseconds(service_.openTimeoutMs),
          downloader = downloader_](CWorkerThread& self) {
             std::string path;
-            const DownloadResult result = downloader->Download(
+            DownloadResult result = downloader->Download(
                 request, [sink](int percent) { sink->PostMessage(kMsgUpdateProgress, 4, percent); }, path);
+            // Cancelled as the last byte came: the user asked for nothing to be kept.
+            if (result == DownloadResult::kDone && downloader->Cancelled()) {
+                ::unlink(path.c_str());
+                result = DownloadResult::kCancelled;
+            }
             if (result == DownloadResult::kDone) {
                 bool handedOver = false;
                 if (application) {
-                    const OpenResult opened =
-                        OpenWithDesktop(command, path, limit, [&self] { return self.WaitForStop(0); });
-                    if (opened == OpenResult::kStopped) return false;
+                    // A cancel while the opener runs ends only the wait: the
+                    // package is already with the installer or at its place.
+                    const OpenResult opened = OpenWithDesktop(command, path, limit, [&self, &downloader] {
+                        return self.WaitForStop(0) || downloader->Cancelled();
+                    });
+                    if (opened == OpenResult::kStopped && !downloader->Cancelled()) return false;
                     handedOver = opened == OpenResult::kHandedOver;
                 }
                 QMetaObject::invokeMethod(
@@ -539,7 +577,10 @@ void CSetWnd::StartNextDownload() {
                     },
                     Qt::QueuedConnection);
                 sink->PostMessage(kMsgUpdateProgress, 1, 0);
-            } else if (result != DownloadResult::kCancelled) {
+            } else if (result == DownloadResult::kCancelled) {
+                QMetaObject::invokeMethod(this, [this, rowIndex] { OnDownloadCancelled(rowIndex); },
+                                          Qt::QueuedConnection);
+            } else {
                 sink->PostMessage(kMsgUpdateProgress, result == DownloadResult::kFile ? 3 : 2, 0);
             }
             return false;
@@ -559,6 +600,45 @@ void CSetWnd::OnDownloaded(int row, QString path, bool handedOver) {
         SetRowNote(k, QString::fromLatin1(kPackageHandedOverText), {});
     else
         SetRowNote(k, QString::fromLatin1(kPackageNotOpenedText), QFileInfo(path).absolutePath());
+}
+
+void CSetWnd::OnDownloadCancelled(int row) {
+    if (row != currentRow_ || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+    const std::size_t k = static_cast<std::size_t>(row);
+    rows_[k].status = update_status::kAvailable;
+    if (ui::CUpdateInfoListItemUI* control = rowControls_[k]) control->SetStatus(rows_[k].status);
+    SetRowNote(k, QString::fromLatin1(kDownloadCancelledText), {});
+    OwnerSink().SendMessage(kMsgUpdateRowDone, 0, 0);
+    StartNextDownload();
+}
+
+void CSetWnd::CancelDownloads() {
+    if (!Downloading() || cancelling_) return;
+    cancelling_ = true;
+    if (QWidget* b = ui::FindControl(this, kCancelButton)) b->setEnabled(false);
+    if (downloader_) downloader_->Cancel();
+}
+
+void CSetWnd::ShowCancelButton(bool on) {
+    if (QWidget* b = ui::FindControl(this, kCancelButton)) {
+        b->setEnabled(on);
+        b->setVisible(on);
+    }
+}
+
+void CSetWnd::LetOwnerWork() {
+    if (windowModality() == Qt::NonModal) return;
+    // Qt takes a new modality only at the next show.
+    const bool shown = isVisible();
+    if (shown) hide();
+    setWindowModality(Qt::NonModal);
+    if (shown) show();
+}
+
+bool CSetWnd::AskToStopDownloads() {
+    if (dialogs_ == nullptr) return false;
+    return dialogs_->ShowMessage(this, QString(), QString::fromLatin1(kUpdateCloseAskText), dpi_, true,
+                                 ui::kConfirmCancel) == 1;
 }
 
 void CSetWnd::SetRowNote(std::size_t row, QString textId, QString arg) {
@@ -584,6 +664,8 @@ void CSetWnd::ShowRowNote(std::size_t row) {
 intptr_t CSetWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
         case kMsgLanguageChanged:
+            // The new language may want other fonts (Chinese): the open window takes them too.
+            ui::CFontSet::Instance().ApplyTo(this);
             ui::ResolveTexts(this);
             ShowStatusText();
             for (std::size_t k = 0; k < rowNotes_.size(); ++k) ShowRowNote(k);
@@ -634,6 +716,8 @@ void CSetWnd::OnProgress(uintptr_t code, intptr_t percent) {
 
 void CSetWnd::FinishUpdates() {
     currentRow_ = -1;
+    cancelling_ = false;
+    ShowCancelButton(false);
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         if (!Tickable(rows_[k].status)) continue;
         if (ui::CUpdateInfoListItemUI* row = rowControls_[k])
@@ -649,10 +733,14 @@ void CSetWnd::StopThreads() {
 }
 
 void CSetWnd::closeEvent(QCloseEvent* e) {
-    // Not while a row is queued or being updated.
+    // While a row is queued or being updated only the user may close, after
+    // saying the download is to stop; the main window's own closes wait.
     if (InUpdateState()) {
-        e->ignore();
-        return;
+        if (!(userClose_ || e->spontaneous()) || !AskToStopDownloads()) {
+            e->ignore();
+            return;
+        }
+        CancelDownloads();
     }
     StopThreads();
     e->accept();

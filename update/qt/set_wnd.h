@@ -21,6 +21,7 @@ namespace r88 {
 
 namespace ui {
 class CMessageBridge;
+class IDialogs;
 class CUpdateInfoListItemUI;
 }  // namespace ui
 class CWebClient;
@@ -54,6 +55,9 @@ public:
     void SetTargets(std::vector<UpdateTarget> targets);
     void SetOwner(IMessageSink* owner, int languageIndex);
     void SetService(UpdateServiceConfig service) { service_ = std::move(service); }
+    // Who asks the user before a close stops a download; without it such a
+    // close is refused.
+    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
     void SetDpi(int dpi);
     int Dpi() const { return dpi_; }
 
@@ -66,6 +70,9 @@ public:
     bool UpdateRow(const UpdateInfo& info);
     void SetWindowStatus(int status);
     void StopThreads();
+    // Stops the download in progress (its temporary file goes with it) and
+    // puts the rows still queued back to be ticked again.
+    void CancelDownloads();
 
     intptr_t HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam);
     IMessageSink& Messages();
@@ -97,6 +104,10 @@ private:
     void OnTickChanged();
     void StartNextDownload();
     void OnDownloaded(int row, QString path, bool handedOver);
+    void OnDownloadCancelled(int row);
+    void ShowCancelButton(bool on);
+    void LetOwnerWork();
+    bool AskToStopDownloads();
     void SetRowNote(std::size_t row, QString textId, QString arg);
     void ShowRowNote(std::size_t row);
     void OnProgress(uintptr_t code, intptr_t percent);
@@ -111,6 +122,9 @@ private:
     std::vector<QPointer<ui::CUpdateInfoListItemUI>> rowControls_;
     UpdateServiceConfig service_;
     IMessageSink* owner_ = nullptr;
+    ui::IDialogs* dialogs_ = nullptr;
+    bool cancelling_ = false;
+    bool userClose_ = false;  // the close comes from the user, who may be asked
     std::unique_ptr<ui::CMessageBridge> bridge_;
     QWidget* content_ = nullptr;
     int language_ = -1;

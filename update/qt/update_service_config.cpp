@@ -10,6 +10,7 @@ UpdateServiceConfig ReadUpdateServiceConfig() {
     QSettings settings(ui::SettingsFilePath(), QSettings::IniFormat);
     UpdateServiceConfig config;
     config.baseUrl = settings.value(QLatin1String(kUpdateServerUrlKey)).toString().trimmed().toStdString();
+    config.client.caFile = settings.value(QLatin1String(kUpdateCaFileKey)).toString().trimmed().toStdString();
     return config;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where the update service is: the base URL from the user's settings file
-// (key "UpdateServerUrl"). There is no default host: with nothing
-// configured no check is made.
+// (key "UpdateServerUrl"), and optionally the file of the certificate
+// authorities its certificate is checked against ("UpdateCaFile"; the
+// system's when not set; the certificate is always checked). There is no
+// default host: with nothing configured no check is made.
 #include <QString>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct UpdateServiceConfig {
 };
 
 inline constexpr char kUpdateServerUrlKey[] = "UpdateServerUrl";
+inline constexpr char kUpdateCaFileKey[] = "UpdateCaFile";
 
 UpdateServiceConfig ReadUpdateServiceConfig();
 
