@@ -484,6 +484,8 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             dpi_ = ui::CToolkitDpi::Current();  // the value RestoreLayout returns to
             RestoreLayout();
             Trace("界面 DPI 发生变化");
+            // An open settings window follows the screen too.
+            if (setWnd_) setWnd_->Messages().PostMessage(kMsgDpiChanged, wParam, 0);
             return 0;
         case kMsgTrayIcon:
             OnTrayIcon(lParam);

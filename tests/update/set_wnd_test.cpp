@@ -900,5 +900,17 @@ TEST_F(MainSetWndTest, MinimisingTheSettingsWindowLeavesTheMainWindowUsable) {
     EXPECT_TRUE(wnd->isVisible());
 }
 
+// A DPI change of the screen reaches an open settings window as well as the main one.
+TEST_F(MainSetWndTest, AnOpenSettingsWindowFollowsADpiChange) {
+    main_->show();
+    ClickMain("setbtn");
+    QPointer<CSetWnd> wnd = main_->SettingsWindow();
+    ASSERT_NE(wnd, nullptr);
+    const int dpi = wnd->Dpi() == 192 ? 144 : 192;
+    main_->HandleMessage(kMsgDpiChanged, static_cast<uintptr_t>(dpi), 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd && wnd->Dpi() == dpi; }, 2000));
+}
+
 }  // namespace
 }  // namespace r88
