@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "sim/emulated_devices.h"
+#include "tests/kernel/control_fifo.h"
 #include "tests/kernel/configfs_hid_gadget.h"
 #include "tests/kernel/hidg_bridge.h"
 
@@ -57,41 +58,25 @@ bool ServeWhenPresent(r88::kernel::HidgBridge& bridge, const r88::kernel::Config
 // Commands of the tests, one a line.
 void ServeCommands(const std::string& fifo, r88::sim::EmulatedDevice& device, r88::kernel::HidgBridge& bridge,
                    r88::kernel::ConfigfsHidGadget& gadget, const std::string& udc) {
-    ::mkfifo(fifo.c_str(), 0600);
-    // Opened for writing too, so that a writer closing it gives no end of file.
-    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    std::string pending;
-    char chunk[256];
-    while (!stopRequested) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
+    r88::kernel::ServeControlLines(fifo, stopRequested, [&](const std::string& text) {
+        std::istringstream line(text);
+        std::string verb;
+        int slot = 0, count = 1;
+        line >> verb >> slot >> count;
+        const auto key = static_cast<uint8_t>(slot);
+        if (verb == "press") device.PressKey(key);
+        if (verb == "release") device.ReleaseKey(key);
+        for (int i = 0; verb == "tap" && i < count; ++i) {
+            device.PressKey(key);
+            device.ReleaseKey(key);
         }
-        pending.append(chunk, static_cast<size_t>(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            std::istringstream line(pending.substr(0, end));
-            std::string verb;
-            int slot = 0, count = 1;
-            line >> verb >> slot >> count;
-            const auto key = static_cast<uint8_t>(slot);
-            if (verb == "press") device.PressKey(key);
-            if (verb == "release") device.ReleaseKey(key);
-            for (int i = 0; verb == "tap" && i < count; ++i) {
-                device.PressKey(key);
-                device.ReleaseKey(key);
-            }
-            // The nodes go with the binding: the bridge lets go of them first.
-            if (verb == "unplug") {
-                bridge.Stop();
-                gadget.Unbind();
-            }
-            if (verb == "plug" && gadget.Bind(udc))
-                ServeWhenPresent(bridge, gadget, device.Interfaces().size());
+        // The nodes go with the binding: the bridge lets go of them first.
+        if (verb == "unplug") {
+            bridge.Stop();
+            gadget.Unbind();
         }
-    }
-    ::close(fd);
+        if (verb == "plug" && gadget.Bind(udc)) ServeWhenPresent(bridge, gadget, device.Interfaces().size());
+    });
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 
 #include "sim/emulated_devices.h"
 #include "sim/sim_connection.h"
+#include "tests/kernel/control_fifo.h"
 #include "tests/kernel/usb_headset_model.h"
 #include "tests/kernel/usbip_link.h"
 
@@ -154,33 +155,17 @@ struct PlugState {
 };
 
 void ServeCommands(const std::string& fifo, PlugState& state) {
-    ::mkfifo(fifo.c_str(), 0600);
-    // Opened for writing too, so that a writer closing it gives no end of file.
-    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    std::string text;
-    char chunk[256];
-    while (!stopRequested) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
+    r88::kernel::ServeControlLines(fifo, stopRequested, [&](const std::string& verb) {
+        std::fprintf(stderr, "usbip: headset: %s\n", verb.c_str());
+        if (verb == "unplug") {
+            state.Set(false, true);
+            std::string problem;
+            if (!r88::kernel::UsbipLink::Detach(state.port, problem))
+                std::fprintf(stderr, "usbip: %s\n", problem.c_str());
         }
-        text.append(chunk, static_cast<size_t>(n));
-        for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
-            const std::string verb = text.substr(0, end);
-            std::fprintf(stderr, "usbip: headset: %s\n", verb.c_str());
-            if (verb == "unplug") {
-                state.Set(false, true);
-                std::string problem;
-                if (!r88::kernel::UsbipLink::Detach(state.port, problem))
-                    std::fprintf(stderr, "usbip: %s\n", problem.c_str());
-            }
-            if (verb == "plug") state.Set(true, true);
-            if (verb == "plug-without-side-tone") state.Set(true, false);
-        }
-    }
-    ::close(fd);
+        if (verb == "plug") state.Set(true, true);
+        if (verb == "plug-without-side-tone") state.Set(true, false);
+    });
 }
 
 }  // namespace

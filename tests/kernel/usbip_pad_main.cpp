@@ -35,6 +35,7 @@
 #include "sim/emulated_devices.h"
 #include "sim/light_stats_file.h"
 #include "sim/sim_connection.h"
+#include "tests/kernel/control_fifo.h"
 #include "tests/kernel/usb_hid_device_model.h"
 #include "tests/kernel/usbip_link.h"
 
@@ -141,41 +142,26 @@ struct Behaviour {
 
 void ServeCommands(const std::string& fifo, Behaviour& behaviour, PendingTransfers& pending,
                    r88::sim::EmulatedDevice& device, size_t hidIndex) {
-    ::mkfifo(fifo.c_str(), 0600);
-    // Opened for writing too, so that a writer closing it gives no end of file.
-    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    std::string text;
-    char chunk[256];
-    while (!stopRequested) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        text.append(chunk, static_cast<size_t>(n));
-        for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
-            std::istringstream line(text.substr(0, end));
-            std::string verb;
-            int count = 0;
-            line >> verb >> count;
-            std::fprintf(stderr, "usbip: pad: %s\n", text.substr(0, end).c_str());
-            if (verb == "hold") behaviour.hold = true;
-            if (verb == "mute") behaviour.mute = true;
-            if (verb == "unmute") behaviour.mute = false;
-            if (verb == "unplug-after") behaviour.unplugAfter = std::max(0, count);
-            if (verb == "unplug") behaviour.Unplug();
-            if (verb == "plug") behaviour.Plug();
-            if (verb == "release") {
-                behaviour.hold = false;
-                for (const UsbipRequest& request : pending.TakeHeld()) {
-                    device.DeliverOutput(hidIndex, request.outData, false);
-                    pending.Complete(request, 0);
-                }
+    r88::kernel::ServeControlLines(fifo, stopRequested, [&](const std::string& text) {
+        std::istringstream line(text);
+        std::string verb;
+        int count = 0;
+        line >> verb >> count;
+        std::fprintf(stderr, "usbip: pad: %s\n", text.c_str());
+        if (verb == "hold") behaviour.hold = true;
+        if (verb == "mute") behaviour.mute = true;
+        if (verb == "unmute") behaviour.mute = false;
+        if (verb == "unplug-after") behaviour.unplugAfter = std::max(0, count);
+        if (verb == "unplug") behaviour.Unplug();
+        if (verb == "plug") behaviour.Plug();
+        if (verb == "release") {
+            behaviour.hold = false;
+            for (const UsbipRequest& request : pending.TakeHeld()) {
+                device.DeliverOutput(hidIndex, request.outData, false);
+                pending.Complete(request, 0);
             }
         }
-    }
-    ::close(fd);
+    });
 }
 
 // The vhci port is free again a little after the host let go of it.
