@@ -377,17 +377,7 @@ int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& 
     } else {
         CLightSettingsProtocol settings(channel);
         if (settings.ReadSettings() == kResultOk) {
-            const LightSettingsImage& image = settings.Image();
-            LightState light;
-            light.effect = image[settings_byte::kEffect];
-            light.brightness = image[settings_byte::kBrightness];
-            light.speed = image[settings_byte::kSpeed];
-            light.direction = image[settings_byte::kDirection];
-            light.multiColor = image[settings_byte::kMultiColor];
-            light.red = image[settings_byte::kRed];
-            light.green = image[settings_byte::kGreen];
-            light.blue = image[settings_byte::kBlue];
-            result["LightInfo"] = LightInfoJson(light);
+            result["LightInfo"] = LightInfoJson(LightStateOfImage(settings.Image()));
         }
     }
     const int code = CommandOutcome(channel, device, err);

@@ -1,5 +1,7 @@
 #include "device/light_stream_sender.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "device/hid_command_channel.h"
@@ -58,6 +60,8 @@ std::chrono::milliseconds CLightStreamSender::CurrentPause() const {
 }
 
 void CLightStreamSender::Run() {
+    // Named, so that tools and the benchmarks tell it from the UI thread.
+    pthread_setname_np(pthread_self(), "r88-stream");
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return waiting_ || stop_; });

@@ -89,7 +89,10 @@ bool CNotificationReader::ReadOne() {
     CHidDevice& hid = channel_.Hid();
     const size_t length = hid.Caps().inputReportByteLength;
     if (length == 0) return true;
-    std::vector<uint8_t> report(length, 0);
+    // Every report of the interface reaches this handle (a pad's stream
+    // replies too, 200 a second): the buffer is kept, not made per read.
+    std::vector<uint8_t>& report = report_;
+    report.assign(length, 0);
     size_t got = 0;
     if (!hid.Read(report.data(), report.size(), kHidInfinite, &got)) {
         // A read without a time-out fails only when it is stopped or the

@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "device/hid_command_channel.h"
 #include "device/worker_thread.h"
@@ -92,6 +93,7 @@ private:
     bool ReadOne();
 
     CHidCommandChannel channel_;
+    std::vector<uint8_t> report_;  // the reader thread's only
     Handler handler_;
     bool keyEvents_ = false;
     std::mutex openMutex_;  // Open/Close from any thread

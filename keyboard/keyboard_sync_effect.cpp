@@ -4,9 +4,11 @@
 
 namespace r88 {
 
-std::uint8_t EffectAfterSync(std::uint8_t hostEffect, std::uint8_t keyboardEffect) {
-    const bool heldAsZero = hostEffect >= kKeyboardEffectLimit;
-    return keyboardEffect == 0 && heldAsZero ? hostEffect : keyboardEffect;
+static_assert(kKeyboardEffectLimit == 18, "the default of EffectAfterSync is the keyboard's limit");
+
+std::uint8_t EffectAfterSync(std::uint8_t hostEffect, std::uint8_t readEffect, std::uint8_t firstHostOnly) {
+    const bool heldAsZero = hostEffect >= firstHostOnly;
+    return readEffect == 0 && heldAsZero ? hostEffect : readEffect;
 }
 
 }  // namespace r88

@@ -24,6 +24,19 @@ LightSettingsImage EncodeLightSettings(const LightSettingsImage& image, std::uin
     return out;
 }
 
+LightState LightStateOfImage(const LightSettingsImage& image) {
+    LightState light;
+    light.effect = image[settings_byte::kEffect];
+    light.brightness = image[settings_byte::kBrightness];
+    light.speed = image[settings_byte::kSpeed];
+    light.direction = image[settings_byte::kDirection];
+    light.multiColor = image[settings_byte::kMultiColor];
+    light.red = image[settings_byte::kRed];
+    light.green = image[settings_byte::kGreen];
+    light.blue = image[settings_byte::kBlue];
+    return light;
+}
+
 void CopyLightState(const LightState& state, LightSettingsImage& image) {
     image[settings_byte::kEffect] = state.effect;
     image[settings_byte::kBrightness] = state.brightness;

@@ -45,6 +45,9 @@ LightSettingsImage DecodeLightSettings(const std::uint8_t* received);
 // effect id (0 for ids the device does not keep) and the speed as 4 - level.
 LightSettingsImage EncodeLightSettings(const LightSettingsImage& image, std::uint8_t profileEffect);
 
+// The light state an image holds (bytes 1 to 8, speed as the plain level).
+LightState LightStateOfImage(const LightSettingsImage& image);
+
 // Effect id, brightness, speed, direction, multicolour flag and colour of a
 // light state into image bytes 1 to 8; the rest (the bytes the device keeps
 // for itself) stay.

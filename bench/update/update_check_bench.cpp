@@ -164,9 +164,7 @@ void BM_EventLoopLatencyWhileTheServiceIsSlow(benchmark::State& state) {
         },
         &authority);
 
-    double worstMs = 0;
-    double sumMs = 0;
-    long ticks = 0;
+    LatencyProbe probe;
     for (auto _ : state) {
         CSetWnd wnd;
         UpdateServiceConfig service;
@@ -176,33 +174,10 @@ void BM_EventLoopLatencyWhileTheServiceIsSlow(benchmark::State& state) {
         wnd.SetTargets(UpdateTargetTable());  // the application row only
         wnd.Build();
         wnd.show();
-
-        QElapsedTimer clock;
-        clock.start();
-        qint64 due = 10;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const double late = static_cast<double>(clock.elapsed() - due);
-            worstMs = std::max(worstMs, late);
-            sumMs += late;
-            ++ticks;
-            due = clock.elapsed() + 10;
-        });
-        tick.start(10);
-        QEventLoop loop;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (wnd.WindowStatus() != set_status::kChecking || clock.elapsed() > answerMs + 5000) loop.quit();
-        });
-        watch.start(20);
-        loop.exec();
-        tick.stop();
+        probe.RunUntil([&] { return wnd.WindowStatus() != set_status::kChecking; }, answerMs + 5000);
         if (wnd.WindowStatus() == set_status::kChecking) state.SkipWithError("the check did not end");
     }
-    state.counters["worst_latency_ms"] = worstMs;
-    state.counters["mean_latency_ms"] = ticks > 0 ? sumMs / static_cast<double>(ticks) : 0;
-    state.counters["ticks"] = static_cast<double>(ticks);
+    probe.Report(state);
 }
 BENCHMARK(BM_EventLoopLatencyWhileTheServiceIsSlow)
     ->Arg(10000)

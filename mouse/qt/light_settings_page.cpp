@@ -2,6 +2,8 @@
 
 #include <QScreen>
 
+#include "keyboard/keyboard_sync_effect.h"
+
 namespace r88 {
 
 int ReadLightSettingsOnConnection(COrvaneUSBDevice& device, CLightSettingsProtocol& settings) {
@@ -12,18 +14,11 @@ int ReadLightSettingsOnConnection(COrvaneUSBDevice& device, CLightSettingsProtoc
 void ReadDeviceLightSettings(COrvaneUSBDevice& device, CLightSettingsProtocol& settings) {
     device.CommandChannel().SetSyncLighting(false);
     if (settings.ReadSettings() != kResultOk) return;
-    const LightSettingsImage& image = settings.Image();
-    LightState light = device.GetLightState();
-    // The device holds the host's own effects (user sequences) as 0: a 0 read
-    // back says nothing about them.
-    const std::uint8_t effect = image[settings_byte::kEffect];
-    if (effect != 0 || light.effect < kFirstHostOnlyEffect) light.effect = effect;
-    light.brightness = image[settings_byte::kBrightness];
-    light.speed = image[settings_byte::kSpeed];
-    light.multiColor = image[settings_byte::kMultiColor];
-    light.red = image[settings_byte::kRed];
-    light.green = image[settings_byte::kGreen];
-    light.blue = image[settings_byte::kBlue];
+    const LightState host = device.GetLightState();
+    LightState light = LightStateOfImage(settings.Image());
+    // The direction stays the panel's; a user sequence is held as effect 0.
+    light.direction = host.direction;
+    light.effect = EffectAfterSync(host.effect, light.effect, kFirstHostOnlyEffect);
     device.SetLightState(light);
     device.SaveProfile();
     device.ApplyLighting();
