@@ -163,7 +163,8 @@ bool AlsaMixer::Present() {
     // a card that went away.
     const int rc = snd_mixer_handle_events(mixer_);
     if (rc < 0) {
-        TraceF("sound card %s: its events answered %s; the card is gone\n", device_.c_str(), snd_strerror(rc));
+        TraceF("sound card %s: its events answered %s; the card is gone\n", device_.c_str(),
+               snd_strerror(rc));
         gone_ = true;
     }
     return !gone_;

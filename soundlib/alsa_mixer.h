@@ -53,8 +53,8 @@ private:
     int Checked(int rc, const char* what);
     // Reads the control's value from the card into `value`; false when it
     // failed or the control is not an integer or switch.
-    bool ReadControl(const std::string& name, snd_mixer_elem_t* elem, snd_ctl_elem_value_t* value,
-                     long& min, long& max);
+    bool ReadControl(const std::string& name, snd_mixer_elem_t* elem, snd_ctl_elem_value_t* value, long& min,
+                     long& max);
     bool CachedRange(MixerLine line, MixerRange& range);
     bool CachedVolume(MixerLine line, std::int32_t& value);
     bool CachedSwitch(MixerLine line, bool& on);

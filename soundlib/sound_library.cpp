@@ -94,9 +94,9 @@ std::chrono::milliseconds SaveDelay(const Library& lib) {
 }
 
 bool KnownSetUpKey(std::string_view key) {
-    for (const char* known : {kSoundSetUpBackend, kSoundSetUpStateFolder, kSoundSetUpUsbIds, kSoundSetUpFailSet,
-                              kSoundSetUpCardListRoot, kSoundSetUpDeviceRoot, kSoundSetUpControlName,
-                              kSoundSetUpSaveDelayMs}) {
+    for (const char* known :
+         {kSoundSetUpBackend, kSoundSetUpStateFolder, kSoundSetUpUsbIds, kSoundSetUpFailSet,
+          kSoundSetUpCardListRoot, kSoundSetUpDeviceRoot, kSoundSetUpControlName, kSoundSetUpSaveDelayMs}) {
         if (key == known) return true;
     }
     return false;
@@ -161,7 +161,8 @@ R88_SOUND_EXPORT int ConfLibInit() {
     lib.search = AlsaCardSearch{};
     if (const std::string root = Setting(lib, kSoundSetUpCardListRoot); !root.empty())
         lib.search.cardListRoot = root;
-    if (const std::string root = Setting(lib, kSoundSetUpDeviceRoot); !root.empty()) lib.search.deviceRoot = root;
+    if (const std::string root = Setting(lib, kSoundSetUpDeviceRoot); !root.empty())
+        lib.search.deviceRoot = root;
     if (const std::string name = Setting(lib, kSoundSetUpControlName); !name.empty())
         lib.search.controlName = name;
     lib.saver.Start(SaveDelay(lib), [] {

@@ -145,7 +145,8 @@ TEST_F(KernelHeadsetSound, FindsTheCardAgainAfterItWasUnpluggedAndItsValuesReadB
 }
 
 // A get of `property` on `record` straight through the library, as its code.
-int LibraryGet(const SoundLibraryEntryPoints& library, const SoundDeviceRecord& record, const char16_t* property) {
+int LibraryGet(const SoundLibraryEntryPoints& library, const SoundDeviceRecord& record,
+               const char16_t* property) {
     unsigned char buffer[kSoundValueBufferBytes] = {};
     void* value = buffer;
     return library.propertyControl(record, property, &value, nullptr, 0);
@@ -160,8 +161,8 @@ TEST_F(KernelHeadsetSound, EveryCallOnAnUnpluggedCardFailsUntilTheLibraryLooksAg
     ASSERT_TRUE(TellHeadset("unplug"));
     ASSERT_TRUE(WaitUntil([] { return HeadsetCard() < 0; }, std::chrono::seconds(10))) << "the card stayed";
     // alsa-lib still holds the old levels; none of them is answered.
-    for (const char16_t* property : {kPropGetMaxVol, kPropVolumeControl, kPropMuteControl, kPropAAVolumeControl,
-                                     kPropAAMuteControl, kPropMagicVoiceSelection}) {
+    for (const char16_t* property : {kPropGetMaxVol, kPropVolumeControl, kPropMuteControl,
+                                     kPropAAVolumeControl, kPropAAMuteControl, kPropMagicVoiceSelection}) {
         EXPECT_EQ(LibraryGet(*library_, capture, property), kSoundCardGone);
     }
     const std::int32_t level = 0;

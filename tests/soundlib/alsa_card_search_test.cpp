@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 TEST(AlsaCardSearchTest, FindsOurCardsAndNamesEachUnit) {
     const fs::path folder = fs::temp_directory_path() / ("r88-cards-" + std::to_string(getpid()));
     TestCtlCard cards(folder);
-    cards.ListCard(0, "8086:0001", "PCH", "", "1-1");          // not ours
+    cards.ListCard(0, "8086:0001", "PCH", "", "1-1");              // not ours
     cards.ListCard(1, "0d8c:01da", "Headset", "X/../9 Z", "1-4");  // a serial with odd characters
-    cards.ListCard(3, "0d8c:01da", "Headset_1", "", "3-2.4");   // no serial: by port
+    cards.ListCard(3, "0d8c:01da", "Headset_1", "", "3-2.4");      // no serial: by port
     cards.ListCard(12, "0d8c:01db", "Headset_2", "S", "1-9");
     cards.ListCard(4, "garbage", "Headset_3", "S", "1-7");
     // The id links beside the card folders, and a folder that is no card.

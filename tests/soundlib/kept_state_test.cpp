@@ -57,8 +57,7 @@ TEST_F(KeptStateTest, DamagedFileGivesDefaultsWithATraceLine) {
     } cases[] = {
         {"truncated header", "# vantiro-r88 sou", 0, 2, "lacks its first line"},
         {"truncated value", kHeader + "Gain=", 0, 2, "line 2 ignored"},
-        {"huge", kHeader + "Gain=7\n" + std::string(SoundStateStore::kMaxFileBytes, '#'), 0, 2,
-         "at most"},
+        {"huge", kHeader + "Gain=7\n" + std::string(SoundStateStore::kMaxFileBytes, '#'), 0, 2, "at most"},
         {"wrong types", kHeader + "Gain=seven\nOther=1.5\nOn=true\n", 0, 2, "line 2 ignored"},
         {"out of range", kHeader + "Gain=25\nOther=-5\nOn=2\n", 0, -5, "line 4 ignored"},
         {"good", kHeader + "Gain=7\nOther=-5\n", 7, -5, nullptr},

@@ -7,17 +7,17 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
-#include <iterator>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "soundlib/sound_library_api.h"
@@ -490,7 +490,6 @@ TEST_F(SoundLibraryTest, AlsaWithoutTheHeadsetCardListsNoDevice) {
     EXPECT_TRUE(fs::is_empty(folder_));
 }
 
-
 // Kept settings reach the disk once changes have settled, not at each set.
 TEST_F(SoundLibraryTest, KeptSettingsAreWrittenOnceTheChangesSettle) {
     SetUpLibrary(kSoundSetUpSaveDelayMs, "300");
@@ -582,15 +581,16 @@ TEST_F(SoundLibraryOnAlsaTest, AGoneCardFailsEveryCallUntilItIsFoundAgain) {
             bool playback;
             const char16_t* name;
         } gets[] = {
-            {false, kPropGetMaxVol},   {false, kPropVolumeControl},   {false, kPropVolumeScalarControl},
-            {false, kPropMuteControl}, {false, kPropAAVolumeControl}, {false, kPropAAMuteControl},
+            {false, kPropGetMaxVol},   {false, kPropVolumeControl},       {false, kPropVolumeScalarControl},
+            {false, kPropMuteControl}, {false, kPropAAVolumeControl},     {false, kPropAAMuteControl},
             {true, u"EQ_Slider1"},     {false, kPropMagicVoiceSelection},
         };
         for (const auto& g : gets) {
             EXPECT_EQ(Get(g.playback ? playback_ : capture_, g.name).rc, kSoundCardGone)
                 << std::string(g.name, g.name + std::char_traits<char16_t>::length(g.name));
         }
-        EXPECT_EQ(Get(capture_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).rc, kSoundCardGone);
+        EXPECT_EQ(Get(capture_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).rc,
+                  kSoundCardGone);
         EXPECT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{10}), kSoundCardGone);
         EXPECT_EQ(Set(capture_, kPropMuteControl, std::int32_t{0}), kSoundCardGone);
         EXPECT_EQ(Set(playback_, u"EQ_Slider1", std::int32_t{3}), kSoundCardGone);
@@ -646,7 +646,8 @@ TEST_F(SoundLibraryOnAlsaTest, NoValueIsInventedAfterARefusalOrForGarbage) {
 TEST_F(SoundLibraryOnAlsaTest, ACardWithoutSideToneHasNoMonitoring) {
     SetUpLibrary(kSoundSetUpControlName, TestCtlCard::kDeviceWithoutSideTone);
     Start();
-    EXPECT_EQ(Get(capture_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).text, u"1,1,1,0,0,4,1");
+    EXPECT_EQ(Get(capture_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).text,
+              u"1,1,1,0,0,4,1");
     EXPECT_EQ(Get(capture_, kPropAAVolumeControl).rc, kSoundNoControl);
     EXPECT_EQ(Get(capture_, kPropAAMuteControl).rc, kSoundNoControl);
     EXPECT_EQ(Set(capture_, kPropAAVolumeScalarControl, 0.5f), kSoundNoControl);

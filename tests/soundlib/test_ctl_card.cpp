@@ -21,14 +21,15 @@ TestCtlCard::TestCtlCard(fs::path folder) : folder_(std::move(folder)) {
 }
 
 TestCtlCard::~TestCtlCard() {
-    for (const char* name : {"ALSA_CONFIG_PATH", "R88_TEST_CTL_FAIL", "R88_TEST_CTL_GONE", "R88_TEST_CTL_GARBAGE"})
+    for (const char* name :
+         {"ALSA_CONFIG_PATH", "R88_TEST_CTL_FAIL", "R88_TEST_CTL_GONE", "R88_TEST_CTL_GARBAGE"})
         unsetenv(name);
     std::error_code ec;
     fs::remove_all(folder_, ec);
 }
 
-void TestCtlCard::ListCard(int index, const std::string& usbId, const std::string& id, const std::string& serial,
-                           const std::string& port) {
+void TestCtlCard::ListCard(int index, const std::string& usbId, const std::string& id,
+                           const std::string& serial, const std::string& port) {
     const std::string card = "card" + std::to_string(index);
     const fs::path proc = folder_ / "proc/asound" / card;
     fs::create_directories(proc);

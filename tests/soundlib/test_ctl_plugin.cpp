@@ -94,7 +94,8 @@ snd_ctl_ext_key_t FindElem(snd_ctl_ext_t* ext, const snd_ctl_elem_id_t* id) {
     const Handle* h = Of(ext);
     const char* name = snd_ctl_elem_id_get_name(id);
     for (int i = 0; i < h->count; ++i) {
-        if (std::strcmp(name, g_controls[h->shown[i]].name) == 0) return static_cast<snd_ctl_ext_key_t>(h->shown[i]);
+        if (std::strcmp(name, g_controls[h->shown[i]].name) == 0)
+            return static_cast<snd_ctl_ext_key_t>(h->shown[i]);
     }
     return SND_CTL_EXT_KEY_NOT_FOUND;
 }
