@@ -47,7 +47,7 @@ typedef int (*CloseTestSoundFn)(SoundDeviceRecord record);
 // Not resolved by every program: the library's own set-up. Call before
 // ConfLibInit; a value holds from the next ConfLibInit on, over the
 // environment variable of the same meaning; a null value forgets it. See
-// kSoundSetUp* below for the keys.
+// kSoundSetUp* below for the keys; another key is kSoundBadArgument.
 typedef int (*ConfLibSetUpFn)(const char* key, const char* value);
 
 }  // extern "C"

@@ -490,6 +490,28 @@ TEST_F(SoundLibraryTest, AlsaWithoutTheHeadsetCardListsNoDevice) {
     EXPECT_TRUE(fs::is_empty(folder_));
 }
 
+TEST_F(SoundLibraryTest, SetUpHoldsOverTheEnvironmentUntilForgotten) {
+    EXPECT_EQ(Library().setUp("no-such-key", "1"), kSoundBadArgument);
+    EXPECT_EQ(Library().setUp(nullptr, "1"), kSoundBadArgument);
+
+    setenv(kSoundBackendEnv, "alsa", 1);
+    setenv(kSoundUsbIdsEnv, "ffff:fffe", 1);
+    const struct {
+        const char* backend;  // set up; nullptr: forgotten
+        std::int32_t devices;
+    } cases[] = {{kSoundBackendEmulated, 1}, {nullptr, 0}, {"alsa", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backend != nullptr ? c.backend : "forgotten");
+        SetUpLibrary(kSoundSetUpBackend, c.backend);
+        ASSERT_EQ(Library().init(), kSoundOk);
+        ASSERT_EQ(Library().createList(), kSoundOk);
+        std::int32_t count = -1;
+        EXPECT_EQ(Library().count(kSoundFlowCapture, &count), kSoundOk);
+        EXPECT_EQ(count, c.devices);
+        Library().uninit();
+    }
+}
+
 // Kept settings reach the disk once changes have settled, not at each set.
 TEST_F(SoundLibraryTest, KeptSettingsAreWrittenOnceTheChangesSettle) {
     SetUpLibrary(kSoundSetUpSaveDelayMs, "300");
