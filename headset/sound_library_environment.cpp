@@ -31,6 +31,11 @@ std::vector<SoundEnvironmentEntry> SoundLibraryEnvironment(const DeviceTables& t
         else
             entries.push_back(
                 {kSoundStateDirEnv, (std::filesystem::path(simStateFolder) / "sound").string()});
+    } else {
+        // A stray value in the user's environment must not swap the real card
+        // for the emulated one, nor make its sets fail.
+        entries.push_back({kSoundBackendEnv, std::nullopt});
+        entries.push_back({kSoundFailSetEnv, std::nullopt});
     }
     return entries;
 }

@@ -21,7 +21,9 @@ std::string HeadsetUsbIds(const DeviceTables& tables);
 
 // What the library is told. The demo (`simulate`) uses the emulated headset
 // and keeps its state in `simStateFolder`/sound, or in memory only without
-// a state folder, so that it never touches the real headset's state.
+// a state folder, so that it never touches the real headset's state. The
+// real program removes the variables that select the emulated card and make
+// its sets fail: they are honoured under the demo only.
 std::vector<SoundEnvironmentEntry> SoundLibraryEnvironment(const DeviceTables& tables, bool simulate,
                                                            const std::string& simStateFolder);
 

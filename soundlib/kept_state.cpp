@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/temp_files.h"
+#include "platform/trace.h"
 
 namespace r88 {
 
@@ -25,17 +26,19 @@ struct FdCloser {
     }
 };
 
-// The whole file when it is a regular file of at most `limit` bytes, else "".
-std::string ReadSmallFile(const std::string& path, std::size_t limit) {
+enum class ReadResult { Ok, Missing, Refused };
+
+// The whole file when it is a regular file of at most `limit` bytes.
+ReadResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text) {
     // Non-blocking, so that a FIFO in the file's place cannot hang the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
     const FdCloser closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {
-        return {};
+        return ReadResult::Refused;
     }
-    std::string text(limit + 1, '\0');
+    text.assign(limit + 1, '\0');
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
@@ -44,9 +47,9 @@ std::string ReadSmallFile(const std::string& path, std::size_t limit) {
         done += static_cast<std::size_t>(n);
     }
     // Grown since fstat: not ours to trust.
-    if (done > limit) return {};
+    if (done > limit) return ReadResult::Refused;
     text.resize(done);
-    return text;
+    return ReadResult::Ok;
 }
 
 }  // namespace
@@ -68,26 +71,64 @@ bool SoundStateStore::InRange(std::string_view key, std::int32_t value) const {
 
 void SoundStateStore::Load() {
     if (path_.empty()) return;
-    const std::string text = ReadSmallFile(path_, kMaxFileBytes);
-    std::string_view rest = text;
+    std::string text;
+    switch (ReadSmallFile(path_, kMaxFileBytes, text)) {
+        case ReadResult::Ok:
+            Parse(text, path_);
+            return;
+        case ReadResult::Refused:
+            TraceF("sound state: %s is not a readable file of at most %zu bytes; defaults\n", path_.c_str(),
+                   kMaxFileBytes);
+            return;
+        case ReadResult::Missing:
+            break;
+    }
+    if (formerPath_.empty()) return;
+    switch (ReadSmallFile(formerPath_, kMaxFileBytes, text)) {
+        case ReadResult::Ok:
+            // Taken over once: from now on this unit's own file is read.
+            if (Parse(text, formerPath_) && !Save()) changed_ = true;
+            return;
+        case ReadResult::Refused:
+            TraceF("sound state: %s is not a readable file of at most %zu bytes; defaults\n",
+                   formerPath_.c_str(), kMaxFileBytes);
+            return;
+        case ReadResult::Missing:
+            return;
+    }
+}
+
+bool SoundStateStore::Parse(std::string_view rest, const std::string& from) {
     const std::size_t firstEnd = rest.find('\n');
-    if (rest.substr(0, firstEnd) != kHeader) return;
+    if (rest.substr(0, firstEnd) != kHeader) {
+        TraceF("sound state: %s lacks its first line; defaults\n", from.c_str());
+        return false;
+    }
     rest.remove_prefix(firstEnd == std::string_view::npos ? rest.size() : firstEnd + 1);
+    int lineNumber = 1;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        ++lineNumber;
+        if (line.empty()) continue;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const auto it = values_.find(line.substr(0, eq));
-        if (it == values_.end()) continue;
-        const std::string_view number = line.substr(eq + 1);
+        const auto it = eq == std::string_view::npos ? values_.end() : values_.find(line.substr(0, eq));
         std::int32_t value = 0;
-        const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (ec != std::errc() || ptr != number.data() + number.size()) continue;
-        if (value < it->second.min || value > it->second.max) continue;
+        bool good = false;
+        if (it != values_.end()) {
+            const std::string_view number = line.substr(eq + 1);
+            const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+            good = ec == std::errc() && ptr == number.data() + number.size() && value >= it->second.min &&
+                   value <= it->second.max;
+        }
+        if (!good) {
+            TraceF("sound state: %s line %d ignored\n", from.c_str(), lineNumber);
+            continue;
+        }
         it->second.value = value;
     }
+    return true;
 }
 
 bool SoundStateStore::Set(std::string_view key, std::int32_t value) {
@@ -95,8 +136,17 @@ bool SoundStateStore::Set(std::string_view key, std::int32_t value) {
     if (it == values_.end() || value < it->second.min || value > it->second.max) return false;
     if (it->second.value == value) return true;
     it->second.value = value;
-    Save();
+    changed_ = true;
     return true;
+}
+
+void SoundStateStore::SaveIfChanged() {
+    if (!changed_) return;
+    if (Save()) {
+        changed_ = false;
+    } else {
+        TraceF("sound state: cannot write %s; the values stay in memory\n", path_.c_str());
+    }
 }
 
 bool SoundStateStore::Save() const {

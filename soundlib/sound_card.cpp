@@ -91,9 +91,15 @@ bool SoundCard::SetFails(std::u16string_view name) const {
     return false;
 }
 
+int SoundCard::Failed() {
+    return mixer_->Present() ? kSoundDeviceFailed : kSoundCardGone;
+}
+
 int SoundCard::Get(std::int32_t flow, std::u16string_view name, const void* second, std::u16string& text) {
     const SoundProperty* p = FindSoundProperty(name, flow);
     if (p == nullptr || !p->canGet) return kSoundUnknownProperty;
+    // Nothing is answered for a card that is gone, not even what we keep.
+    if (!mixer_->Present()) return kSoundCardGone;
     const MixerLine line = p->line;
     MixerRange range;
     switch (p->source) {
@@ -104,7 +110,7 @@ int SoundCard::Get(std::int32_t flow, std::u16string_view name, const void* seco
         case PropertySource::MixerMin:
         case PropertySource::MixerStep:
             if (!mixer_->HasVolume(line)) return kSoundNoControl;
-            if (!mixer_->Range(line, range)) return kSoundDeviceFailed;
+            if (!mixer_->Range(line, range)) return Failed();
             text = SoundIntegerText(p->source == PropertySource::MixerMax   ? range.max
                                     : p->source == PropertySource::MixerMin ? range.min
                                                                             : range.step);
@@ -113,7 +119,7 @@ int SoundCard::Get(std::int32_t flow, std::u16string_view name, const void* seco
         case PropertySource::MixerScalar: {
             if (!mixer_->HasVolume(line)) return kSoundNoControl;
             std::int32_t raw = 0;
-            if (!mixer_->Range(line, range) || !mixer_->Volume(line, raw)) return kSoundDeviceFailed;
+            if (!mixer_->Range(line, range) || !mixer_->Volume(line, raw)) return Failed();
             if (p->source == PropertySource::MixerVolume) {
                 text = SoundIntegerText(raw);
             } else {
@@ -125,7 +131,7 @@ int SoundCard::Get(std::int32_t flow, std::u16string_view name, const void* seco
         case PropertySource::MixerMute: {
             if (!mixer_->HasSwitch(line)) return kSoundNoControl;
             bool on = true;
-            if (!mixer_->Switch(line, on)) return kSoundDeviceFailed;
+            if (!mixer_->Switch(line, on)) return Failed();
             text = SoundIntegerText(on ? 0 : 1);
             return kSoundOk;
         }
@@ -142,13 +148,14 @@ int SoundCard::Get(std::int32_t flow, std::u16string_view name, const void* seco
 int SoundCard::Set(std::int32_t flow, std::u16string_view name, const void* value, const void* second) {
     const SoundProperty* p = FindSoundProperty(name, flow);
     if (p == nullptr || !p->canSet) return kSoundUnknownProperty;
+    if (!mixer_->Present()) return kSoundCardGone;
     const MixerLine line = p->line;
     MixerRange range;
     switch (p->source) {
         case PropertySource::MixerVolume:
         case PropertySource::MixerScalar: {
             if (!mixer_->HasVolume(line)) return kSoundNoControl;
-            if (!mixer_->Range(line, range)) return kSoundDeviceFailed;
+            if (!mixer_->Range(line, range)) return Failed();
             std::int32_t raw = 0;
             if (p->source == PropertySource::MixerVolume) {
                 const std::int32_t v = ReadInt32(value);
@@ -161,14 +168,14 @@ int SoundCard::Set(std::int32_t flow, std::u16string_view name, const void* valu
                            range.min + static_cast<double>(f) * (static_cast<double>(range.max) - range.min));
             }
             if (SetFails(name)) return kSoundDeviceFailed;
-            return mixer_->SetVolume(line, raw) ? kSoundOk : kSoundDeviceFailed;
+            return mixer_->SetVolume(line, raw) ? kSoundOk : Failed();
         }
         case PropertySource::MixerMute: {
             if (!mixer_->HasSwitch(line)) return kSoundNoControl;
             const std::int32_t v = ReadInt32(value);
             if (v != 0 && v != 1) return kSoundBadValue;
             if (SetFails(name)) return kSoundDeviceFailed;
-            return mixer_->SetSwitch(line, v == 0) ? kSoundOk : kSoundDeviceFailed;
+            return mixer_->SetSwitch(line, v == 0) ? kSoundOk : Failed();
         }
         case PropertySource::KeptSurround:
             if (!SurroundSelectorOk(second)) return kSoundBadValue;

@@ -21,7 +21,8 @@ public:
 
     // Gets a property of the card's device of `flow` as decimal text.
     // `second` is the caller's second buffer or null. Returns a result code
-    // of sound_library_api.h.
+    // of sound_library_api.h; every call on a card that is gone fails with
+    // kSoundCardGone.
     int Get(std::int32_t flow, std::u16string_view name, const void* second, std::u16string& text);
     // Sets a property from the first 4 bytes of `value`.
     int Set(std::int32_t flow, std::u16string_view name, const void* value, const void* second);
@@ -33,6 +34,8 @@ public:
 
 private:
     bool SetFails(std::u16string_view name) const;
+    // The result of a mixer call that failed: the card refused, or is gone.
+    int Failed();
     std::u16string Features(std::int32_t flow) const;
 
     std::unique_ptr<SoundStateStore> state_;

@@ -1,14 +1,21 @@
-// The library's C entry points: backend choice, the device list and the
-// property calls, all under one lock.
+// The library's C entry points: set-up and backend choice, the device list
+// and the property calls, all under one lock. Kept settings are written by a
+// thread of their own once changes have settled.
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/trace.h"
+#include "soundlib/alsa_card_search.h"
 #include "soundlib/alsa_mixer.h"
+#include "soundlib/deferred_save.h"
 #include "soundlib/emulated_headset.h"
 #include "soundlib/sound_card.h"
 #include "soundlib/sound_library_api.h"
@@ -26,16 +33,31 @@ struct Device {
 
 struct Library {
     std::mutex mutex;
+    // ConfLibSetUp's values by key, taken at the next ConfLibInit.
+    std::map<std::string, std::string, std::less<>> setUp;
     bool initialised = false;
     bool emulated = false;
     std::string stateFolder;
     std::vector<UsbId> usbIds;
     std::string failSets;
+    AlsaCardSearch search;
     bool listBuilt = false;
     std::vector<std::unique_ptr<SoundCard>> cards;
     std::vector<Device> devices[2];  // by data flow
+    DeferredSave saver;
+
+    // At unload: what is left unwritten goes to the files.
+    ~Library() {
+        saver.Stop();
+        SaveKept();
+    }
+
+    void SaveKept() {
+        for (const auto& card : cards) card->State().SaveIfChanged();
+    }
 
     void DropList() {
+        SaveKept();
         devices[0].clear();
         devices[1].clear();
         cards.clear();
@@ -51,6 +73,32 @@ Library& Lib() {
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
+}
+
+// The set-up's value of `key`, else the environment variable's (if any).
+std::string Setting(const Library& lib, std::string_view key, const char* env = nullptr) {
+    const auto it = lib.setUp.find(key);
+    if (it != lib.setUp.end()) return it->second;
+    return env != nullptr ? Env(env) : std::string();
+}
+
+std::chrono::milliseconds SaveDelay(const Library& lib) {
+    const std::string text = Setting(lib, kSoundSetUpSaveDelayMs);
+    int ms = kSoundDefaultSaveDelayMs;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || ms < 0 || ms > 600000) {
+        ms = kSoundDefaultSaveDelayMs;
+    }
+    return std::chrono::milliseconds(ms);
+}
+
+bool KnownSetUpKey(std::string_view key) {
+    for (const char* known :
+         {kSoundSetUpBackend, kSoundSetUpStateFolder, kSoundSetUpUsbIds, kSoundSetUpFailSet,
+          kSoundSetUpCardListRoot, kSoundSetUpDeviceRoot, kSoundSetUpControlName, kSoundSetUpSaveDelayMs}) {
+        if (key == known) return true;
+    }
+    return false;
 }
 
 // $XDG_STATE_HOME/vantiro-r88/, or ~/.local/state/vantiro-r88/.
@@ -89,24 +137,51 @@ const Device* FindDevice(const Library& lib, const SoundDeviceRecord& record) {
 
 using namespace r88;
 
+R88_SOUND_EXPORT int ConfLibSetUp(const char* key, const char* value) {
+    if (key == nullptr || !KnownSetUpKey(key)) return kSoundBadArgument;
+    Library& lib = Lib();
+    std::lock_guard lock(lib.mutex);
+    if (value == nullptr)
+        lib.setUp.erase(std::string(key));
+    else
+        lib.setUp.insert_or_assign(std::string(key), std::string(value));
+    return kSoundOk;
+}
+
 R88_SOUND_EXPORT int ConfLibInit() {
     Library& lib = Lib();
     std::lock_guard lock(lib.mutex);
     lib.DropList();
-    lib.emulated = Env(kSoundBackendEnv) == kSoundBackendEmulated;
-    lib.stateFolder = Env(kSoundStateDirEnv);
+    lib.emulated = Setting(lib, kSoundSetUpBackend, kSoundBackendEnv) == kSoundBackendEmulated;
+    lib.stateFolder = Setting(lib, kSoundSetUpStateFolder, kSoundStateDirEnv);
     if (lib.stateFolder.empty() && !lib.emulated) lib.stateFolder = DefaultStateFolder();
-    lib.usbIds = ParseUsbIds(Env(kSoundUsbIdsEnv));
-    lib.failSets = lib.emulated ? Env(kSoundFailSetEnv) : std::string();
+    lib.usbIds = ParseUsbIds(Setting(lib, kSoundSetUpUsbIds, kSoundUsbIdsEnv));
+    lib.failSets = lib.emulated ? Setting(lib, kSoundSetUpFailSet, kSoundFailSetEnv) : std::string();
+    lib.search = AlsaCardSearch{};
+    if (const std::string root = Setting(lib, kSoundSetUpCardListRoot); !root.empty())
+        lib.search.cardListRoot = root;
+    if (const std::string root = Setting(lib, kSoundSetUpDeviceRoot); !root.empty())
+        lib.search.deviceRoot = root;
+    if (const std::string name = Setting(lib, kSoundSetUpControlName); !name.empty())
+        lib.search.controlName = name;
+    lib.saver.Start(SaveDelay(lib), [] {
+        Library& l = Lib();
+        std::lock_guard saveLock(l.mutex);
+        l.SaveKept();
+    });
     lib.initialised = true;
     return kSoundOk;
 }
 
 R88_SOUND_EXPORT int ConfLibUnInit() {
     Library& lib = Lib();
-    std::lock_guard lock(lib.mutex);
-    lib.DropList();
-    lib.initialised = false;
+    {
+        std::lock_guard lock(lib.mutex);
+        lib.DropList();
+        lib.initialised = false;
+    }
+    // Outside the lock: the saving thread may be waiting for it.
+    lib.saver.Stop();
     return kSoundOk;
 }
 
@@ -118,7 +193,7 @@ R88_SOUND_EXPORT int CreateDeviceList() {
     if (lib.emulated) {
         lib.cards.push_back(MakeEmulatedHeadset(lib.stateFolder, lib.failSets));
     } else {
-        for (const AlsaHeadsetCard& found : FindAlsaHeadsetCards(lib.usbIds)) {
+        for (const AlsaHeadsetCard& found : FindAlsaHeadsetCards(lib.usbIds, lib.search)) {
             if (auto card = MakeAlsaHeadset(found, lib.stateFolder)) lib.cards.push_back(std::move(card));
         }
     }
@@ -164,7 +239,11 @@ R88_SOUND_EXPORT int PropertyControl(SoundDeviceRecord record, const char16_t* p
     const std::u16string_view name = BoundedName(property);
     const void* extra = second != nullptr ? *second : nullptr;
     const std::int32_t flow = device->record.dataFlow;
-    if (set != 0) return device->card->Set(flow, name, *value, extra);
+    if (set != 0) {
+        const int rc = device->card->Set(flow, name, *value, extra);
+        if (device->card->State().Changed()) lib.saver.Touch();
+        return rc;
+    }
 
     std::u16string text;
     const int rc = device->card->Get(flow, name, extra, text);
@@ -197,6 +276,7 @@ R88_SOUND_EXPORT int CloseTestSound(SoundDeviceRecord) {
     return kSoundNotSupported;
 }
 
+static_assert(std::is_same_v<decltype(&ConfLibSetUp), ConfLibSetUpFn>);
 static_assert(std::is_same_v<decltype(&ConfLibInit), ConfLibInitFn>);
 static_assert(std::is_same_v<decltype(&ConfLibUnInit), ConfLibUnInitFn>);
 static_assert(std::is_same_v<decltype(&CreateDeviceList), CreateDeviceListFn>);

@@ -44,6 +44,11 @@ typedef int (*ShowAsioPanelFn)();
 typedef int (*PlayTestSoundFn)(SoundDeviceRecord record);
 typedef int (*StopTestSoundFn)(SoundDeviceRecord record);
 typedef int (*CloseTestSoundFn)(SoundDeviceRecord record);
+// Not resolved by every program: the library's own set-up. Call before
+// ConfLibInit; a value holds from the next ConfLibInit on, over the
+// environment variable of the same meaning; a null value forgets it. See
+// kSoundSetUp* below for the keys; another key is kSoundBadArgument.
+typedef int (*ConfLibSetUpFn)(const char* key, const char* value);
 
 }  // extern "C"
 
@@ -75,12 +80,18 @@ inline constexpr int kSoundBadValue = 5;         // outside the property's range
 inline constexpr int kSoundDeviceFailed = 6;     // the card refused or failed the operation
 inline constexpr int kSoundNoControl = 7;        // the card has no control for the property
 inline constexpr int kSoundNotSupported = 8;     // test sounds, ASIO panel
+// The record's card was unplugged or replaced (its control device answered
+// that it is gone, or another card now has its number). Every call on the
+// records of the list fails so until CreateDeviceList looks for the card again.
+inline constexpr int kSoundCardGone = 9;
 
 // Environment variables read by ConfLibInit.
-// "emulated" selects the emulated headset; anything else the ALSA cards.
+// "emulated" selects the emulated headset; anything else the ALSA cards. The
+// program sets it under --simulate only and removes it otherwise, so that a
+// stray value never swaps the real card for the emulated one.
 inline constexpr char kSoundBackendEnv[] = "VANTIRO_SOUND_BACKEND";
 inline constexpr char kSoundBackendEmulated[] = "emulated";
-// Folder of the per-card state files. Unset: $XDG_STATE_HOME/vantiro-r88/
+// Folder of the per-unit state files. Unset: $XDG_STATE_HOME/vantiro-r88/
 // (~/.local/state/vantiro-r88/) for the ALSA cards, memory only for the
 // emulated headset.
 inline constexpr char kSoundStateDirEnv[] = "VANTIRO_SOUND_STATE_DIR";
@@ -90,6 +101,28 @@ inline constexpr char kSoundUsbIdsEnv[] = "VANTIRO_SOUND_USB_IDS";
 // Emulated headset only: comma-separated property names whose set fails
 // (kSoundDeviceFailed, nothing changes); "*" makes every set fail.
 inline constexpr char kSoundFailSetEnv[] = "VANTIRO_SOUND_FAIL_SET";
+
+// Keys of ConfLibSetUp (the entry point's name is kSoundSetUpEntryPoint).
+inline constexpr char kSoundSetUpEntryPoint[] = "ConfLibSetUp";
+// "emulated" or "alsa"; over kSoundBackendEnv. Tests choose the emulated card so.
+inline constexpr char kSoundSetUpBackend[] = "backend";
+// Over kSoundStateDirEnv, kSoundUsbIdsEnv and kSoundFailSetEnv.
+inline constexpr char kSoundSetUpStateFolder[] = "state-folder";
+inline constexpr char kSoundSetUpUsbIds[] = "usb-ids";
+inline constexpr char kSoundSetUpFailSet[] = "fail-set";
+// Where the ALSA cards are listed: the folder holding asound/cardN/ (usbid,
+// id) in the layout of /proc, default "/proc"; and the folder holding
+// class/sound/cardN/device in the layout of /sys, default "/sys" (the USB
+// serial number and port path of a card come from there).
+inline constexpr char kSoundSetUpCardListRoot[] = "card-list-root";
+inline constexpr char kSoundSetUpDeviceRoot[] = "device-root";
+// The control device name of card N: "{}" stands for N; default "hw:{}".
+inline constexpr char kSoundSetUpControlName[] = "control-name";
+// Milliseconds from the last change of a kept setting to the state file's
+// write, default 2000 (the file is also written at ConfLibUnInit, when the
+// list is made again and when the library is unloaded).
+inline constexpr char kSoundSetUpSaveDelayMs[] = "save-delay-ms";
+inline constexpr int kSoundDefaultSaveDelayMs = 2000;
 
 // Property names.
 inline constexpr char16_t kPropGetSupportFeature[] = u"GetSupportFeature";

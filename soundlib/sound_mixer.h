@@ -21,6 +21,9 @@ public:
 
     virtual bool HasVolume(MixerLine line) const = 0;
     virtual bool HasSwitch(MixerLine line) const = 0;
+    // False once the card is gone (unplugged, or its number taken by another
+    // card); it stays so, and every call fails.
+    virtual bool Present() { return true; }
     // Each call returns false when the card failed or has no such control.
     virtual bool Range(MixerLine line, MixerRange& range) = 0;
     virtual bool Volume(MixerLine line, std::int32_t& value) = 0;

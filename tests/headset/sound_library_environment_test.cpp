@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "soundlib/sound_library_api.h"
 
 namespace r88 {
@@ -22,14 +24,16 @@ TEST(SoundLibraryEnvironmentTest, TheDemoEmulatesTheCardAndNeverTouchesTheRealSt
     struct Case {
         bool simulate;
         std::string simState;
-        std::optional<std::optional<std::string>> backend, stateDir;
+        std::optional<std::optional<std::string>> backend, stateDir, failSet;
     };
     const Case cases[] = {
-        // The real program: the real cards, the state where the library keeps it.
-        {false, "", std::nullopt, std::nullopt},
-        {true, "", std::optional<std::string>(kSoundBackendEmulated), std::optional<std::string>()},
+        // The real program: the real cards whatever the environment says, the
+        // state where the library keeps it.
+        {false, "", std::optional<std::string>(), std::nullopt, std::optional<std::string>()},
+        {true, "", std::optional<std::string>(kSoundBackendEmulated), std::optional<std::string>(),
+         std::nullopt},
         {true, "/tmp/demo", std::optional<std::string>(kSoundBackendEmulated),
-         std::optional<std::string>("/tmp/demo/sound")},
+         std::optional<std::string>("/tmp/demo/sound"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.simulate ? "simulate " + c.simState : "real");
@@ -37,7 +41,20 @@ TEST(SoundLibraryEnvironmentTest, TheDemoEmulatesTheCardAndNeverTouchesTheRealSt
         EXPECT_EQ(Entry(entries, kSoundUsbIdsEnv), std::optional<std::string>("0d8c:01da"));
         EXPECT_EQ(Entry(entries, kSoundBackendEnv), c.backend);
         EXPECT_EQ(Entry(entries, kSoundStateDirEnv), c.stateDir);
+        EXPECT_EQ(Entry(entries, kSoundFailSetEnv), c.failSet);
     }
+}
+
+TEST(SoundLibraryEnvironmentTest, AStrayEmulatedBackendIsDroppedOutsideTheDemo) {
+    setenv(kSoundBackendEnv, kSoundBackendEmulated, 1);
+    setenv(kSoundFailSetEnv, "*", 1);
+    ApplySoundLibraryEnvironment(SoundLibraryEnvironment(ProductDeviceTables(), false, std::string()));
+    EXPECT_EQ(std::getenv(kSoundBackendEnv), nullptr);
+    EXPECT_EQ(std::getenv(kSoundFailSetEnv), nullptr);
+    ApplySoundLibraryEnvironment(SoundLibraryEnvironment(ProductDeviceTables(), true, std::string()));
+    ASSERT_NE(std::getenv(kSoundBackendEnv), nullptr);
+    EXPECT_STREQ(std::getenv(kSoundBackendEnv), kSoundBackendEmulated);
+    for (const char* name : {kSoundBackendEnv, kSoundUsbIdsEnv, kSoundStateDirEnv}) unsetenv(name);
 }
 
 }  // namespace

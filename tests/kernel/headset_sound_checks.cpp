@@ -58,11 +58,13 @@ protected:
         ApplySoundLibraryEnvironment(SoundLibraryEnvironment(ProductDeviceTables(), false, std::string()));
         static CSoundLibraryLoader loader;  // a loaded library stays for the process
         ASSERT_EQ(loader.Load(RigValue("KERNEL_TEST_SOUND_LIBRARY")), kSoundLoadOk);
+        library_ = &loader.Entries();
         binding_ = std::make_unique<CSoundBinding>(&loader.Entries(), messages_);
         ASSERT_TRUE(binding_->Start()) << messages_.shown;
     }
 
     int card_ = -1;
+    const SoundLibraryEntryPoints* library_ = nullptr;
     CollectedMessages messages_;
     std::unique_ptr<CSoundBinding> binding_;
 };
@@ -140,6 +142,47 @@ TEST_F(KernelHeadsetSound, FindsTheCardAgainAfterItWasUnpluggedAndItsValuesReadB
     const std::int32_t second[] = {-1};
     ASSERT_EQ(binding_->SetScalar(kCapture, kPropVolumeScalarControl, 1.0f, second), 0);
     EXPECT_EQ(ControlValue(card_, "Mic Capture Volume"), 23);
+}
+
+// A get of `property` on `record` straight through the library, as its code.
+int LibraryGet(const SoundLibraryEntryPoints& library, const SoundDeviceRecord& record,
+               const char16_t* property) {
+    unsigned char buffer[kSoundValueBufferBytes] = {};
+    void* value = buffer;
+    return library.propertyControl(record, property, &value, nullptr, 0);
+}
+
+TEST_F(KernelHeadsetSound, EveryCallOnAnUnpluggedCardFailsUntilTheLibraryLooksAgain) {
+    ASSERT_EQ(library_->createDeviceList(), kSoundOk);
+    SoundDeviceRecord capture{};
+    ASSERT_EQ(library_->getDeviceById(kSoundFlowCapture, 0, &capture), kSoundOk);
+    ASSERT_EQ(LibraryGet(*library_, capture, kPropVolumeControl), kSoundOk);
+
+    ASSERT_TRUE(TellHeadset("unplug"));
+    ASSERT_TRUE(WaitUntil([] { return HeadsetCard() < 0; }, std::chrono::seconds(10))) << "the card stayed";
+    // alsa-lib still holds the old levels; none of them is answered.
+    for (const char16_t* property : {kPropGetMaxVol, kPropVolumeControl, kPropMuteControl,
+                                     kPropAAVolumeControl, kPropAAMuteControl, kPropMagicVoiceSelection}) {
+        EXPECT_EQ(LibraryGet(*library_, capture, property), kSoundCardGone);
+    }
+    const std::int32_t level = 0;
+    void* value = const_cast<std::int32_t*>(&level);
+    EXPECT_EQ(library_->propertyControl(capture, kPropVolumeControl, &value, nullptr, 1), kSoundCardGone);
+
+    ASSERT_TRUE(TellHeadset("plug"));
+    ASSERT_TRUE(WaitUntil([] { return HeadsetCard() >= 0; }, std::chrono::seconds(20)));
+    // The old records stay failed until the list is made again.
+    EXPECT_EQ(LibraryGet(*library_, capture, kPropVolumeControl), kSoundCardGone);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::int32_t count = 0;
+            return library_->createDeviceList() == kSoundOk &&
+                   library_->getDeviceCount(kSoundFlowCapture, &count) == kSoundOk && count == 1;
+        },
+        std::chrono::seconds(10)));
+    ASSERT_EQ(library_->getDeviceById(kSoundFlowCapture, 0, &capture), kSoundOk);
+    EXPECT_EQ(LibraryGet(*library_, capture, kPropVolumeControl), kSoundOk);
+    EXPECT_EQ(LibraryGet(*library_, capture, kPropGetMaxVol), kSoundOk);
 }
 
 TEST_F(KernelHeadsetSound, AHeadsetWithoutASideTonePathAnswersNoControlForMonitoring) {

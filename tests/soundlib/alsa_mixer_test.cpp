@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/trace.h"
 #include "soundlib/kept_state.h"
 #include "soundlib/sound_card.h"
 #include "soundlib/sound_library_api.h"
+#include "tests/soundlib/test_ctl_card.h"
 
 namespace r88 {
 namespace {
@@ -25,26 +27,21 @@ namespace fs = std::filesystem;
 class AlsaMixerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new fs::path(fs::temp_directory_path() / ("r88-alsa-" + std::to_string(getpid())));
-        fs::create_directories(*folder_);
-        const fs::path config = *folder_ / "asound.conf";
-        std::ofstream(config) << "ctl.r88test { type r88test }\n"
-                              << "ctl_type.r88test { lib \"" << R88_TEST_CTL_PLUGIN << "\" }\n";
-        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
-        setenv("R88_TEST_CTL_FAIL", (*folder_ / "fail").c_str(), 1);
+        card_ = new TestCtlCard(fs::temp_directory_path() / ("r88-alsa-" + std::to_string(getpid())));
     }
 
     static void TearDownTestSuite() {
-        unsetenv("ALSA_CONFIG_PATH");
-        unsetenv("R88_TEST_CTL_FAIL");
-        fs::remove_all(*folder_);
-        delete folder_;
-        folder_ = nullptr;
+        delete card_;
+        card_ = nullptr;
     }
 
-    void TearDown() override { fs::remove(*folder_ / "fail"); }
+    void TearDown() override {
+        card_->FailWrites(false);
+        card_->AnswerGarbage(false);
+        card_->PlugIn();
+    }
 
-    static void FailWrites() { std::ofstream(*folder_ / "fail") << "1"; }
+    static void FailWrites() { card_->FailWrites(true); }
 
     // What the card holds now, through a handle of its own.
     static std::int32_t CardVolume(MixerLine line) {
@@ -80,10 +77,10 @@ protected:
         return text;
     }
 
-    static fs::path* folder_;
+    static TestCtlCard* card_;
 };
 
-fs::path* AlsaMixerTest::folder_ = nullptr;
+TestCtlCard* AlsaMixerTest::card_ = nullptr;
 
 TEST_F(AlsaMixerTest, TakesTheMicrophoneAndItsSideToneNotTheSpeaker) {
     auto mixer = AlsaMixer::Open("r88test");
@@ -152,6 +149,44 @@ TEST_F(AlsaMixerTest, RefusedWriteIsAFailedSet) {
     EXPECT_EQ(Set(*card, kPropMuteControl, std::int32_t{1}), kSoundDeviceFailed);
     EXPECT_EQ(CardVolume(MixerLine::Capture), 30);
     EXPECT_TRUE(CardSwitch(MixerLine::Capture));
+}
+
+TEST_F(AlsaMixerTest, GarbageFromTheCardIsRefusedWithATraceLine) {
+    auto card = Card();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(Set(*card, kPropVolumeControl, std::int32_t{30}), kSoundOk);
+    card_->AnswerGarbage(true);
+    TraceCapture trace;
+    std::u16string text;
+    EXPECT_EQ(card->Get(kSoundFlowCapture, kPropVolumeControl, nullptr, text), kSoundDeviceFailed);
+    EXPECT_EQ(card->Get(kSoundFlowCapture, kPropAAMuteControl, nullptr, text), kSoundDeviceFailed);
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(trace.Contains("outside 0..35 refused")) << trace.Text();
+    EXPECT_TRUE(trace.Contains("a switch answered")) << trace.Text();
+    card_->AnswerGarbage(false);
+    EXPECT_EQ(Get(*card, kPropVolumeControl), u"30");
+}
+
+TEST_F(AlsaMixerTest, AnUnpluggedCardStaysGoneOnThisHandle) {
+    auto mixer = AlsaMixer::Open(TestCtlCard::kDevice);
+    ASSERT_TRUE(mixer);
+    ASSERT_TRUE(mixer->Present());
+    card_->Unplug();
+    TraceCapture trace;
+    std::int32_t volume = -1;
+    EXPECT_FALSE(mixer->Volume(MixerLine::Capture, volume));
+    EXPECT_EQ(volume, -1);
+    EXPECT_FALSE(mixer->Present());
+    EXPECT_TRUE(trace.Contains("the card is gone")) << trace.Text();
+    EXPECT_FALSE(AlsaMixer::Open(TestCtlCard::kDevice));
+
+    card_->PlugIn();
+    // The old handle is not trusted again; a new one is.
+    EXPECT_FALSE(mixer->Present());
+    EXPECT_FALSE(mixer->SetVolume(MixerLine::Capture, 3));
+    auto again = AlsaMixer::Open(TestCtlCard::kDevice);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->Volume(MixerLine::Capture, volume));
 }
 
 }  // namespace

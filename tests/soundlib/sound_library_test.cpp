@@ -1,22 +1,27 @@
 // The sound library as the program sees it: loaded with dlopen from the build
-// tree, driven through its C entry points, on the emulated headset (and on
-// ALSA, which finds no headset card on a machine without one).
+// tree, driven through its C entry points, on the emulated headset and on
+// alsa-lib with the test's own card (a control plugin).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "soundlib/sound_library_api.h"
+#include "tests/soundlib/test_ctl_card.h"
 
 namespace r88 {
 namespace {
@@ -30,6 +35,12 @@ struct EntryPoints {
     GetDeviceCountFn count = nullptr;
     GetDeviceByIdFn byId = nullptr;
     PropertyControlFn property = nullptr;
+    ConfLibSetUpFn setUp = nullptr;
+};
+
+constexpr const char* kSetUpKeys[] = {
+    kSoundSetUpBackend,      kSoundSetUpStateFolder, kSoundSetUpUsbIds,      kSoundSetUpFailSet,
+    kSoundSetUpCardListRoot, kSoundSetUpDeviceRoot,  kSoundSetUpControlName, kSoundSetUpSaveDelayMs,
 };
 
 // Loaded once and never unloaded, as the program does.
@@ -44,6 +55,7 @@ const EntryPoints& Library() {
         e.count = reinterpret_cast<GetDeviceCountFn>(dlsym(handle, "GetDeviceCount"));
         e.byId = reinterpret_cast<GetDeviceByIdFn>(dlsym(handle, "GetDeviceById"));
         e.property = reinterpret_cast<PropertyControlFn>(dlsym(handle, "PropertyControl"));
+        e.setUp = reinterpret_cast<ConfLibSetUpFn>(dlsym(handle, kSoundSetUpEntryPoint));
         return e;
     }();
     return entries;
@@ -60,23 +72,30 @@ class SoundLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Library().property, nullptr) << dlerror();
+        ASSERT_NE(Library().setUp, nullptr);
         folder_ =
             fs::temp_directory_path() / ("r88-sound-" + std::to_string(getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        setenv(kSoundBackendEnv, kSoundBackendEmulated, 1);
-        setenv(kSoundStateDirEnv, folder_.c_str(), 1);
-        unsetenv(kSoundFailSetEnv);
-        unsetenv(kSoundUsbIdsEnv);
+        for (const char* name : {kSoundBackendEnv, kSoundStateDirEnv, kSoundFailSetEnv, kSoundUsbIdsEnv}) {
+            unsetenv(name);
+        }
+        SetUpLibrary(kSoundSetUpBackend, kSoundBackendEmulated);
+        SetUpLibrary(kSoundSetUpStateFolder, folder_.c_str());
     }
 
     void TearDown() override {
         Library().uninit();
+        for (const char* key : kSetUpKeys) Library().setUp(key, nullptr);
         for (const char* name : {kSoundBackendEnv, kSoundStateDirEnv, kSoundFailSetEnv, kSoundUsbIdsEnv}) {
             unsetenv(name);
         }
         fs::remove_all(folder_);
+    }
+
+    static void SetUpLibrary(const char* key, const char* value) {
+        ASSERT_EQ(Library().setUp(key, value), kSoundOk) << key;
     }
 
     // ConfLibInit + CreateDeviceList, then the first record of each flow.
@@ -199,7 +218,7 @@ TEST_F(SoundLibraryTest, SupportFeatureIsSevenNumbersPerDevice) {
     EXPECT_EQ(Split(cap.text).size(), static_cast<std::size_t>(kSoundFeatureCount));
 
     // Without a state folder nothing survives a restart, and the list says so.
-    unsetenv(kSoundStateDirEnv);
+    SetUpLibrary(kSoundSetUpStateFolder, nullptr);
     Restart();
     EXPECT_EQ(Split(Get(playback_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).text)[6], u"0");
 }
@@ -376,9 +395,11 @@ TEST_F(SoundLibraryTest, SetsFailOnDemandAndChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
+        // The previous case's values are written at shut-down: a fresh start.
+        Library().uninit();
         fs::remove(StateFile());
         setenv(kSoundFailSetEnv, c.failing, 1);
-        Restart();
+        Start();
         EXPECT_EQ(Set(playback_, u"EQ_Slider3", std::int32_t{5}), c.eqFails ? kSoundDeviceFailed : kSoundOk);
         EXPECT_EQ(Text(playback_, u"EQ_Slider3"), c.eqFails ? u"0" : u"5");
         EXPECT_EQ(Set(capture_, kPropMuteControl, std::int32_t{1}),
@@ -397,9 +418,9 @@ TEST_F(SoundLibraryTest, SettingsSurviveARestartInTheStateFolder) {
     ASSERT_EQ(Set(capture_, kPropMagicVoiceSelection, std::int32_t{2}), kSoundOk);
     ASSERT_EQ(Set(capture_, kPropVolumeScalarControl, 0.25f), kSoundOk);
     ASSERT_EQ(Set(capture_, kPropAAMuteControl, std::int32_t{0}), kSoundOk);
-    ASSERT_TRUE(fs::is_regular_file(StateFile()));
 
     Restart();
+    ASSERT_TRUE(fs::is_regular_file(StateFile()));
     EXPECT_EQ(Text(playback_, u"EQ_Slider10"), u"-13");
     EXPECT_EQ(Text(playback_, kPropEnableEqGfx), u"1");
     EXPECT_EQ(Text(capture_, kPropMagicVoiceSelection), u"2");
@@ -409,7 +430,7 @@ TEST_F(SoundLibraryTest, SettingsSurviveARestartInTheStateFolder) {
     for (const auto& entry : fs::directory_iterator(folder_)) EXPECT_EQ(entry.path(), StateFile());
 
     // Without a state folder the emulated headset starts fresh every time.
-    unsetenv(kSoundStateDirEnv);
+    SetUpLibrary(kSoundSetUpStateFolder, nullptr);
     Restart();
     ASSERT_EQ(Set(playback_, u"EQ_Slider10", std::int32_t{3}), kSoundOk);
     Restart();
@@ -454,7 +475,7 @@ TEST_F(SoundLibraryTest, DamagedStateFileGivesDefaults) {
 TEST_F(SoundLibraryTest, AlsaWithoutTheHeadsetCardListsNoDevice) {
     // The build machines have no sound card at all; a machine that has one
     // still has none with these ids.
-    unsetenv(kSoundBackendEnv);
+    SetUpLibrary(kSoundSetUpBackend, "alsa");
     setenv(kSoundUsbIdsEnv, "ffff:fffe", 1);
     ASSERT_EQ(Library().init(), kSoundOk);
     ASSERT_EQ(Library().createList(), kSoundOk);
@@ -467,6 +488,226 @@ TEST_F(SoundLibraryTest, AlsaWithoutTheHeadsetCardListsNoDevice) {
     }
     // Nothing was written for a card that is not there.
     EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(SoundLibraryTest, SetUpHoldsOverTheEnvironmentUntilForgotten) {
+    EXPECT_EQ(Library().setUp("no-such-key", "1"), kSoundBadArgument);
+    EXPECT_EQ(Library().setUp(nullptr, "1"), kSoundBadArgument);
+
+    setenv(kSoundBackendEnv, "alsa", 1);
+    setenv(kSoundUsbIdsEnv, "ffff:fffe", 1);
+    const struct {
+        const char* backend;  // set up; nullptr: forgotten
+        std::int32_t devices;
+    } cases[] = {{kSoundBackendEmulated, 1}, {nullptr, 0}, {"alsa", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backend != nullptr ? c.backend : "forgotten");
+        SetUpLibrary(kSoundSetUpBackend, c.backend);
+        ASSERT_EQ(Library().init(), kSoundOk);
+        ASSERT_EQ(Library().createList(), kSoundOk);
+        std::int32_t count = -1;
+        EXPECT_EQ(Library().count(kSoundFlowCapture, &count), kSoundOk);
+        EXPECT_EQ(count, c.devices);
+        Library().uninit();
+    }
+}
+
+// Kept settings reach the disk once changes have settled, not at each set.
+TEST_F(SoundLibraryTest, KeptSettingsAreWrittenOnceTheChangesSettle) {
+    SetUpLibrary(kSoundSetUpSaveDelayMs, "300");
+    Start();
+    for (int band = 1; band <= 10; ++band) {
+        const std::u16string name = u"EQ_Slider" + U(std::to_string(band).c_str());
+        ASSERT_EQ(Set(playback_, name.c_str(), std::int32_t{band}), kSoundOk);
+    }
+    EXPECT_FALSE(fs::exists(StateFile())) << "written while the changes went on";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(StateFile()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(StateFile()));
+    std::ifstream in(StateFile());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("EQ_Slider1=1\n"), std::string::npos);
+    EXPECT_NE(text.find("EQ_Slider10=10\n"), std::string::npos);
+
+    // With the usual delay nothing is written at once; ConfLibUnInit writes
+    // what is left.
+    SetUpLibrary(kSoundSetUpSaveDelayMs, nullptr);
+    Restart();
+    fs::remove(StateFile());
+    ASSERT_EQ(Set(capture_, kPropMagicVoiceSelection, std::int32_t{3}), kSoundOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(StateFile()));
+    Library().uninit();
+    EXPECT_TRUE(fs::exists(StateFile()));
+    Start();
+    EXPECT_EQ(Text(capture_, kPropMagicVoiceSelection), u"3");
+}
+
+constexpr char kHeadsetIds[] = "0d8c:01da";
+
+// The library on alsa-lib with the test's card (a control plugin) listed as
+// card 1 of a card list of the test's own.
+class SoundLibraryOnAlsaTest : public SoundLibraryTest {
+protected:
+    void SetUp() override {
+        SoundLibraryTest::SetUp();
+        card_ = std::make_unique<TestCtlCard>(folder_ / "card");
+        SetUpLibrary(kSoundSetUpBackend, "alsa");
+        SetUpLibrary(kSoundSetUpUsbIds, kHeadsetIds);
+        SetUpLibrary(kSoundSetUpCardListRoot, card_->CardListRoot().c_str());
+        SetUpLibrary(kSoundSetUpDeviceRoot, card_->DeviceRoot().c_str());
+        SetUpLibrary(kSoundSetUpControlName, TestCtlCard::kDevice);
+        SetUpLibrary(kSoundSetUpStateFolder, (folder_ / "state").c_str());
+        card_->ListCard(1, kHeadsetIds, "Headset", "A1B2", "1-4");
+    }
+
+    void TearDown() override {
+        Library().uninit();
+        card_.reset();
+        SoundLibraryTest::TearDown();
+    }
+
+    static std::int32_t Count() {
+        std::int32_t count = -1;
+        EXPECT_EQ(Library().count(kSoundFlowCapture, &count), kSoundOk);
+        return count;
+    }
+
+    std::unique_ptr<TestCtlCard> card_;
+};
+
+TEST_F(SoundLibraryOnAlsaTest, AGoneCardFailsEveryCallUntilItIsFoundAgain) {
+    const struct {
+        const char* what;
+        std::function<void(TestCtlCard&)> leave;
+        std::function<void(TestCtlCard&)> comeBack;
+    } ways[] = {
+        {"unplugged", [](TestCtlCard& c) { c.Unplug(); }, [](TestCtlCard& c) { c.PlugIn(); }},
+        {"its number taken by another card",
+         [](TestCtlCard& c) { c.ListCard(1, "046d:0a44", "Other", "", "1-6"); },
+         [](TestCtlCard& c) { c.ListCard(1, kHeadsetIds, "Headset", "A1B2", "1-4"); }},
+        {"gone from the card list", [](TestCtlCard& c) { c.UnlistCard(1); },
+         [](TestCtlCard& c) { c.ListCard(1, kHeadsetIds, "Headset", "A1B2", "1-4"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        Restart();
+        ASSERT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{30}), kSoundOk);
+        ASSERT_EQ(Set(capture_, kPropMuteControl, std::int32_t{1}), kSoundOk);
+        ASSERT_EQ(Set(playback_, u"EQ_Slider1", std::int32_t{5}), kSoundOk);
+
+        way.leave(*card_);
+        // alsa-lib still holds the levels; the library answers none of them.
+        const struct {
+            bool playback;
+            const char16_t* name;
+        } gets[] = {
+            {false, kPropGetMaxVol},   {false, kPropVolumeControl},       {false, kPropVolumeScalarControl},
+            {false, kPropMuteControl}, {false, kPropAAVolumeControl},     {false, kPropAAMuteControl},
+            {true, u"EQ_Slider1"},     {false, kPropMagicVoiceSelection},
+        };
+        for (const auto& g : gets) {
+            EXPECT_EQ(Get(g.playback ? playback_ : capture_, g.name).rc, kSoundCardGone)
+                << std::string(g.name, g.name + std::char_traits<char16_t>::length(g.name));
+        }
+        EXPECT_EQ(Get(capture_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).rc,
+                  kSoundCardGone);
+        EXPECT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{10}), kSoundCardGone);
+        EXPECT_EQ(Set(capture_, kPropMuteControl, std::int32_t{0}), kSoundCardGone);
+        EXPECT_EQ(Set(playback_, u"EQ_Slider1", std::int32_t{3}), kSoundCardGone);
+
+        // Looked for while away: not there.
+        ASSERT_EQ(Library().createList(), kSoundOk);
+        EXPECT_EQ(Count(), 0);
+
+        way.comeBack(*card_);
+        ASSERT_EQ(Library().createList(), kSoundOk);
+        ASSERT_EQ(Count(), 1);
+        ASSERT_EQ(Library().byId(kSoundFlowPlayback, 0, &playback_), kSoundOk);
+        ASSERT_EQ(Library().byId(kSoundFlowCapture, 0, &capture_), kSoundOk);
+        EXPECT_EQ(Text(capture_, kPropVolumeControl), u"30");
+        EXPECT_EQ(Text(capture_, kPropMuteControl), u"1");
+        EXPECT_EQ(Text(playback_, u"EQ_Slider1"), u"5");
+        ASSERT_EQ(Set(capture_, kPropMuteControl, std::int32_t{0}), kSoundOk);
+        EXPECT_EQ(Text(capture_, kPropMuteControl), u"0");
+    }
+}
+
+TEST_F(SoundLibraryOnAlsaTest, NoValueIsInventedAfterARefusalOrForGarbage) {
+    Start();
+    ASSERT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{30}), kSoundOk);
+    ASSERT_EQ(Set(capture_, kPropMuteControl, std::int32_t{1}), kSoundOk);
+
+    card_->FailWrites(true);
+    EXPECT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{10}), kSoundDeviceFailed);
+    EXPECT_EQ(Set(capture_, kPropMuteControl, std::int32_t{0}), kSoundDeviceFailed);
+    EXPECT_EQ(Set(capture_, kPropAAVolumeScalarControl, 0.5f), kSoundDeviceFailed);
+    EXPECT_EQ(Text(capture_, kPropVolumeControl), u"30");
+    EXPECT_EQ(Text(capture_, kPropMuteControl), u"1");
+    card_->FailWrites(false);
+    // Asked again, the same values reach the card.
+    ASSERT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{10}), kSoundOk);
+    ASSERT_EQ(Set(capture_, kPropMuteControl, std::int32_t{0}), kSoundOk);
+    EXPECT_EQ(Text(capture_, kPropVolumeControl), u"10");
+    EXPECT_EQ(Text(capture_, kPropMuteControl), u"0");
+    ASSERT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{30}), kSoundOk);
+    ASSERT_EQ(Set(capture_, kPropMuteControl, std::int32_t{1}), kSoundOk);
+
+    // Values outside the controls' ranges are refused, not passed on.
+    card_->AnswerGarbage(true);
+    for (const char16_t* name : {kPropVolumeControl, kPropVolumeScalarControl, kPropMuteControl,
+                                 kPropAAVolumeControl, kPropAAMuteControl}) {
+        EXPECT_EQ(Get(capture_, name).rc, kSoundDeviceFailed);
+    }
+    card_->AnswerGarbage(false);
+    EXPECT_EQ(Text(capture_, kPropVolumeControl), u"30");
+    EXPECT_EQ(Text(capture_, kPropMuteControl), u"1");
+}
+
+TEST_F(SoundLibraryOnAlsaTest, ACardWithoutSideToneHasNoMonitoring) {
+    SetUpLibrary(kSoundSetUpControlName, TestCtlCard::kDeviceWithoutSideTone);
+    Start();
+    EXPECT_EQ(Get(capture_, kPropGetSupportFeature, nullptr, kSoundFeatureBufferBytes).text,
+              u"1,1,1,0,0,4,1");
+    EXPECT_EQ(Get(capture_, kPropAAVolumeControl).rc, kSoundNoControl);
+    EXPECT_EQ(Get(capture_, kPropAAMuteControl).rc, kSoundNoControl);
+    EXPECT_EQ(Set(capture_, kPropAAVolumeScalarControl, 0.5f), kSoundNoControl);
+    EXPECT_EQ(Set(capture_, kPropAAMuteControl, std::int32_t{0}), kSoundNoControl);
+    // The speaker's level is not taken for a side-tone.
+    EXPECT_EQ(Get(capture_, kPropGetAAMaxVol).rc, kSoundNoControl);
+    ASSERT_EQ(Set(capture_, kPropVolumeControl, std::int32_t{12}), kSoundOk);
+    EXPECT_EQ(Text(capture_, kPropVolumeControl), u"12");
+}
+
+TEST_F(SoundLibraryOnAlsaTest, KeptSettingsFollowTheUnitNotThePlugOrder) {
+    // An earlier version kept one file per card id; the unit with a serial
+    // number takes it over once.
+    const fs::path state = folder_ / "state";
+    fs::create_directories(state);
+    std::ofstream(state / "card-0d8c-01da-Headset.state") << "# vantiro-r88 sound state 1\nEQ_Slider1=7\n";
+    card_->ListCard(2, kHeadsetIds, "Headset_1", "", "1-5");
+    Start();
+    ASSERT_EQ(Count(), 2);
+    SoundDeviceRecord second{};
+    ASSERT_EQ(Library().byId(kSoundFlowPlayback, 1, &second), kSoundOk);
+    EXPECT_EQ(Text(playback_, u"EQ_Slider1"), u"7");
+    EXPECT_TRUE(fs::exists(state / "headset-0d8c-01da-sn-A1B2.state"));
+    ASSERT_EQ(Set(playback_, u"EQ_Slider2", std::int32_t{5}), kSoundOk);
+    ASSERT_EQ(Set(second, u"EQ_Slider2", std::int32_t{9}), kSoundOk);
+    Library().uninit();
+    // Without a serial number the unit is told by its USB port.
+    EXPECT_TRUE(fs::exists(state / "headset-0d8c-01da-port-1-5.state"));
+    std::ofstream(state / "card-0d8c-01da-Headset.state") << "# vantiro-r88 sound state 1\nEQ_Slider1=3\n";
+
+    // Plugged in the other way round: each unit keeps its own settings.
+    card_->ListCard(1, kHeadsetIds, "Headset", "", "1-5");
+    card_->ListCard(2, kHeadsetIds, "Headset_1", "A1B2", "1-4");
+    Start();
+    ASSERT_EQ(Library().byId(kSoundFlowPlayback, 1, &second), kSoundOk);
+    EXPECT_EQ(Text(playback_, u"EQ_Slider2"), u"9");
+    EXPECT_EQ(Text(second, u"EQ_Slider2"), u"5");
+    EXPECT_EQ(Text(second, u"EQ_Slider1"), u"7") << "the former file was read again";
 }
 
 }  // namespace
