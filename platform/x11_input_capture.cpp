@@ -132,6 +132,22 @@ bool CX11InputCapture::Start() {
     connection->display = XOpenDisplay(display_.empty() ? nullptr : display_.c_str());
     Display* d = connection->display;
     if (d == nullptr) return false;
+    // The server going away ends the capture, not the program.
+    CCaptureConnections::Instance().Add(d);
+    XSetIOErrorExitHandler(
+        d,
+        [](Display*, void* self) {
+            auto* capture = static_cast<CX11InputCapture*>(self);
+            capture->lockedByXlib_.store(true);
+            capture->connected_.store(false);
+        },
+        this);
+    connected_.store(true);
+    auto fail = [&] {
+        connected_.store(false);
+        if (lockedByXlib_.exchange(false)) XUnlockDisplay(d);
+        return false;
+    };
     int event = 0;
     int error = 0;
     int major = 2;
@@ -139,12 +155,8 @@ bool CX11InputCapture::Start() {
     // Raw events reach every client during a grab from version 2.1 on.
     if (!XQueryExtension(d, "XInputExtension", &connection->opcode, &event, &error) ||
         XIQueryVersion(d, &major, &minor) != Success || (major == 2 && minor < 1))
-        return false;
+        return fail();
     if (XExtCodes* codes = XAddExtension(d)) XESetError(d, codes->extension, IgnoreError);
-    // The server going away ends the capture, not the program.
-    CCaptureConnections::Instance().Add(d);
-    XSetIOErrorExitHandler(
-        d, [](Display*, void* self) { static_cast<CX11InputCapture*>(self)->connected_.store(false); }, this);
 
     std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
     XISetMask(bits.data(), XI_RawKeyPress);
@@ -157,9 +169,9 @@ bool CX11InputCapture::Start() {
     if (grabWindow_ != 0) XSelectInput(d, static_cast<Window>(grabWindow_), FocusChangeMask);
     connection->ReadButtonMap();
     XSync(d, False);
+    if (!connected_.load()) return fail();
 
     connection_ = std::move(connection);
-    connected_.store(true);
     stop_.Reset();
     try {
         thread_ = std::thread([this] { Run(); });
@@ -249,7 +261,7 @@ void CX11InputCapture::Run() {
             // Xlib locks a broken display for the program's exit and keeps
             // it locked when the exit handler returns: freed here, so that
             // closing it does not wait forever.
-            XUnlockDisplay(d);
+            if (lockedByXlib_.exchange(false)) XUnlockDisplay(d);
             grabbed_.store(false);
             InputDeviceEvent ended;
             ended.kind = InputEventKind::kEnded;

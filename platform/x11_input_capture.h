@@ -69,6 +69,7 @@ private:
     std::thread thread_;
     std::atomic<bool> grabbed_{false};
     std::atomic<bool> connected_{false};
+    std::atomic<bool> lockedByXlib_{false};  // the broken connection's lock is still held
 };
 
 }  // namespace r88
