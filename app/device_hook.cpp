@@ -5,12 +5,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "app/desktop_input_source.h"
+#include "app/x11_desktop_input.h"
 #include "keyboard/qt/key_event_scan_code.h"
+#include "platform/session_kind.h"
 
 namespace r88 {
 
@@ -82,10 +83,20 @@ int XButtonOf(InputMouseButton button) {
     return button == InputMouseButton::kX1 ? 1 : button == InputMouseButton::kX2 ? 2 : 0;
 }
 
-std::uint32_t NowMs() {
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+// The X server where the session is X11 and our windows are on it; the
+// kernel's input event nodes otherwise.
+std::unique_ptr<IDesktopInputSource> SessionDesktopSource() {
+    if (CurrentSessionKind().type == SessionType::kX11 && QGuiApplication::platformName() == QLatin1String("xcb"))
+        return std::make_unique<CX11DesktopInput>();
+    return std::make_unique<CEvdevDesktopInput>();
+}
+
+// Whether the pointer is on one of our windows: a click there comes from
+// the toolkit, which knows the widget it lands on.
+bool PointerOnOurWindows() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* w) { return w->isVisible() && w->underMouse(); });
 }
 }  // namespace
 
@@ -177,7 +188,7 @@ HookCapture HookCaptureOf(unsigned message) {
 }
 
 CDeviceHook::CDeviceHook(Receiver receiver, QObject* parent)
-    : CDeviceHook(std::move(receiver), std::make_unique<CEvdevDesktopInput>(), parent) {}
+    : CDeviceHook(std::move(receiver), SessionDesktopSource(), parent) {}
 
 CDeviceHook::CDeviceHook(Receiver receiver, std::unique_ptr<IDesktopInputSource> desktop, QObject* parent)
     : QObject(parent), receiver_(std::move(receiver)), desktop_(std::move(desktop)) {}
@@ -191,11 +202,14 @@ bool CDeviceHook::Install(int mode, QWidget* window, bool useSystemHook, bool us
     installed_ = false;
     if (useSystemHook) {
         const int previousMode = mode_;
+        const QPointer<QWidget> previousWindow = window_;
         mode_ = mode;
+        window_ = window;  // the desktop source takes the keys on it
         const bool desktop = StartDesktop();
         const bool ownWindow = window != nullptr && qApp != nullptr;
         if (!desktop && !ownWindow) {
             mode_ = previousMode;
+            window_ = previousWindow;
             return false;
         }
         if (ownWindow) {
@@ -216,6 +230,22 @@ void CDeviceHook::Uninstall() {
     UnInstallHook(window_.data());
 }
 
+bool CDeviceHook::DesktopCapture() const {
+    return DesktopKeys() && DesktopButtons();
+}
+
+bool CDeviceHook::KeysReachOtherPrograms() const {
+    return DesktopKeys() && reach_.keysReachOthers;
+}
+
+bool CDeviceHook::DesktopKeys() const {
+    return desktopRunning_ && reach_.keys;
+}
+
+bool CDeviceHook::DesktopButtons() const {
+    return desktopRunning_ && reach_.buttons;
+}
+
 bool CDeviceHook::DesktopCaptureAvailable() {
     return desktopRunning_ || (desktop_ != nullptr && desktop_->Available());
 }
@@ -234,13 +264,23 @@ void CDeviceHook::RemoveCapture() {
 }
 
 bool CDeviceHook::StartDesktop() {
-    // A mode without a message has nothing to read the desktop for.
-    if (desktop_ == nullptr || (HookMessageForMode(mode_) == 0 && HookMouseMessageForMode(mode_) == 0))
-        return false;
+    if (desktop_ == nullptr) return false;
+    const bool sends = HookMessageForMode(mode_) != 0 || HookMouseMessageForMode(mode_) != 0;
+    // Keys are taken from the other programs while a recording runs and in a
+    // mode that sends nothing; an assignment's key capture leaves them.
+    const bool swallow = HookMouseMessageForMode(mode_) != 0 || !sends;
+    // A mode without a message reads the desktop only to take its keys.
+    if (!sends && !desktop_->CanSwallowKeys()) return false;
+    const QWidget* window = window_.isNull() ? nullptr : window_->window();
+    desktop_->SetKeyGrab(window != nullptr && window->testAttribute(Qt::WA_WState_Created)
+                             ? static_cast<std::uintptr_t>(window->winId())
+                             : 0,
+                         swallow);
     const std::uint64_t generation = generation_;
     desktopRunning_ = desktop_->Start([this, generation](const InputDeviceEvent& event) {
         if (generation == generation_ && desktopRunning_) OnDesktopEvent(event);
     });
+    reach_ = desktopRunning_ ? desktop_->Reach() : DesktopReach{};
     return desktopRunning_;
 }
 
@@ -249,6 +289,15 @@ void CDeviceHook::StopDesktop() {
     ++generation_;
     if (desktopRunning_) desktop_->Stop();
     desktopRunning_ = false;
+    reach_ = {};
+}
+
+void CDeviceHook::UpdateReach() {
+    const DesktopReach reach = desktop_->Reach();
+    if (reach == reach_) return;
+    // From here on, what the desktop no longer gives comes from our window.
+    reach_ = reach;
+    emit CaptureChanged();
 }
 
 void CDeviceHook::OnDesktopEvent(const InputDeviceEvent& event) {
@@ -259,7 +308,7 @@ void CDeviceHook::OnDesktopEvent(const InputDeviceEvent& event) {
             HookKeyRecord record;
             record.scanCode = event.scan.code;
             if (event.scan.extended) record.flags |= HookKeyRecord::kExtended;
-            record.time = NowMs();
+            record.time = event.timeMs;
             SendKey(event.kind == InputEventKind::kKeyUp ? kHookKeyUp : kHookKeyDown, record);
             return;
         }
@@ -267,16 +316,20 @@ void CDeviceHook::OnDesktopEvent(const InputDeviceEvent& event) {
         case InputEventKind::kButtonUp: {
             const std::uintptr_t wParam =
                 ButtonMessage(event.button, event.kind == InputEventKind::kButtonDown);
-            if (wParam == 0) return;
+            // Clicks on our windows come from the toolkit.
+            if (wParam == 0 || (!window_.isNull() && PointerOnOurWindows())) return;
             HookMouseRecord record;
             const QPoint cursor = QCursor::pos();
             record.x = cursor.x();
             record.y = cursor.y();
             record.mouseData = static_cast<std::uint32_t>(XButtonOf(event.button)) << 16;
+            record.time = event.timeMs;
             SendMouse(wParam, record);
             return;
         }
-        case InputEventKind::kEnded:  // that device just stops sending
+        case InputEventKind::kEnded:  // a device or the whole source stops sending
+        case InputEventKind::kAdded:
+            UpdateReach();
             return;
     }
 }
@@ -301,8 +354,6 @@ bool CDeviceHook::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool CDeviceHook::FilterKey(QWidget& widget, QKeyEvent& e) {
-    const unsigned message = HookMessageForMode(mode_);
-    if (message == 0) return false;  // a mode without a message withholds nothing
     const bool lockKey = IsLockKey(e.key());
     if (e.type() == QEvent::ShortcutOverride) {
         if (lockKey) return false;
@@ -319,9 +370,9 @@ bool CDeviceHook::FilterKey(QWidget& widget, QKeyEvent& e) {
         passedKey_ = {&e, static_cast<int>(e.type()), e.key(), &widget};
         if (passedOnBefore) return false;
     }
-    // While the desktop is read, our window's keys arrive from there. The
-    // auto-repeat of a held key comes as presses only, as from the desktop.
-    if (!desktopRunning_ && !(e.isAutoRepeat() && !down)) {
+    // While the desktop's keys are read, our window's keys arrive from there.
+    // The auto-repeat of a held key comes as presses only, as from the desktop.
+    if (!DesktopKeys() && !(e.isAutoRepeat() && !down)) {
         const std::uintptr_t wParam =
             IsSystemKey(e) ? (down ? kHookSysKeyDown : kHookSysKeyUp) : (down ? kHookKeyDown : kHookKeyUp);
         SendKey(wParam, HookRecordOf(e));
@@ -332,9 +383,8 @@ bool CDeviceHook::FilterKey(QWidget& widget, QKeyEvent& e) {
 
 void CDeviceHook::FilterMouse(QWidget& widget, const QMouseEvent& e) {
     // A click a widget ignores goes on to its parents as copies that are no
-    // longer spontaneous: only the first delivery counts. While the desktop
-    // is read, our window's clicks arrive from there.
-    if (desktopRunning_ || !e.spontaneous()) return;
+    // longer spontaneous: only the first delivery counts.
+    if (!e.spontaneous()) return;
     const InputMouseButton button = ButtonOf(e.button());
     const std::uintptr_t wParam = ButtonMessage(button, e.type() != QEvent::MouseButtonRelease);
     if (wParam == 0) return;
@@ -344,6 +394,7 @@ void CDeviceHook::FilterMouse(QWidget& widget, const QMouseEvent& e) {
     record.y = global.y();
     record.window = static_cast<std::uintptr_t>(widget.window()->effectiveWinId());
     record.mouseData = static_cast<std::uint32_t>(XButtonOf(button)) << 16;
+    record.time = static_cast<std::uint32_t>(e.timestamp());
     SendMouse(wParam, record);
 }
 

@@ -3,14 +3,16 @@
 // and, in the macro recording modes, every mouse-button press and release
 // is handed to the receiver as the hook message of the installed mode.
 //
-// The desktop's keyboards and mice are read through the kernel's input
-// event nodes where this user may read them; nothing is taken away from
-// other applications there. Where they cannot be read, the events of our own
-// window are the source. Either way our window's key events are withheld
-// from its widgets while a mode with a message is installed, except the
-// three lock keys, and its mouse clicks still reach the widgets (the button
-// that stops a recording must work). The maker's hook library has no
-// counterpart here: its entry points do nothing.
+// The desktop's keys and buttons come from the session's desktop source:
+// the X server on X11, which takes the keys from the other programs while a
+// recording runs; elsewhere the kernel's input event nodes where this user
+// may read them, which take nothing away. What the source cannot read (keys
+// when no keyboard is readable, everything once its last device has gone)
+// comes from our own window. Our window's key events are withheld from its
+// widgets while the hook is installed, except the three lock keys; its
+// mouse clicks are always taken from the toolkit and still reach the
+// widgets (the button that stops a recording must work). The maker's hook
+// library has no counterpart here: its entry points do nothing.
 #include <QObject>
 #include <QPointer>
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/desktop_input_source.h"
 #include "macro/macro_messages.h"
 
 class QKeyEvent;
@@ -26,8 +29,6 @@ class QWidget;
 
 namespace r88 {
 
-class IDesktopInputSource;
-struct InputDeviceEvent;
 
 // The keyboard message a hook message carries in wParam; mouse messages
 // carry the button messages of macro_msg (kLButtonDown ... kXButtonUp).
@@ -55,6 +56,7 @@ struct HookMouseRecord {
     std::uintptr_t window = 0;    // our window's native handle, 0 when not ours or unknown
     std::uint32_t hitTest = 0;    // always 0 here
     std::uint32_t mouseData = 0;  // high word: the X-button number (1 back, 2 forward)
+    std::uint32_t time = 0;       // the event's time stamp in ms; 0 when not known
     unsigned XButton() const { return mouseData >> 16; }
 };
 static_assert(offsetof(HookMouseRecord, x) == 0 && offsetof(HookMouseRecord, y) == 4);
@@ -115,7 +117,7 @@ public:
     // HookMouseRecord (mouse messages), valid during the call.
     using Receiver = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
 
-    // The desktop is read through the kernel's input event nodes.
+    // The desktop is read through the session's desktop source.
     explicit CDeviceHook(Receiver receiver, QObject* parent = nullptr);
     // The desktop's events come from `desktop`; nullptr: only our window's.
     CDeviceHook(Receiver receiver, std::unique_ptr<IDesktopInputSource> desktop, QObject* parent = nullptr);
@@ -132,14 +134,22 @@ public:
     void Uninstall();
     bool Installed() const { return installed_; }
     int Mode() const { return mode_; }
-    // The desktop's input is the source of the installed hook; when false
-    // while installed, only our window's input arrives.
-    bool DesktopCapture() const { return desktopRunning_; }
+    // The desktop's keys and buttons are both the source of the installed
+    // hook; when false while installed, some or all of them come from our
+    // window only.
+    bool DesktopCapture() const;
+    // The desktop's keys are read and still reach the other programs.
+    bool KeysReachOtherPrograms() const;
     // Whether the desktop's input could be read now.
     bool DesktopCaptureAvailable();
     // Replaces the desktop source (nullptr: none); an installed hook
     // changes over to it.
     void SetDesktopSource(std::unique_ptr<IDesktopInputSource> desktop);
+
+signals:
+    // What the installed hook reads changed while it ran (a device went
+    // away or came, the desktop source ended).
+    void CaptureChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -149,6 +159,9 @@ private:
     bool StartDesktop();
     void StopDesktop();
     void OnDesktopEvent(const InputDeviceEvent& event);
+    void UpdateReach();
+    bool DesktopKeys() const;
+    bool DesktopButtons() const;
     bool FilterKey(QWidget& widget, QKeyEvent& e);
     void FilterMouse(QWidget& widget, const QMouseEvent& e);
     void SendKey(std::uintptr_t wParam, const HookKeyRecord& record);
@@ -171,6 +184,7 @@ private:
     bool installed_ = false;
     bool filtering_ = false;  // the application's events pass eventFilter
     bool desktopRunning_ = false;
+    DesktopReach reach_;  // of the running desktop source
     // Counts the starts and stops of the desktop source: an event it still
     // delivers from an earlier start is dropped.
     std::uint64_t generation_ = 0;

@@ -35,11 +35,11 @@ bool RouteMacroHookMessage(COrvaneUSBDevice* selected, unsigned message, std::ui
     const auto w = static_cast<unsigned>(wParam);
     if (capture.mouse) {
         const auto* record = reinterpret_cast<const HookMouseRecord*>(lParam);
-        panel->OnMouseMessage(capture.kind, w, record->XButton(), QPoint(record->x, record->y));
+        panel->OnMouseMessage(capture.kind, w, record->XButton(), QPoint(record->x, record->y), record->time);
     } else {
         const auto* record = reinterpret_cast<const HookKeyRecord*>(lParam);
-        panel->OnKeyMessage(capture.kind, w, record->scanCode,
-                            (record->flags & HookKeyRecord::kExtended) != 0);
+        panel->OnKeyMessage(capture.kind, w, record->scanCode, (record->flags & HookKeyRecord::kExtended) != 0,
+                            record->time);
     }
     return true;
 }

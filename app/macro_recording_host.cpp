@@ -16,7 +16,15 @@
 
 namespace r88 {
 
-CMacroRecordingHost::CMacroRecordingHost(CMainWnd& wnd) : wnd_(wnd) {}
+CMacroRecordingHost::CMacroRecordingHost(CMainWnd& wnd) : wnd_(wnd) {
+    // A capture that loses or gains a source mid-way says so beside its stop button.
+    QObject::connect(&wnd_.Hook(), &CDeviceHook::CaptureChanged, &wnd_, [this] {
+        if (!recording_) return;
+        for (const CDeviceManager::Page& p : wnd_.Devices().Pages())
+            if (CMacroControlUI* panel = MacroPanelOf(p.device.data()); panel != nullptr && panel->Recording())
+                panel->ShowCaptureHint();
+    });
+}
 
 CMacroRecordingHost::~CMacroRecordingHost() = default;
 
@@ -35,6 +43,10 @@ void CMacroRecordingHost::EndCapture() {
 
 bool CMacroRecordingHost::DesktopCapture() const {
     return wnd_.Hook().DesktopCapture();
+}
+
+bool CMacroRecordingHost::KeysReachOtherPrograms() const {
+    return wnd_.Hook().KeysReachOtherPrograms();
 }
 
 void CMacroRecordingHost::EndRecording() {

@@ -25,6 +25,7 @@ public:
     bool BeginCapture(int kind) override;
     void EndCapture() override;
     bool DesktopCapture() const override;
+    bool KeysReachOtherPrograms() const override;
     void OpenRowMenu(QPoint globalPos) override;
 
     // Whether a recording holds the hook (the window's recording state).

@@ -1983,6 +1983,10 @@
         <source>Only the keys and buttons given to this window are recorded.</source>
         <translation>Only the keys and buttons given to this window are recorded.</translation>
     </message>
+    <message id="macro_keys_reach_others_hint">
+        <source>Keys are recorded from every program, and they still reach the other programs while recording.</source>
+        <translation>Keys are recorded from every program, and they still reach the other programs while recording.</translation>
+    </message>
     <message id="macro_insert_before">
         <source>Insert before the selected event</source>
         <translation>Insert before the selected event</translation>

@@ -1983,6 +1983,10 @@
         <source>Only the keys and buttons given to this window are recorded.</source>
         <translation>仅录制发送到本窗口的按键和鼠标按键。</translation>
     </message>
+    <message id="macro_keys_reach_others_hint">
+        <source>Keys are recorded from every program, and they still reach the other programs while recording.</source>
+        <translation>录制所有程序中的按键；录制期间这些按键仍会发送到其他程序。</translation>
+    </message>
     <message id="macro_insert_before">
         <source>Insert before the selected event</source>
         <translation>在所选事件之前插入</translation>

@@ -1,5 +1,6 @@
 #include "macro/macro_recorder.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "keyboard/key_assignment_tables.h"
@@ -62,8 +63,10 @@ std::optional<std::string> CMacroRecorder::StartRecording(int mode, int kind, st
     mode_ = mode;
     kind_ = kind;
     lastTime_ = nowMs;
+    // The first event's delay counts from the start, on the handling clock.
+    lastEventTime_.reset();
     // A release missed while no capture ran must not make the next press look like a repeat.
-    for (HeldKey& key : held_) key = HeldKey{};
+    for (std::vector<HeldKey>& keys : held_) keys.clear();
     if (mode != kMacroDelayFixed) return std::nullopt;
     const std::int64_t value = ParseFixedMacroDelay(fixedDelayText);
     if (value == fixedDelay_) return std::nullopt;
@@ -71,74 +74,78 @@ std::optional<std::string> CMacroRecorder::StartRecording(int mode, int kind, st
     return std::to_string(value);
 }
 
-CMacroRecorder::HeldKey* CMacroRecorder::HeldKeyOf(int kind) {
+std::vector<CMacroRecorder::HeldKey>& CMacroRecorder::HeldKeysOf(int kind) {
     switch (kind) {
         case kMacroCaptureAppend:
-            return &held_[0];
+            return held_[0];
         case kMacroCaptureBefore:
-            return &held_[1];
+            return held_[1];
         case kMacroCaptureAfter:
-            return &held_[2];
+            return held_[2];
         default:
-            return &held_[3];
+            return held_[3];
     }
 }
 
 MacroRecordResult CMacroRecorder::OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended,
-                                               std::int64_t nowMs) {
+                                               std::int64_t nowMs, std::optional<std::uint32_t> eventMs) {
     const bool selected = selected_ >= 0 && static_cast<std::size_t>(selected_) < rows_.size();
     if (!IsCaptureKind(kind) || (kind == kMacroCaptureReplace && !selected)) return {};
 
     const bool press = wParam == macro_msg::kKeyDown || wParam == macro_msg::kSysKeyDown;
-    HeldKey& held = *HeldKeyOf(kind);
-    const bool same = held.held && held.scanCode == scanCode && held.extended == extended;
+    std::vector<HeldKey>& held = HeldKeysOf(kind);
+    const HeldKey key{scanCode, extended};
+    const auto at = std::find(held.begin(), held.end(), key);
     if (press) {
-        if (same) return {};  // auto-repeat
-        held = HeldKey{true, scanCode, extended};
-    } else if (same) {
-        held = HeldKey{};
+        if (at != held.end()) return {};  // auto-repeat, also of a key held while another was pressed
+        held.push_back(key);
+    } else if (at != held.end()) {
+        held.erase(at);
     }
 
     // Scan codes wider than a byte are not in the table; they must not match by truncation.
     if (scanCode > 0xFF) return {};
     const int tableRow = FindKeyRowByScanCode(static_cast<std::uint8_t>(scanCode), extended);
     if (tableRow < 0) return {};
-    const KeyTableRow& key = kKeyTable[static_cast<std::size_t>(tableRow)];
+    const KeyTableRow& tableKey = kKeyTable[static_cast<std::size_t>(tableRow)];
     MacroEvent event;
     event.action = press ? kMacroActionDown : kMacroActionUp;
-    if (key.code.param2 != 0) {
-        event.button = key.code.param2;
+    if (tableKey.code.param2 != 0) {
+        event.button = tableKey.code.param2;
         event.type = kMacroTypeKey;
     } else {
-        event.button = key.code.param1;
+        event.button = tableKey.code.param1;
         event.type = kMacroTypeModifier;
     }
 
-    MacroRecordResult result = Place(kind, std::move(event), nowMs);
-    result.nameId = key.textId;
+    MacroRecordResult result = Place(kind, std::move(event), nowMs, eventMs);
+    result.nameId = tableKey.textId;
     return result;
 }
 
 MacroRecordResult CMacroRecorder::OnMouseMessage(int kind, unsigned wParam, unsigned xButton,
-                                                 bool insideStopButton, std::int64_t nowMs) {
+                                                 bool insideStopButton, std::int64_t nowMs,
+                                                 std::optional<std::uint32_t> eventMs) {
     if (!IsCaptureKind(kind)) return {};
     const MouseRow* row = FindMouseRow(wParam, xButton);
     if (row == nullptr) return {};
-    // The click that ends the capture is not part of the macro.
-    if (row->button == 0x01 && insideStopButton) return {};
+    // The click that ends the capture is not part of the macro, nor is any
+    // other button clicked there (a left-hander's, or one that missed).
+    if (insideStopButton) return {};
 
     MacroEvent event;
     event.action = wParam == row->down ? kMacroActionDown : kMacroActionUp;
     event.button = row->button;
     event.type = kMacroTypeMouseButton;
 
-    MacroRecordResult result = Place(kind, std::move(event), nowMs);
+    MacroRecordResult result = Place(kind, std::move(event), nowMs, eventMs);
     result.nameId = row->nameId;
     result.mouse = true;
     return result;
 }
 
-MacroRecordResult CMacroRecorder::Place(int kind, MacroEvent event, std::int64_t nowMs) {
+MacroRecordResult CMacroRecorder::Place(int kind, MacroEvent event, std::int64_t nowMs,
+                                        std::optional<std::uint32_t> eventMs) {
     const bool selected = selected_ >= 0 && static_cast<std::size_t>(selected_) < rows_.size();
     MacroRecordResult result;
 
@@ -162,8 +169,16 @@ MacroRecordResult CMacroRecorder::Place(int kind, MacroEvent event, std::int64_t
 
     std::int64_t delay = 0;
     if (mode_ == kMacroDelayClock) {
-        delay = nowMs - lastTime_;
+        if (eventMs && lastEventTime_) {
+            // Both stamped by the same clock: a wrap-safe difference; an
+            // event stamped before the last one waited for nothing.
+            const auto elapsed = static_cast<std::int32_t>(*eventMs - *lastEventTime_);
+            delay = elapsed;
+        } else {
+            delay = nowMs - lastTime_;
+        }
         lastTime_ = nowMs;
+        lastEventTime_ = eventMs;
         if (delay < 0) delay = 0;  // a clock that stepped back
         if (delay > kMaxMacroDelay - 1) delay = kMaxMacroDelay;
     } else if (mode_ == kMacroDelayFixed) {

@@ -3,7 +3,8 @@
 // while it records: which event it becomes, where its row goes and how the
 // delays are set. The editor owns the rows and the selection; the recorder
 // edits them in place and says what changed so the editor can redraw only
-// that. The clock is passed in, in milliseconds.
+// that. The clock is passed in, in milliseconds; an event's own time stamp,
+// where it has one, sets its delay to the event before.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,12 +53,17 @@ public:
     std::optional<std::string> StartRecording(int mode, int kind, std::int64_t nowMs,
                                               const std::string& fixedDelayText);
 
+    // eventMs: the event's time stamp (the X server's or the kernel's, in
+    // ms, wrapping at 32 bits) when it has one. Between two stamped events
+    // the delay is the difference of their stamps, whatever the UI thread
+    // was doing in between; otherwise nowMs, the time it is handled.
     MacroRecordResult OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended,
-                                   std::int64_t nowMs);
+                                   std::int64_t nowMs, std::optional<std::uint32_t> eventMs = std::nullopt);
     // xButton: the high word of the mouse data (1 back, 2 forward).
-    // insideStopButton: the cursor lies on the button that ends the capture.
+    // insideStopButton: the cursor lies on the button that ends the capture;
+    // whichever button it is, that click is not part of the macro.
     MacroRecordResult OnMouseMessage(int kind, unsigned wParam, unsigned xButton, bool insideStopButton,
-                                     std::int64_t nowMs);
+                                     std::int64_t nowMs, std::optional<std::uint32_t> eventMs = std::nullopt);
 
     int DelayMode() const { return mode_; }
     int Kind() const { return kind_; }
@@ -65,13 +71,13 @@ public:
 
 private:
     struct HeldKey {
-        bool held = false;
         unsigned scanCode = 0;
         bool extended = false;
+        bool operator==(const HeldKey&) const = default;
     };
 
-    MacroRecordResult Place(int kind, MacroEvent event, std::int64_t nowMs);
-    HeldKey* HeldKeyOf(int kind);
+    MacroRecordResult Place(int kind, MacroEvent event, std::int64_t nowMs, std::optional<std::uint32_t> eventMs);
+    std::vector<HeldKey>& HeldKeysOf(int kind);
 
     std::vector<MacroEvent>& rows_;
     int& selected_;
@@ -79,8 +85,11 @@ private:
     int kind_ = kMacroCaptureAppend;
     std::int64_t fixedDelay_ = kDefaultFixedMacroDelay;
     std::int64_t lastTime_ = 0;
+    std::optional<std::uint32_t> lastEventTime_;  // the stamp of the last placed event
     bool hasPrevious_ = false;
-    HeldKey held_[4];  // the last key press per capture kind
+    // The keys pressed and not released, per capture kind: a press of one
+    // of them is the auto-repeat of a held key.
+    std::vector<HeldKey> held_[4];
 };
 
 // The fixed delay as the edit's text gives it: an unsigned decimal number,

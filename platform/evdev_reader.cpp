@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <ctime>
 
 namespace r88 {
 namespace {
@@ -86,13 +87,17 @@ void EvdevReader::Feed(std::span<const std::uint8_t> bytes, std::vector<InputDev
             std::memcpy(&record, bytes.data(), kRecordSize);
             bytes = bytes.subspan(kRecordSize);
         }
-        Decode(record.type, record.code, record.value, out);
+        const auto timeMs = static_cast<std::uint32_t>(static_cast<std::uint64_t>(record.input_event_sec) * 1000U +
+                                                       static_cast<std::uint64_t>(record.input_event_usec) / 1000U);
+        Decode(record.type, record.code, record.value, timeMs, out);
     }
 }
 
-std::optional<InputDeviceEvent> EvdevReader::MakeEvent(std::uint16_t code, std::int32_t value) const {
+std::optional<InputDeviceEvent> EvdevReader::MakeEvent(std::uint16_t code, std::int32_t value,
+                                                       std::uint32_t timeMs) const {
     InputDeviceEvent event;
     event.source = source_;
+    event.timeMs = timeMs;
     const auto button = std::find_if(kButtons.begin(), kButtons.end(),
                                      [code](const ButtonCode& b) { return b.code == code; });
     if (button != kButtons.end()) {
@@ -130,21 +135,21 @@ void EvdevReader::Deliver(std::uint16_t code, const InputDeviceEvent& event,
     out.push_back(event);
 }
 
-void EvdevReader::Resync(std::vector<InputDeviceEvent>& out) {
+void EvdevReader::Resync(std::uint32_t timeMs, std::vector<InputDeviceEvent>& out) {
     std::vector<std::uint16_t> now;
     if (!keyState_ || !keyState_(fd_, now)) return;
     // Releases first, so that a key pressed again is not left down twice.
     for (const std::uint16_t code : std::vector<std::uint16_t>(down_)) {
         if (std::find(now.begin(), now.end(), code) != now.end()) continue;
-        if (const auto event = MakeEvent(code, 0)) Deliver(code, *event, out);
+        if (const auto event = MakeEvent(code, 0, timeMs)) Deliver(code, *event, out);
     }
     for (const std::uint16_t code : now) {
         if (std::find(down_.begin(), down_.end(), code) != down_.end()) continue;
-        if (const auto event = MakeEvent(code, 1)) Deliver(code, *event, out);
+        if (const auto event = MakeEvent(code, 1, timeMs)) Deliver(code, *event, out);
     }
 }
 
-void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t value,
+void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t value, std::uint32_t timeMs,
                          std::vector<InputDeviceEvent>& out) {
     if (type == EV_SYN) {
         if (code == SYN_DROPPED) {
@@ -155,7 +160,7 @@ void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t va
             if (dropping_) {
                 // Keys changed while events were lost: the device's key state says which.
                 dropping_ = false;
-                Resync(out);
+                Resync(timeMs, out);
             } else {
                 for (const PendingEvent& p : pending_) Deliver(p.code, p.event, out);
             }
@@ -164,7 +169,7 @@ void EvdevReader::Decode(std::uint16_t type, std::uint16_t code, std::int32_t va
         return;
     }
     if (dropping_ || type != EV_KEY) return;
-    if (const auto event = MakeEvent(code, value)) pending_.push_back({code, *event});
+    if (const auto event = MakeEvent(code, value, timeMs)) pending_.push_back({code, *event});
 }
 
 void EvdevReader::End(std::vector<InputDeviceEvent>& out) {
@@ -180,7 +185,17 @@ void EvdevReader::End(std::vector<InputDeviceEvent>& out) {
 
 EvdevLoop::EvdevLoop(std::vector<int> fds, Callback onEvent) : onEvent_(std::move(onEvent)) {
     readers_.reserve(fds.size());
-    for (std::size_t i = 0; i < fds.size(); ++i) readers_.push_back(std::make_unique<EvdevReader>(fds[i], i));
+    for (const int fd : fds) Add(fd);
+}
+
+void EvdevLoop::Add(int fd) {
+    readers_.push_back(std::make_unique<EvdevReader>(fd, readers_.size()));
+}
+
+void EvdevLoop::Watch(int watchFd, AddedDevices openAdded) {
+    if (thread_.joinable()) return;
+    watchFd_ = watchFd;
+    openAdded_ = std::move(openAdded);
 }
 
 EvdevLoop::~EvdevLoop() {
@@ -211,21 +226,36 @@ void EvdevLoop::Run() {
     for (;;) {
         fds.clear();
         polled.clear();
+        const bool watching = watchFd_ >= 0 && openAdded_;
         fds.push_back({stop_.Fd(), POLLIN, 0});
+        fds.push_back({watching ? watchFd_ : -1, POLLIN, 0});  // a negative fd is skipped
         for (const auto& reader : readers_) {
             if (reader->Ended()) continue;
             fds.push_back({reader->Fd(), POLLIN, 0});
             polled.push_back(reader.get());
         }
-        if (polled.empty()) return;  // every device has gone
+        if (polled.empty() && !watching) return;  // every device has gone
         const int r = ::poll(fds.data(), fds.size(), -1);
         if (r < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (fds[0].revents & POLLIN) return;
+        if (fds[1].revents != 0) {
+            if ((fds[1].revents & POLLIN) == 0) {
+                watchFd_ = -1;  // the watch itself failed: what is open is still read
+            } else {
+                for (const int fd : openAdded_()) {
+                    Add(fd);
+                    InputDeviceEvent added;
+                    added.kind = InputEventKind::kAdded;
+                    added.source = readers_.size() - 1;
+                    onEvent_(added);
+                }
+            }
+        }
         for (std::size_t i = 0; i < polled.size(); ++i) {
-            const short revents = fds[i + 1].revents;
+            const short revents = fds[i + 2].revents;
             if (revents == 0) continue;
             events.clear();
             // An unplugged node reports POLLERR/POLLHUP and its read() fails with
@@ -246,29 +276,34 @@ std::vector<EvdevDeviceInfo> ListReadableInputDevices(const std::string& dir) {
         if (name.rfind("event", 0) == 0) paths.push_back(it->path().string());
     }
     std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
-        const int fd = OpenInputDevice(path);
-        if (fd < 0) continue;
-        std::array<unsigned long, (EV_MAX + 1 + sizeof(unsigned long) * 8 - 1) / (sizeof(unsigned long) * 8)>
-            types{};
-        std::array<unsigned long, (KEY_MAX + 1 + sizeof(unsigned long) * 8 - 1) / (sizeof(unsigned long) * 8)>
-            keys{};
-        const bool haveKeys = ::ioctl(fd, EVIOCGBIT(0, sizeof types), types.data()) >= 0 &&
-                              TestBit(types, EV_KEY) &&
-                              ::ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys.data()) >= 0;
-        ::close(fd);
-        if (!haveKeys) continue;
-        EvdevDeviceInfo info;
-        info.path = path;
-        info.keyboard = TestBit(keys, KEY_A) && TestBit(keys, KEY_Z);
-        info.mouse = TestBit(keys, BTN_LEFT);
-        if (info.keyboard || info.mouse) found.push_back(info);
-    }
+    for (const std::string& path : paths)
+        if (std::optional<EvdevDeviceInfo> info = ReadableInputDevice(path)) found.push_back(std::move(*info));
     return found;
 }
 
+std::optional<EvdevDeviceInfo> ReadableInputDevice(const std::string& path) {
+    const int fd = OpenInputDevice(path);
+    if (fd < 0) return std::nullopt;
+    std::array<unsigned long, (EV_MAX + 1 + kWordBits - 1) / kWordBits> types{};
+    std::array<unsigned long, (KEY_MAX + 1 + kWordBits - 1) / kWordBits> keys{};
+    const bool haveKeys = ::ioctl(fd, EVIOCGBIT(0, sizeof types), types.data()) >= 0 && TestBit(types, EV_KEY) &&
+                          ::ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys.data()) >= 0;
+    ::close(fd);
+    if (!haveKeys) return std::nullopt;
+    EvdevDeviceInfo info;
+    info.path = path;
+    info.keyboard = TestBit(keys, KEY_A) && TestBit(keys, KEY_Z);
+    info.mouse = TestBit(keys, BTN_LEFT);
+    if (!info.keyboard && !info.mouse) return std::nullopt;
+    return info;
+}
+
 int OpenInputDevice(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The same clock as the X server's and the toolkit's time stamps.
+    int clock = CLOCK_MONOTONIC;
+    if (fd >= 0) ::ioctl(fd, EVIOCSCLOCKID, &clock);
+    return fd;
 }
 
 }  // namespace r88

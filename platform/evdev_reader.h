@@ -27,6 +27,7 @@ enum class InputEventKind : std::uint8_t {
     kButtonDown,
     kButtonUp,
     kEnded,  // the device went away or its fd closed; nothing follows from it
+    kAdded,  // a device was added to those read; `source` is its index
 };
 
 enum class InputMouseButton : std::uint8_t { kNone, kLeft, kRight, kMiddle, kX1, kX2 };
@@ -39,6 +40,9 @@ struct InputDeviceEvent {
     int xButton = 0;
     // Which of the loop's fds it came from (its index); 0 for a lone reader.
     std::size_t source = 0;
+    // When it happened, in ms: the kernel's monotonic event time or the X
+    // server's time; 0 when not known. Only differences are meaningful.
+    std::uint32_t timeMs = 0;
     bool operator==(const InputDeviceEvent&) const = default;
 };
 
@@ -76,10 +80,11 @@ private:
         std::uint16_t code;
         InputDeviceEvent event;
     };
-    std::optional<InputDeviceEvent> MakeEvent(std::uint16_t code, std::int32_t value) const;
+    std::optional<InputDeviceEvent> MakeEvent(std::uint16_t code, std::int32_t value,
+                                              std::uint32_t timeMs) const;
     void Deliver(std::uint16_t code, const InputDeviceEvent& event, std::vector<InputDeviceEvent>& out);
-    void Resync(std::vector<InputDeviceEvent>& out);
-    void Decode(std::uint16_t type, std::uint16_t code, std::int32_t value,
+    void Resync(std::uint32_t timeMs, std::vector<InputDeviceEvent>& out);
+    void Decode(std::uint16_t type, std::uint16_t code, std::int32_t value, std::uint32_t timeMs,
                 std::vector<InputDeviceEvent>& out);
     void End(std::vector<InputDeviceEvent>& out);
 
@@ -95,17 +100,24 @@ private:
 };
 
 // Reads several nodes at once on a thread of its own, calling `onEvent` there
-// for each event (kEnded once per node that goes away). The thread sleeps in
-// poll() between events and ends when every node has ended or on Stop().
+// for each event (kEnded once per node that goes away, kAdded once per node
+// added by the watch). The thread sleeps in poll() between events and ends
+// on Stop(), or when every node has ended and nothing is watched.
 class EvdevLoop {
 public:
     using Callback = std::function<void(const InputDeviceEvent&)>;
+    using AddedDevices = std::function<std::vector<int>()>;
 
     // Takes ownership of `fds`; the event's source is the fd's index here.
     EvdevLoop(std::vector<int> fds, Callback onEvent);
     ~EvdevLoop();  // stops
     EvdevLoop(const EvdevLoop&) = delete;
     EvdevLoop& operator=(const EvdevLoop&) = delete;
+
+    // Nodes added while it runs: when `watchFd` (the caller's, open while
+    // the loop runs) becomes readable, `openAdded` is called on the loop's
+    // thread and its fds are read from then on. Before Start.
+    void Watch(int watchFd, AddedDevices openAdded);
 
     // False when the stop event or the thread could not be made.
     bool Start();
@@ -116,8 +128,12 @@ public:
 private:
     void Run();
 
+    void Add(int fd);
+
     std::vector<std::unique_ptr<EvdevReader>> readers_;
     Callback onEvent_;
+    int watchFd_ = -1;
+    AddedDevices openAdded_;
     HidEvent stop_;
     std::thread thread_;
 };
@@ -132,7 +148,11 @@ struct EvdevDeviceInfo {
 // mice; empty when none is readable.
 std::vector<EvdevDeviceInfo> ListReadableInputDevices(const std::string& dir = "/dev/input");
 
-// Opens a node for EvdevReader/EvdevLoop (read-only, non-blocking); -1 on failure.
+// What a node is when this user may read it and it is a keyboard or a mouse.
+std::optional<EvdevDeviceInfo> ReadableInputDevice(const std::string& path);
+
+// Opens a node for EvdevReader/EvdevLoop (read-only, non-blocking, event
+// times on the monotonic clock); -1 on failure.
 int OpenInputDevice(const std::string& path);
 
 }  // namespace r88

@@ -175,6 +175,12 @@ std::string PathOf(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// An event's time stamp as the recorder takes it; 0 stands for none.
+std::optional<std::uint32_t> EventTime(std::uint32_t ms) {
+    if (ms == 0) return std::nullopt;
+    return ms;
+}
+
 }  // namespace
 
 struct CMacroControlUI::Controls {
@@ -765,8 +771,7 @@ void CMacroControlUI::StartCapture(int mode, int kind) {
     }
     ShowRecording(true);
     if (host_ != nullptr && host_->BeginCapture(kind)) {
-        // Said once, beside the stop button, for as long as it holds.
-        if (c_->windowOnlyHint != nullptr) c_->windowOnlyHint->setVisible(!host_->DesktopCapture());
+        ShowCaptureHint();
         return;
     }
     if (running) {
@@ -786,17 +791,34 @@ void CMacroControlUI::StopRecording() {
     SaveRows();
 }
 
-void CMacroControlUI::OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended) {
-    if (!editor_.Recording()) return;
-    ShowRecordResult(editor_.Recorder().OnKeyMessage(kind, wParam, scanCode, extended, Now()));
+void CMacroControlUI::ShowCaptureHint() {
+    QLabel* hint = qobject_cast<QLabel*>(c_->windowOnlyHint);
+    if (hint == nullptr) return;
+    // Said beside the stop button: what is read from our window only, or
+    // that the keys also reach other programs. It stays after the stop, as
+    // the next recording will most likely read the same.
+    if (!editor_.Recording() || host_ == nullptr) return;
+    const bool windowOnly = !host_->DesktopCapture();
+    const bool reachOthers = !windowOnly && host_->KeysReachOtherPrograms();
+    if (windowOnly || reachOthers)
+        ui::SetTextId(hint, QString::fromLatin1(windowOnly ? kWindowOnlyHint : kKeysReachOthersHint));
+    hint->setVisible(windowOnly || reachOthers);
 }
 
-void CMacroControlUI::OnMouseMessage(int kind, unsigned wParam, unsigned xButton, QPoint globalCursor) {
+void CMacroControlUI::OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended,
+                                   std::uint32_t eventMs) {
+    if (!editor_.Recording()) return;
+    ShowRecordResult(editor_.Recorder().OnKeyMessage(kind, wParam, scanCode, extended, Now(), EventTime(eventMs)));
+}
+
+void CMacroControlUI::OnMouseMessage(int kind, unsigned wParam, unsigned xButton, QPoint globalCursor,
+                                     std::uint32_t eventMs) {
     if (!editor_.Recording()) return;
     QAbstractButton* stop = c_->stop;
     const bool onStop = stop != nullptr && stop->isVisible() &&
                         QRect(stop->mapToGlobal(QPoint(0, 0)), stop->size()).contains(globalCursor);
-    ShowRecordResult(editor_.Recorder().OnMouseMessage(kind, wParam, xButton, onStop, Now()));
+    ShowRecordResult(
+        editor_.Recorder().OnMouseMessage(kind, wParam, xButton, onStop, Now(), EventTime(eventMs)));
 }
 
 void CMacroControlUI::ShowRecordResult(const MacroRecordResult& result) {

@@ -45,6 +45,8 @@ public:
     static constexpr char kFixedDelayEdit[] = "macro_fixed_time_edit";
     // Shown while a capture reads only our own window.
     static constexpr char kWindowOnlyHint[] = "macro_window_only_hint";
+    // The hint's text while the desktop's keys are read but not taken.
+    static constexpr char kKeysReachOthersHint[] = "macro_keys_reach_others_hint";
     // Timer that brings the selected row into view after rows were added.
     static constexpr int kScrollTimer = 4101;
     static constexpr int kScrollDelayMs = 50;
@@ -70,9 +72,14 @@ public:
     bool HandleMenuCommand(const QString& command);
     // Captured input while a capture runs: the key's set-1 scan code and
     // extended flag, or the mouse message with its X-button number and the
-    // cursor's screen position.
-    void OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended);
-    void OnMouseMessage(int kind, unsigned wParam, unsigned xButton, QPoint globalCursor);
+    // cursor's screen position; eventMs: the event's own time stamp in ms
+    // (0: none), which sets the delays between stamped events.
+    void OnKeyMessage(int kind, unsigned wParam, unsigned scanCode, bool extended, std::uint32_t eventMs = 0);
+    void OnMouseMessage(int kind, unsigned wParam, unsigned xButton, QPoint globalCursor,
+                        std::uint32_t eventMs = 0);
+    // What the running capture reads changed: the hint beside the stop
+    // button says what it reads now.
+    void ShowCaptureHint();
     // Ends a running capture: editing enabled again, the host's capture
     // removed, the macro saved. Nothing when none runs.
     void StopRecording();

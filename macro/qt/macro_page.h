@@ -27,6 +27,9 @@ public:
     // Whether the running capture reads the whole desktop (else only the
     // keys and buttons given to our window).
     virtual bool DesktopCapture() const = 0;
+    // Whether the running capture's desktop keys still reach the other
+    // programs (read, not taken).
+    virtual bool KeysReachOtherPrograms() const { return false; }
     // Opens the row menu at a screen position; its command comes back
     // through the panel's HandleMenuCommand.
     virtual void OpenRowMenu(QPoint globalPos) = 0;

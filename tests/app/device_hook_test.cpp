@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,7 +16,10 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -60,6 +64,7 @@ public:
         bool running = false;
         int starts = 0;
         std::vector<Callback> callbacks;  // one per start
+        DesktopReach reach{true, true, true};
     };
     explicit ScriptedDesktop(std::shared_ptr<State> state) : state_(std::move(state)) {}
     bool Available() override { return state_->available; }
@@ -71,6 +76,7 @@ public:
         return true;
     }
     void Stop() override { state_->running = false; }
+    DesktopReach Reach() const override { return state_->running ? state_->reach : DesktopReach{}; }
 
 private:
     std::shared_ptr<State> state_;
@@ -216,10 +222,12 @@ TEST_F(DeviceHookTest, OurWindowsKeysGoOutAsTheModesMessageAndOnlyLockKeysReachT
     }
     EXPECT_TRUE(edit_->text().isEmpty());
 
-    // A mode without a message sends nothing and withholds nothing.
+    // A mode without a message sends nothing and still withholds the keys
+    // but the lock keys; a desktop source that cannot take keys is not started.
     ASSERT_TRUE(hook_->Install(64, &window_, true, true));
     got_.clear();
-    EXPECT_TRUE(SendKey(edit_, QEvent::KeyPress, Qt::Key_A));
+    EXPECT_FALSE(SendKey(edit_, QEvent::KeyPress, Qt::Key_A));
+    EXPECT_TRUE(SendKey(probe_, QEvent::KeyPress, Qt::Key_CapsLock));
     QTest::mouseClick(probe_, Qt::LeftButton);
     EXPECT_TRUE(got_.empty());
     EXPECT_EQ(desktop_->starts, 1);  // only for mode 4
@@ -313,14 +321,18 @@ TEST_F(DeviceHookTest, WhileTheDesktopIsReadItIsTheOnlySourceUntilUninstalled) {
     EXPECT_EQ(QPoint(got_[3].mouse->x, got_[3].mouse->y), QCursor::pos());
     EXPECT_EQ(got_[4].mouse->XButton(), 0u);
 
-    // Our window's events come from the desktop as well: not sent twice. Keys
-    // stay withheld; clicks still work.
+    // Our window's keys come from the desktop as well: not sent twice, and
+    // withheld. Its clicks come from the toolkit, which knows the widget
+    // under them, and still work.
     got_.clear();
     EXPECT_FALSE(SendKey(edit_, QEvent::KeyPress, Qt::Key_A));
     EXPECT_TRUE(SendKey(probe_, QEvent::KeyPress, Qt::Key_CapsLock));
+    EXPECT_TRUE(got_.empty());
     QTest::mousePress(probe_, Qt::LeftButton);
     EXPECT_EQ(probe_->presses.size(), 1u);
-    EXPECT_TRUE(got_.empty());
+    ASSERT_EQ(got_.size(), 1u);
+    EXPECT_EQ(got_[0].wParam, macro_msg::kLButtonDown);
+    got_.clear();
 
     // Installed again, events of the earlier start are dropped.
     ASSERT_TRUE(hook_->Install(32, &window_, true, true));
@@ -360,6 +372,65 @@ TEST_F(DeviceHookTest, InstallFailsOnlyWithoutAnySourceAndThenNothingArrives) {
     got_.clear();
     EXPECT_FALSE(SendKey(edit_, QEvent::KeyPress, Qt::Key_A));
     EXPECT_EQ(got_.size(), 1u);
+}
+
+TEST_F(DeviceHookTest, WhatTheDesktopCannotGiveComesFromOurWindowAndEveryChangeIsTold) {
+    desktop_->available = true;
+    int told = 0;
+    QObject::connect(hook_.get(), &CDeviceHook::CaptureChanged, [&] { ++told; });
+    struct Step {
+        const char* name;
+        DesktopReach reach;
+        bool desktopCapture;
+        bool keyFromWindow;
+    };
+    const Step steps[] = {
+        {"only a mouse is readable", {false, true, true}, false, true},
+        {"a keyboard was plugged in", {true, true, true}, true, false},
+        {"the mouse went away", {true, false, true}, false, false},
+        {"every device went away", {}, false, true},
+    };
+    desktop_->reach = steps[0].reach;
+    ASSERT_TRUE(hook_->Install(4, &window_, true, true));
+    const IDesktopInputSource::Callback play = desktop_->callbacks.back();
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(step.name);
+        if (i > 0) {
+            desktop_->reach = step.reach;
+            InputDeviceEvent change;
+            change.kind = step.reach.keys && !steps[i - 1].reach.keys ? InputEventKind::kAdded : InputEventKind::kEnded;
+            play(change);
+            EXPECT_EQ(told, static_cast<int>(i));
+        }
+        EXPECT_TRUE(hook_->Installed());
+        EXPECT_EQ(hook_->DesktopCapture(), step.desktopCapture);
+        EXPECT_EQ(hook_->KeysReachOtherPrograms(), step.reach.keys);
+        got_.clear();
+        // Our window's key: withheld either way, reported only when the desktop does not give it.
+        EXPECT_FALSE(SendKey(edit_, QEvent::KeyPress, Qt::Key_A));
+        EXPECT_EQ(got_.size(), step.keyFromWindow ? 1u : 0u);
+        if (step.keyFromWindow && !got_.empty()) {
+            EXPECT_EQ(got_[0].key->scanCode, 0x1Eu);
+        }
+    }
+    // Nothing changed: nothing told.
+    play(DesktopKey(InputEventKind::kEnded, 0, false));
+    EXPECT_EQ(told, static_cast<int>(std::size(steps)) - 1);
+}
+
+TEST_F(DeviceHookTest, DesktopEventsCarryTheirOwnTimeStamps) {
+    desktop_->available = true;
+    ASSERT_TRUE(hook_->Install(4, &window_, true, true));
+    InputDeviceEvent key = DesktopKey(InputEventKind::kKeyDown, 0x1E, false);
+    key.timeMs = 123456;
+    InputDeviceEvent button = DesktopButton(InputEventKind::kButtonUp, InputMouseButton::kRight, 0);
+    button.timeMs = 123470;
+    desktop_->callbacks.back()(key);
+    desktop_->callbacks.back()(button);
+    ASSERT_EQ(got_.size(), 2u);
+    EXPECT_EQ(got_[0].key->time, 123456u);
+    EXPECT_EQ(got_[1].mouse->time, 123470u);
 }
 
 // A stream socket pair standing for an input event node.
@@ -412,6 +483,107 @@ TEST(EvdevDesktopInputTest, EventsArriveOnTheStartingThreadAndNoneAfterStop) {
     EXPECT_FALSE(source.Running());
     QTest::qWait(20);
     EXPECT_EQ(got.size(), 2u);
+}
+
+// A folder whose devices the test hands out: some at the start, more when
+// it says so through the watch pipe.
+class ScriptedFolder : public IInputDeviceFolder {
+public:
+    struct State {
+        std::vector<OpenedInputDevice> atStart;
+        std::vector<OpenedInputDevice> added;  // handed out at the next wake
+        std::vector<std::string> closed;
+        int wakeRead = -1;
+        int wakeWrite = -1;
+        std::mutex mutex;
+    };
+    explicit ScriptedFolder(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::vector<OpenedInputDevice> OpenAll() override { return std::exchange(state_->atStart, {}); }
+    int StartWatching() override { return state_->wakeRead; }
+    void StopWatching() override {}
+    std::vector<OpenedInputDevice> OpenAdded() override {
+        char drained[16];
+        while (::read(state_->wakeRead, drained, sizeof drained) > 0) {
+        }
+        const std::lock_guard lock(state_->mutex);
+        return std::exchange(state_->added, {});
+    }
+    void Closed(const std::string& path) override {
+        const std::lock_guard lock(state_->mutex);
+        state_->closed.push_back(path);
+    }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+TEST(EvdevDesktopInputTest, ReadsOnlyTheKindsItHasAndPicksUpNodesAddedWhileRunning) {
+    FakeNode mouse;
+    FakeNode keyboard;
+    auto folder = std::make_shared<ScriptedFolder::State>();
+    int wake[2];
+    ASSERT_EQ(::pipe2(wake, O_NONBLOCK | O_CLOEXEC), 0);
+    folder->wakeRead = wake[0];
+    folder->wakeWrite = wake[1];
+    folder->atStart.push_back({mouse.readEnd, "/dev/input/event3", false, true});
+    CEvdevDesktopInput source(std::make_unique<ScriptedFolder>(folder));
+    std::vector<InputDeviceEvent> got;
+    ASSERT_TRUE(source.Start([&](const InputDeviceEvent& e) { got.push_back(e); }));
+    // Only a mouse can be read: keys are not the desktop's.
+    EXPECT_EQ(source.Reach(), (DesktopReach{false, true, false}));
+
+    // A keyboard plugged in mid-capture is read from then on.
+    {
+        const std::lock_guard lock(folder->mutex);
+        folder->added.push_back({keyboard.readEnd, "/dev/input/event7", true, false});
+    }
+    ASSERT_EQ(::write(folder->wakeWrite, "x", 1), 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].kind, InputEventKind::kAdded);
+    EXPECT_EQ(got[0].source, 1u);
+    EXPECT_EQ(source.Reach(), (DesktopReach{true, true, true}));
+    keyboard.Report(KEY_A, 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got[1].kind, InputEventKind::kKeyDown);
+    EXPECT_EQ(got[1].source, 1u);
+
+    // Every node going away leaves nothing read; the folder may hand them out again.
+    ::close(mouse.writeEnd);
+    mouse.writeEnd = -1;
+    ::close(keyboard.writeEnd);
+    keyboard.writeEnd = -1;
+    ASSERT_TRUE(test::WaitUntil([&] { return got.size() == 4; }));
+    EXPECT_EQ(got[2].kind, InputEventKind::kEnded);
+    EXPECT_EQ(got[3].kind, InputEventKind::kEnded);
+    EXPECT_EQ(source.Reach(), DesktopReach{});
+    EXPECT_TRUE(source.Running());  // still watching for devices to come
+    {
+        const std::lock_guard lock(folder->mutex);
+        std::vector<std::string> closed = folder->closed;
+        std::sort(closed.begin(), closed.end());
+        EXPECT_EQ(closed, (std::vector<std::string>{"/dev/input/event3", "/dev/input/event7"}));
+    }
+    source.Stop();
+    ::close(wake[0]);
+    ::close(wake[1]);
+}
+
+TEST(EvdevDesktopInputTest, KernelEventTimesAreKept) {
+    FakeNode node;
+    CEvdevDesktopInput source([fd = node.readEnd] { return std::vector<int>{fd}; });
+    std::vector<InputDeviceEvent> got;
+    ASSERT_TRUE(source.Start([&](const InputDeviceEvent& e) { got.push_back(e); }));
+    input_event records[2]{};
+    records[0].type = EV_KEY;
+    records[0].code = KEY_B;
+    records[0].value = 1;
+    records[0].input_event_sec = 4000;
+    records[0].input_event_usec = 250999;
+    records[1].type = EV_SYN;
+    records[1].code = SYN_REPORT;
+    ASSERT_EQ(::write(node.writeEnd, records, sizeof records), ssize_t(sizeof records));
+    ASSERT_TRUE(test::WaitUntil([&] { return got.size() == 1; }));
+    EXPECT_EQ(got[0].timeMs, 4000250u);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <fstream>
 
+#include "app/desktop_input_source.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
@@ -227,6 +229,68 @@ TEST_F(MacroPageTest, ARecordingEndsWithItsDeviceAndIgnoresOtherKinds) {
     ASSERT_TRUE(test::WaitUntil([&] { return wnd_->SelectedDevice() == &Device(kPadRow); }, kWaitMs));
     Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanB);
     EXPECT_EQ(Editor().Rows().size(), 1u);
+}
+
+// A desktop source whose reach the test sets, and which tells the hook when
+// it changed as a real one does.
+class ReachScriptedDesktop : public IDesktopInputSource {
+public:
+    struct State {
+        DesktopReach reach;
+        Callback deliver;
+    };
+    explicit ReachScriptedDesktop(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    bool Available() override { return true; }
+    bool Start(Callback onEvent) override {
+        state_->deliver = std::move(onEvent);
+        return true;
+    }
+    void Stop() override { state_->deliver = nullptr; }
+    DesktopReach Reach() const override { return state_->reach; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+TEST_F(MacroPageTest, TheHintBesideStopFollowsWhatTheRecordingCanRead) {
+    Connect();
+    Click("macro_btn_name_add");
+    auto desktop = std::make_shared<ReachScriptedDesktop::State>();
+    desktop->reach = {true, true, true};  // input event nodes: read, not taken
+    wnd_->Hook().SetDesktopSource(std::make_unique<ReachScriptedDesktop>(desktop));
+    Click("macro_btn_starredio");
+    ASSERT_TRUE(desktop->deliver);
+    auto* hint = Control(CMacroControlUI::kWindowOnlyHint);
+    ASSERT_NE(hint, nullptr);
+    struct Step {
+        const char* name;
+        DesktopReach reach;
+        InputEventKind change;
+        const char* textId;
+    };
+    const Step steps[] = {
+        {"every device went away", {}, InputEventKind::kEnded, CMacroControlUI::kWindowOnlyHint},
+        {"a keyboard and a mouse were plugged in", {true, true, true}, InputEventKind::kAdded,
+         CMacroControlUI::kKeysReachOthersHint},
+        {"only a mouse is left", {false, true, true}, InputEventKind::kEnded, CMacroControlUI::kWindowOnlyHint},
+    };
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("textId").toString(), QString::fromLatin1(CMacroControlUI::kKeysReachOthersHint));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        desktop->reach = step.reach;
+        InputDeviceEvent change;
+        change.kind = step.change;
+        desktop->deliver(change);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->property("textId").toString(), QString::fromLatin1(step.textId));
+    }
+    // Keys now come from our window: typed there, they are recorded.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(wnd_.get(), &press);
+    EXPECT_EQ(Control<QListWidget>(CMacroControlUI::kActionList)->count(), 1);
+    Click("macro_btn_stopredio");
+    EXPECT_FALSE(desktop->deliver);
 }
 
 }  // namespace

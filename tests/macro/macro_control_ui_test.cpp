@@ -34,6 +34,7 @@ class ScriptedHost : public IMacroPanelHost {
 public:
     bool accept = true;
     bool desktop = true;
+    bool reachOthers = false;
     std::vector<int> begun;
     int ended = 0;
     std::vector<QPoint> menus;
@@ -44,6 +45,7 @@ public:
     }
     void EndCapture() override { ++ended; }
     bool DesktopCapture() const override { return desktop; }
+    bool KeysReachOtherPrograms() const override { return reachOthers; }
     void OpenRowMenu(QPoint globalPos) override { menus.push_back(globalPos); }
 };
 
@@ -489,6 +491,42 @@ TEST_F(MacroControlTest, ACaptureTheHostRefusesLeavesTheEditorAsItWas) {
         EXPECT_EQ(Control(CMacroControlUI::kWindowOnlyHint)->isVisible(), c.hint);
     }
     EXPECT_EQ(host_.ended, 2);  // only the captures that ran were ended
+}
+
+TEST_F(MacroControlTest, TheHintFollowsWhatTheRunningCaptureReads) {
+    MakeMacros({{kKeyADown}});
+    ClickItem(Names(), 0);
+    auto* hint = Control<QLabel>(CMacroControlUI::kWindowOnlyHint);
+    ASSERT_NE(hint, nullptr);
+    struct Step {
+        const char* name;
+        bool desktop;
+        bool reachOthers;
+        const char* textId;  // nullptr: hidden
+    };
+    const Step steps[] = {
+        {"keys read where they still reach other programs", true, true, CMacroControlUI::kKeysReachOthersHint},
+        {"the last keyboard went away", false, true, CMacroControlUI::kWindowOnlyHint},
+        {"a keyboard came back", true, true, CMacroControlUI::kKeysReachOthersHint},
+        {"keys taken from the other programs", true, false, nullptr},
+    };
+    host_.desktop = steps[0].desktop;
+    host_.reachOthers = steps[0].reachOthers;
+    Click(CMacroControlUI::kStartButton);
+    ASSERT_TRUE(panel_->Recording());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        host_.desktop = step.desktop;
+        host_.reachOthers = step.reachOthers;
+        panel_->ShowCaptureHint();
+        EXPECT_EQ(hint->isVisible(), step.textId != nullptr);
+        if (step.textId != nullptr) {
+            EXPECT_EQ(hint->property("textId").toString(), QString::fromLatin1(step.textId));
+            EXPECT_FALSE(hint->text().isEmpty());
+            EXPECT_NE(hint->text(), QString::fromLatin1(step.textId));  // translated
+        }
+    }
+    Click(CMacroControlUI::kStopButton);
 }
 
 }  // namespace

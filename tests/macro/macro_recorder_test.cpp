@@ -52,6 +52,59 @@ TEST_F(MacroRecorder, HeldKeyRecordsOnePressAndOneRelease) {
     EXPECT_EQ(selected_, 2);
 }
 
+TEST_F(MacroRecorder, AKeyHeldWhileAnotherIsTypedStaysOnePress) {
+    // The desktop repeats the held key after the other one's release: no new press.
+    recorder_.StartRecording(kMacroDelayNone, kMacroCaptureAppend, 0, "");
+    Down(kCtrl, 0);
+    Down(kA, 10);
+    Down(kCtrl, 20);
+    Up(kA, 30);
+    Down(kCtrl, 40);
+    Down(kCtrl, 50);
+    Up(kCtrl, 60);
+    ASSERT_EQ(rows_.size(), 4u);
+    EXPECT_EQ(rows_[0].action, kMacroActionDown);
+    EXPECT_EQ(rows_[1].button, kA_Usage);
+    EXPECT_EQ(rows_[2].button, kA_Usage);
+    EXPECT_EQ(rows_[2].action, kMacroActionUp);
+    EXPECT_EQ(rows_[3].action, kMacroActionUp);
+}
+
+TEST_F(MacroRecorder, StampedEventsTakeTheirDelaysFromTheStamps) {
+    // The UI thread handles the events late and unevenly; the stamps say
+    // when they happened. Stamps are 32-bit server or kernel milliseconds.
+    struct Case {
+        const char* name;
+        std::uint32_t firstStamp;
+        std::uint32_t secondStamp;
+        std::int64_t delay;
+    } cases[] = {
+        {"one stamp for both", 5000, 5000, 0},
+        {"apart", 5000, 5120, 120},
+        {"across the wrap", 0xFFFFFFF0u, 0x10u, 0x20},
+        {"stamped before the last", 5000, 4990, 0},
+        {"longer than a delay holds", 0, 70000, 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows_.clear();
+        recorder_.StartRecording(kMacroDelayClock, kMacroCaptureAppend, 1000, "");
+        recorder_.OnKeyMessage(4, macro_msg::kKeyDown, kA, false, 1009, c.firstStamp);
+        recorder_.OnKeyMessage(4, macro_msg::kKeyUp, kA, false, 1700, c.secondStamp);
+        ASSERT_EQ(rows_.size(), 2u);
+        EXPECT_EQ(rows_[0].delay, c.delay);
+    }
+
+    // The first event after a start counts from the start on the handling
+    // clock; an event without a stamp as well.
+    rows_.assign(1, Ev("down", kMacroTypeKey, kB_Usage, 0));
+    recorder_.StartRecording(kMacroDelayClock, kMacroCaptureAppend, 1000, "");
+    recorder_.OnKeyMessage(4, macro_msg::kKeyDown, kA, false, 1250, 777777);
+    recorder_.OnMouseMessage(4, macro_msg::kLButtonDown, 0, false, 1300, 777800);
+    recorder_.OnKeyMessage(4, macro_msg::kKeyUp, kA, false, 1400);
+    EXPECT_EQ(Delays(), (std::vector<std::int64_t>{250, 23, 100, 0}));
+}
+
 TEST_F(MacroRecorder, DelaysByMode) {
     struct Case {
         int mode;
@@ -222,7 +275,10 @@ TEST_F(MacroRecorder, MouseButtons) {
          "mouse_key_left"},
         {macro_msg::kLButtonDown, 0, true, false, {}, ""},
         {macro_msg::kLButtonUp, 0, true, false, {}, ""},
-        {macro_msg::kRButtonUp, 0, true, true, Ev("up", kMacroTypeMouseButton, 0x02, 0), "mouse_key_right"},
+        // Any button clicked on the stop button: a left-hander's primary, a slip.
+        {macro_msg::kRButtonUp, 0, true, false, {}, ""},
+        {macro_msg::kXButtonDown, 1, true, false, {}, ""},
+        {macro_msg::kRButtonUp, 0, false, true, Ev("up", kMacroTypeMouseButton, 0x02, 0), "mouse_key_right"},
         {macro_msg::kMButtonDown, 0, false, true, Ev("down", kMacroTypeMouseButton, 0x04, 0),
          "mouse_key_middle"},
         {0x200, 0, false, false, {}, ""},  // a move
