@@ -306,6 +306,39 @@ TEST_F(HeadsetSoundPageTest, WhatOnlyTheLibraryKeepsSaysSoAndStaysUsable) {
     EXPECT_TRUE(Control(EqPanel::kPresetPrefix, 5)->isEnabled());
 }
 
+TEST_F(HeadsetSoundPageTest, TheNotesAndTheMonitoringFollowWhatReachesTheCard) {
+    Connect();
+    auto* eqPanel = Headset().findChild<EqPanel*>();
+    auto* voicePanel = Headset().findChild<VoicePanel*>();
+    ASSERT_NE(eqPanel, nullptr);
+    ASSERT_NE(voicePanel, nullptr);
+    struct Case {
+        const char* what;
+        bool available;
+        SoundReach reach;
+        bool eqNote, voiceNote, monitoring;
+    };
+    const Case cases[] = {
+        {"mixer lines only", true, {true, true, true, false, false}, true, true, true},
+        {"no side-tone path", true, {true, true, false, false, false}, true, true, false},
+        {"all applied", true, {true, true, true, true, true}, false, false, true},
+        // Without a card the hint says it all; monitoring stays usable for when it comes.
+        {"no card", false, {}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eqPanel->ShowSoundAvailable(c.available, c.reach);
+        voicePanel->ShowSoundAvailable(c.available, c.reach);
+        EXPECT_EQ(!Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden(), c.eqNote);
+        EXPECT_EQ(!Control<QWidget>(VoicePanel::kKeptOnlyNote)->isHidden(), c.voiceNote);
+        EXPECT_EQ(Control<QWidget>(EqPanel::kMonitorSlider)->isEnabled(), c.monitoring);
+        EXPECT_EQ(Control<QWidget>(EqPanel::kMonitorOption)->isEnabled(), c.monitoring);
+        // The equaliser stays usable either way.
+        EXPECT_TRUE(Control<QWidget>(EqPanel::kBandPrefix, 0)->isEnabled());
+        EXPECT_TRUE(Control<QWidget>(VoicePanel::kEnableOption)->isEnabled());
+    }
+}
+
 // The card refuses some changes.
 class HeadsetRefusingCardTest : public HeadsetSoundPageTest {
 protected:
