@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <dlfcn.h>
+
 #include "headset/qt/magic_control_ui.h"
 #include "headset/qt/orvane_hs6533_device.h"
 #include "headset/qt/voice6533_control_ui.h"
+#include "headset/sound_library_loader.h"
 #include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
@@ -417,6 +420,25 @@ TEST_F(HeadsetWithoutCardTest, ThePanelsSaySoAndNothingIsStored) {
     // Nothing is applied or kept: no note says it is kept.
     EXPECT_TRUE(Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden());
     EXPECT_TRUE(Control<QWidget>(VoicePanel::kKeptOnlyNote)->isHidden());
+}
+
+TEST_F(HeadsetWithoutCardTest, ACardThatAppearsWhileTheHeadsetIsConnectedIsPickedUp) {
+    Connect();
+    ASSERT_FALSE(Headset().Sound().HasSoundDevice());
+    // The card comes a little after the headset: the library, as loaded,
+    // lists the emulated one from now on.
+    KeepEnv(kSoundBackendEnv, QString::fromLatin1(kSoundBackendEmulated));
+    void* library = dlopen(SoundLibraryPathOfProgram().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto init = reinterpret_cast<ConfLibInitFn>(dlsym(library, "ConfLibInit"));
+    ASSERT_NE(init, nullptr);
+    EXPECT_EQ(init(), 0);
+    dlclose(library);
+
+    EXPECT_TRUE(test::WaitUntil([&] { return Headset().Sound().HasSoundDevice(); }, 4 * kSoundCardWatchMs));
+    EXPECT_TRUE(Control<QWidget>(EqPanel::kUnavailableHint)->isHidden());
+    EXPECT_TRUE(Control<QWidget>(VoicePanel::kUnavailableHint)->isHidden());
+    EXPECT_FALSE(Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden());
 }
 
 }  // namespace
