@@ -280,9 +280,8 @@ bool CHeadsetSoundSettings::SendBands(const EqBandValues& bands) {
 
     if (SetInteger(kPlayback, kPropEnableEqGfx, 1) != 0) return false;
     for (int band = 0; band < kEqBandCount; ++band) {
-        if (SetInteger(kPlayback, EqSliderProperty(band + 1).c_str(), bands[static_cast<std::size_t>(band)]) ==
-            0)
-            continue;
+        const int gain = bands[static_cast<std::size_t>(band)];
+        if (SetInteger(kPlayback, EqSliderProperty(band + 1).c_str(), gain) == 0) continue;
         // A curve goes on whole or not at all.
         for (int back = 0; back < band; ++back)
             SetInteger(kPlayback, EqSliderProperty(back + 1).c_str(), before[static_cast<std::size_t>(back)]);

@@ -2,12 +2,12 @@
 // headset and the sound library's emulated card: what the user does reaches
 // the card's properties and the profile document, and only what the card
 // took is stored.
+#include <dlfcn.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
-
-#include <dlfcn.h>
 
 #include "headset/qt/magic_control_ui.h"
 #include "headset/qt/orvane_hs6533_device.h"
@@ -88,7 +88,8 @@ protected:
     // The card's microphone level set in its own units, below the page.
     void SetCardMicrophone(int percent) {
         const double level = kEmulatedMin + (kEmulatedMax - kEmulatedMin) * percent / 100.0;
-        ASSERT_EQ(Headset().SoundBinding()->SetInteger(kCapture, kPropVolumeControl, static_cast<int>(level)), 0);
+        ASSERT_EQ(Headset().SoundBinding()->SetInteger(kCapture, kPropVolumeControl, static_cast<int>(level)),
+                  0);
     }
     // A curve of the test's own on the card, as far as it takes it.
     EqBandValues PutCardCurve(const EqBandValues& curve) {
@@ -248,9 +249,8 @@ TEST_F(HeadsetSoundPageTest, TheVoicePresetSurvivesAStartOfTheLibrary) {
     ASSERT_TRUE(headset.SoundBinding()->Start());
     ASSERT_EQ(Property(kCapture, kPropMagicVoiceSelection), 0);
     bus_->Plug(sim::MakeEmulatedHeadset());
-    ASSERT_TRUE(test::WaitUntil([&] {
-        return headset.IsCommandOpen() && Property(kCapture, kPropMagicVoiceSelection) == 2;
-    }));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return headset.IsCommandOpen() && Property(kCapture, kPropMagicVoiceSelection) == 2; }));
     EXPECT_EQ(Stored("MagicType"), 3);
     EXPECT_TRUE(Control(VoicePanel::kPresetPrefix, 3)->isChecked());
 }
