@@ -137,7 +137,9 @@ int SoundCommand(const std::vector<std::string>& args, bool simulate,
     }
     CErrMessages messages(err);
     CSoundBinding binding(&loader.Entries(), messages);
-    if (!binding.Start()) {
+    // Nothing but the set asked for reaches the card: a read writes nothing,
+    // and the window's start-up settings are the window's.
+    if (!binding.Start(SoundStart::kReadOnly)) {
         err << "r88ctl: no sound card of a headset was found\n";
         if (read) out << Json::StyledWriter().write(Json::Value(Json::objectValue));
         return 1;

@@ -78,6 +78,63 @@ void CHeadsetSoundSettings::Load() {
                          : profile_.ReadEqBands(eqType));
 }
 
+bool CHeadsetSoundSettings::Connect() {
+    if (binding_ == nullptr) return false;
+    if (!binding_->Reachable()) binding_->Discover();
+    RestoreVoicePreset();
+    TakeLibraryValues();
+    return HasSoundDevice();
+}
+
+void CHeadsetSoundSettings::RestoreVoicePreset() {
+    if (!binding_->TakeNormalised()) return;
+    const int preset = Value(HeadsetSystemSettings::kMagicType);
+    if (preset < 1 || preset > kVoicePresets) return;
+    binding_->SetInteger(kCapture, kPropMagicVoiceSelection, preset - 1);
+}
+
+bool CHeadsetSoundSettings::Rediscover() {
+    if (!binding_->Discover()) return false;
+    RestoreVoicePreset();
+    return true;
+}
+
+template <class Call>
+int CHeadsetSoundSettings::Retried(const Call& call) {
+    if (binding_ == nullptr) return kSoundCallSkipped;
+    int rc = call();
+    if (rc != 0 && binding_->CardLost() && Rediscover()) rc = call();
+    return rc;
+}
+
+void CHeadsetSoundSettings::SendToCard() {
+    if (!HasSoundDevice()) {
+        Show();
+        return;
+    }
+    const int eqType = Value(HeadsetSystemSettings::kEqType);
+    if (eqType >= 1 && eqType <= kBuiltInEqPresets) {
+        SendBands(BuiltInEqPreset(eqType));
+    } else if (eqType == kUserEqPreset) {
+        SendBands(bands_);  // the user's curve, as Load() read it
+    }
+    SendLine(VolumeLine::kMicrophone);
+    SendLine(VolumeLine::kMonitoring);
+    const bool voice = Value(HeadsetSystemSettings::kMagicEnable) != 0;
+    if (SetInteger(kCapture, kPropEnableMagicVoice, voice ? 1 : 0) == 0 && voice)
+        SetInteger(kCapture, kPropEnableMicEcho, 0);
+    if (const int preset = Value(HeadsetSystemSettings::kMagicType); preset >= 1 && preset <= kVoicePresets)
+        SetInteger(kCapture, kPropMagicVoiceSelection, preset - 1);
+    TakeLibraryValues();
+    Show();
+}
+
+void CHeadsetSoundSettings::SendLine(VolumeLine line) {
+    const LineNames names = Names(line);
+    SetInteger(kCapture, names.mute, Value(names.on) == 0 ? 1 : 0);
+    SetScalar(names.scalar, static_cast<float>(Percent(Value(names.value))) / 100.0f, names.scalarSecond);
+}
+
 void CHeadsetSoundSettings::TakeLibraryValues() {
     if (!HasSoundDevice()) return;
     const HeadsetSoundValues values = binding_->ReadCurrentValues();
@@ -211,11 +268,26 @@ void CHeadsetSoundSettings::DeleteUserEqPreset() {
 }
 
 bool CHeadsetSoundSettings::SendBands(const EqBandValues& bands) {
-    if (SetInteger(kPlayback, kPropEnableEqGfx, 1) != 0) return false;
+    if (binding_ == nullptr) return false;
+    // The card's curve as it is, to go back to; a band it cannot tell is
+    // taken as shown.
+    EqBandValues before = bands_;
     for (int band = 0; band < kEqBandCount; ++band)
-        if (SetInteger(kPlayback, EqSliderProperty(band + 1).c_str(),
-                       bands[static_cast<std::size_t>(band)]) != 0)
-            return false;
+        if (const auto gain = binding_->ReadWhole(kPlayback, EqSliderProperty(band + 1).c_str(),
+                                                  -kSoundEqGainLimit, kSoundEqGainLimit))
+            before[static_cast<std::size_t>(band)] = *gain;
+    const auto wasEnabled = binding_->ReadWhole(kPlayback, kPropEnableEqGfx, 0, 1);
+
+    if (SetInteger(kPlayback, kPropEnableEqGfx, 1) != 0) return false;
+    for (int band = 0; band < kEqBandCount; ++band) {
+        const int gain = bands[static_cast<std::size_t>(band)];
+        if (SetInteger(kPlayback, EqSliderProperty(band + 1).c_str(), gain) == 0) continue;
+        // A curve goes on whole or not at all.
+        for (int back = 0; back < band; ++back)
+            SetInteger(kPlayback, EqSliderProperty(back + 1).c_str(), before[static_cast<std::size_t>(back)]);
+        if (wasEnabled && *wasEnabled != 1) SetInteger(kPlayback, kPropEnableEqGfx, *wasEnabled);
+        return false;
+    }
     return true;
 }
 
@@ -234,9 +306,7 @@ void CHeadsetSoundSettings::SetMuted(VolumeLine line, bool muted) {
 void CHeadsetSoundSettings::SetVolume(VolumeLine line, int percent) {
     const LineNames names = Names(line);
     const int v = Percent(percent);
-    const std::int32_t second[] = {names.scalarSecond};
-    if (binding_ == nullptr ||
-        binding_->SetScalar(kCapture, names.scalar, static_cast<float>(v) / 100.0f, second) != 0) {
+    if (SetScalar(names.scalar, static_cast<float>(v) / 100.0f, names.scalarSecond) != 0) {
         ShowLine(line);
         return;
     }
@@ -274,7 +344,12 @@ void CHeadsetSoundSettings::SelectVoicePreset(int preset) {
 // ---- storing ----
 
 int CHeadsetSoundSettings::SetInteger(SoundRecordKind kind, const char16_t* property, std::int32_t value) {
-    return binding_ != nullptr ? binding_->SetInteger(kind, property, value) : kSoundCallSkipped;
+    return Retried([&] { return binding_->SetInteger(kind, property, value); });
+}
+
+int CHeadsetSoundSettings::SetScalar(const char16_t* property, float value, std::int32_t second) {
+    const std::int32_t block[] = {second};
+    return Retried([&] { return binding_->SetScalar(kCapture, property, value, block); });
 }
 
 void CHeadsetSoundSettings::Store(Index index, std::int32_t value) {

@@ -29,9 +29,17 @@ public:
     // The headset sections of the profile just loaded, and the band values
     // of its curve.
     void Load();
+    // The headset (re)connected: the card looked for again when it does not
+    // answer, the voice preset a normalisation reset put back, then what the
+    // card holds taken as by TakeLibraryValues(). False without a card.
+    bool Connect();
     // What the library reports now: into the profile (saved when it
     // changed), the working band values and the volume sliders' steps.
     void TakeLibraryValues();
+    // Another profile (selected, new or reset) to the card: its curve,
+    // microphone, monitoring and voice; then what the card holds is shown,
+    // so that a refused setting shows as the card has it.
+    void SendToCard();
     // Every control shows the stored values.
     void Show();
 
@@ -58,8 +66,19 @@ public:
 
 private:
     int SetInteger(SoundRecordKind kind, const char16_t* property, std::int32_t value);
-    // "Enable_EQ_GFX" on, then every band; false at the first refusal.
+    int SetScalar(const char16_t* property, float value, std::int32_t second);
+    // A call once more after the card was found again, when its first answer
+    // said the card was gone.
+    template <class Call>
+    int Retried(const Call& call);
+    // The card looked for again; a normalisation on the way loses the voice
+    // preset, which goes back from the profile.
+    bool Rediscover();
+    void RestoreVoicePreset();
+    // "Enable_EQ_GFX" on, then every band; on a refusal part-way the card
+    // goes back to the curve it had, and false.
     bool SendBands(const EqBandValues& bands);
+    void SendLine(VolumeLine line);
     void Store(HeadsetSystemSettings::Index index, std::int32_t value);
     void StoreAndSave();
     int Value(HeadsetSystemSettings::Index index) const { return system_.values[index]; }

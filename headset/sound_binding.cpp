@@ -115,14 +115,6 @@ void ApplySoundValues(const HeadsetSoundValues& values, HeadsetSystemSettings& s
     if (values.magicSelection) v[HeadsetSystemSettings::kMagicType] = *values.magicSelection + 1;
 }
 
-int StoreOnSuccess(int setResult, HeadsetSystemSettings& settings, HeadsetSystemSettings::Index index,
-                   std::int32_t stored, const std::function<void()>& save) {
-    if (setResult != 0) return setResult;
-    settings.values[index] = stored;
-    if (save) save();
-    return setResult;
-}
-
 CSoundBinding::CSoundBinding(const SoundLibraryEntryPoints* entries, ISoundMessages& messages)
     : entries_(entries),
       messages_(messages),
@@ -138,17 +130,20 @@ const std::array<std::optional<std::int32_t>, 3>& CSoundBinding::Features(SoundR
     return features_[Index(kind)];
 }
 
-bool CSoundBinding::Start() {
+bool CSoundBinding::Start(SoundStart mode) {
+    mode_ = mode;
     if (entries_ != nullptr && entries_->confLibInit() != 0) messages_.Show(kSoundInitFailedMessage);
     return Discover();
 }
 
 bool CSoundBinding::Discover() {
     hasDevices_ = false;
+    cardLost_ = false;
     records_[0].reset();
     records_[1].reset();
     features_[0] = {};
     features_[1] = {};
+    onCard_ = {};
     if (entries_ == nullptr) return false;
     entries_->createDeviceList();
     std::int32_t count = 0;
@@ -158,8 +153,20 @@ bool CSoundBinding::Discover() {
     ChooseRecords();
     ReadFeatures(SoundRecordKind::kPlayback);
     ReadFeatures(SoundRecordKind::kCapture);
-    Normalise();
+    if (mode_ == SoundStart::kNormalise) {
+        Normalise();
+        normalised_ = true;
+    }
     return true;
+}
+
+SoundReach CSoundBinding::Reach() const {
+    SoundReach reach;
+    if (!hasDevices_) return reach;
+    reach.microphoneVolume = onCard_[0];
+    reach.microphoneMute = onCard_[1];
+    reach.monitoring = onCard_[2];
+    return reach;
 }
 
 bool CSoundBinding::Reachable() {
@@ -232,6 +239,12 @@ void CSoundBinding::ReadFeatures(SoundRecordKind kind) {
         messages_.Show(kSoundFeaturesFailedMessage);
         return;
     }
+    if (kind == SoundRecordKind::kCapture) {
+        for (std::size_t i = 0; i < onCard_.size(); ++i) {
+            const auto value = ParseDecimal(Trimmed(items[i + 1]));
+            onCard_[i] = value && *value == 1.0;
+        }
+    }
     const std::size_t picked[3] = {0, 4, 6};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto value = ParseDecimal(Trimmed(items[picked[i]]));
@@ -254,8 +267,11 @@ int CSoundBinding::Call(SoundRecordKind kind, const char16_t* property, std::spa
         const std::size_t n = std::min(second.size_bytes(), kSoundValueBufferBytes);
         std::memcpy(second_.get(), second.data(), n);
     }
-    return entries_->propertyControl(*records_[Index(kind)], property, &value,
-                                     second.empty() ? nullptr : &extra, set ? 1 : 0);
+    const int rc = entries_->propertyControl(*records_[Index(kind)], property, &value,
+                                             second.empty() ? nullptr : &extra, set ? 1 : 0);
+    // Not listed any more, no list, or a system error of a card that went away.
+    cardLost_ = rc == kSoundNoDevice || rc == kSoundNotReady || rc < 0;
+    return rc;
 }
 
 int CSoundBinding::Get(SoundRecordKind kind, const char16_t* property, std::span<const std::int32_t> second) {

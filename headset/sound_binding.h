@@ -6,11 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "headset/sound_library_loader.h"
 #include "profile/profile_records.h"
@@ -65,10 +65,21 @@ struct HeadsetSoundValues {
 // Values not read leave their setting alone.
 void ApplySoundValues(const HeadsetSoundValues& values, HeadsetSystemSettings& settings);
 
-// A set's result decides whether the profile takes the value: only on
-// success (0) is `stored` put at `index` and `save` called. Returns setResult.
-int StoreOnSuccess(int setResult, HeadsetSystemSettings& settings, HeadsetSystemSettings::Index index,
-                   std::int32_t stored, const std::function<void()>& save);
+// Which of the headset's sound settings reach its hardware on this system,
+// as the library's feature list says. The rest the library only keeps.
+struct SoundReach {
+    bool microphoneVolume = false;
+    bool microphoneMute = false;
+    // The card has a side-tone path.
+    bool monitoring = false;
+    // No feature item says so for these yet: kept only.
+    bool equaliser = false;
+    bool voice = false;
+    bool operator==(const SoundReach&) const = default;
+};
+
+// How a start treats the card: the window normalises it, a read leaves it be.
+enum class SoundStart { kNormalise, kReadOnly };
 
 class CSoundBinding {
 public:
@@ -79,10 +90,17 @@ public:
     // Init, device list, record choice, features and normalisation. Returns
     // true when a playback device exists (all further property traffic
     // depends on it).
-    bool Start();
+    bool Start(SoundStart mode = SoundStart::kNormalise);
     // The device list again, from the records on (no init): a sound card
     // plugged in after Start() is found, one unplugged is dropped.
     bool Discover();
+    // True once after each normalisation: it put the voice preset back to
+    // the first, and the caller's own choice has to go back to the card.
+    bool TakeNormalised() { return std::exchange(normalised_, false); }
+    // The last call's answer said the card is not there (any more): the
+    // caller looks for it again before trusting anything.
+    bool CardLost() const { return cardLost_; }
+    SoundReach Reach() const;
     // Whether the chosen card still answers (it may have been unplugged and
     // plugged in again since the records were chosen).
     bool Reachable();
@@ -105,6 +123,9 @@ public:
     // kSoundCallSkipped or kSoundBadAnswer.
     int GetNumber(SoundRecordKind kind, const char16_t* property, double& value,
                   std::span<const std::int32_t> second = {});
+    // A whole number inside [min, max]; nullopt (traced) for anything else.
+    std::optional<std::int32_t> ReadWhole(SoundRecordKind kind, const char16_t* property, std::int32_t min,
+                                          std::int32_t max);
 
 private:
     int Call(SoundRecordKind kind, const char16_t* property, std::span<const std::int32_t> second, bool set);
@@ -114,14 +135,17 @@ private:
     void Normalise();
     void NormaliseInteger(SoundRecordKind kind, const char16_t* property, std::int32_t fallback,
                           std::span<const std::int32_t> second = {});
-    std::optional<std::int32_t> ReadWhole(SoundRecordKind kind, const char16_t* property, std::int32_t min,
-                                          std::int32_t max);
     std::optional<std::int32_t> ReadPercent(SoundRecordKind kind, const char16_t* property);
     void ReadVolumeLine(bool monitoring, SoundVolumeValues& line);
 
     const SoundLibraryEntryPoints* entries_;
     ISoundMessages& messages_;
+    SoundStart mode_ = SoundStart::kNormalise;
     bool hasDevices_ = false;
+    bool normalised_ = false;
+    bool cardLost_ = false;
+    // Feature items 1..3 of the capture record: what reaches the card.
+    std::array<bool, 3> onCard_{};
     std::optional<SoundDeviceRecord> records_[2];
     std::array<std::optional<std::int32_t>, 3> features_[2];
     // The library writes into these; sized as it is promised, on the heap so

@@ -2260,8 +2260,12 @@
         <translation>This desktop does not let programs change this setting; it is kept in the profile only.</translation>
     </message>
     <message id="headset_sound_unavailable">
-        <source>The headset's sound card was not found: these settings take effect once it is connected.</source>
-        <translation>The headset's sound card was not found: these settings take effect once it is connected.</translation>
+        <source>The headset's sound card was not found: changes cannot be made now. Once it is connected, these panels show the settings the card holds.</source>
+        <translation>The headset's sound card was not found: changes cannot be made now. Once it is connected, these panels show the settings the card holds.</translation>
+    </message>
+    <message id="headset_sound_kept_only">
+        <source>Kept only; not applied on this system</source>
+        <translation>Kept only; not applied on this system</translation>
     </message>
     <message id="hs_eq_caption">
         <source>Equaliser</source>

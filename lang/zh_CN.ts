@@ -2260,8 +2260,12 @@
         <translation>当前桌面不允许程序更改此项设置，仅保存在配置文件中。</translation>
     </message>
     <message id="headset_sound_unavailable">
-        <source>The headset's sound card was not found: these settings take effect once it is connected.</source>
-        <translation>未找到耳机的声卡：连接后这些设置才会生效。</translation>
+        <source>The headset's sound card was not found: changes cannot be made now. Once it is connected, these panels show the settings the card holds.</source>
+        <translation>未找到耳机的声卡：现在无法更改这些设置。连接后，这些面板将显示声卡上的设置。</translation>
+    </message>
+    <message id="headset_sound_kept_only">
+        <source>Kept only; not applied on this system</source>
+        <translation>仅保存；在此系统上不生效</translation>
     </message>
     <message id="hs_eq_caption">
         <source>Equaliser</source>

@@ -23,9 +23,12 @@ void CMagicControlUI::ShowVoicePreset(int preset) {
                         n == preset);
 }
 
-void CMagicControlUI::ShowSoundAvailable(bool available) {
+void CMagicControlUI::ShowSoundAvailable(bool available, const SoundReach& reach) {
     if (QWidget* hint = ui::FindControl(this, QString::fromLatin1(kUnavailableHint)))
         hint->setVisible(!available);
+    // The changer stays usable: the library keeps its choice for a card that can take it.
+    if (QWidget* note = ui::FindControl(this, QString::fromLatin1(kKeptOnlyNote)))
+        note->setVisible(available && !reach.voice);
 }
 
 bool CMagicControlUI::HandleNotification(const ui::Notification& n, CHeadsetSoundSettings& settings) {

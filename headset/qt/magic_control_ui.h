@@ -5,6 +5,7 @@
 // goes to the headset's sound settings.
 #include <QWidget>
 
+#include "headset/sound_binding.h"
 #include "ui/notify.h"
 
 namespace r88 {
@@ -18,12 +19,14 @@ public:
     static constexpr char kPresetArea[] = "magic_option_layout";
     static constexpr char kPresetPrefix[] = "magic_option_";  // 1..4
     static constexpr char kUnavailableHint[] = "magic_sound_unavailable";
+    // Beside the changer while its setting is only kept, not applied.
+    static constexpr char kKeptOnlyNote[] = "magic_kept_only";
 
     explicit CMagicControlUI(QWidget* parent = nullptr);
 
     void ShowVoiceChanger(bool on);
     void ShowVoicePreset(int preset);
-    void ShowSoundAvailable(bool available);
+    void ShowSoundAvailable(bool available, const SoundReach& reach);
 
     bool HandleNotification(const ui::Notification& n, CHeadsetSoundSettings& settings);
 };

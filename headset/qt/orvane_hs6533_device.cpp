@@ -40,9 +40,9 @@ void COrvaneHS6533Device::ReadAllFromDevice() {
     ReadLightSettingsOnConnection(*this, settings_);
     LoadProfile();
     // The headset's sound card comes and goes with it: a card the library
-    // did not find at start, or no longer reaches, is looked for again.
-    if (binding_ && !binding_->Reachable()) binding_->Discover();
-    sound_.TakeLibraryValues();
+    // did not find at start, or no longer reaches, is looked for again, and
+    // while it is missing, again until it appears.
+    if (!sound_.Connect()) WatchForSoundCard();
     RefreshControls();
     StartLightThread();
 }
@@ -78,6 +78,9 @@ int COrvaneHS6533Device::WriteSettings(int profile, int, int, int, int) {
 
 void COrvaneHS6533Device::WriteProfileToDevice(ProfileWrite occasion) {
     WriteLoadedProfile(*this, occasion);
+    // Every occasion is another profile's settings: the card takes them too.
+    sound_.SendToCard();
+    ShowSoundAvailable();
 }
 
 }  // namespace r88

@@ -4,6 +4,7 @@
 // light stream is not used. Its sound (equaliser, microphone, monitoring,
 // voice changer) goes through the sound library of the program's SDK folder.
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class IDialogs;
 }
 class CVoice6533ControlUI;
 class CMagicControlUI;
+
+// How often a connected headset's missing sound card is looked for.
+inline constexpr int kSoundCardWatchMs = 1000;
 
 class COrvaneHS6533Device : public COrvaneUSBDevice, private IHeadsetSoundView, private ISoundMessages {
     Q_OBJECT
@@ -88,14 +92,20 @@ private:
     // ISoundMessages: the library's own texts.
     void Show(const char* text) override;
     void ShowMessageBox(const QString& text, bool isTextId);
-    // The panels' hint while the headset's sound card is not there.
+    // The panels' hint while the headset's sound card is not there, and
+    // what of their settings reaches the hardware.
     void ShowSoundAvailable();
+    // While the headset is connected without its sound card, the card is
+    // looked for every kSoundCardWatchMs until it appears.
+    void WatchForSoundCard();
+    void LookForSoundCard();
 
     CHs6533Profiledata profile_;
     CLightSettingsProtocol settings_{CommandChannel()};
     CSoundLibraryLoader loader_;
     std::unique_ptr<CSoundBinding> binding_;
     CHeadsetSoundSettings sound_;
+    QTimer* soundCardWatch_ = nullptr;
     QPointer<CVoice6533ControlUI> voicePanel_;
     QPointer<CMagicControlUI> magicPanel_;
     ui::IDialogs* dialogs_ = nullptr;

@@ -31,6 +31,29 @@ void COrvaneHS6533Device::BindSoundLibrary(const std::string& libraryPath) {
     ShowSoundAvailable();
 }
 
+void COrvaneHS6533Device::WatchForSoundCard() {
+    if (!binding_) return;
+    if (soundCardWatch_ == nullptr) {
+        soundCardWatch_ = new QTimer(this);
+        soundCardWatch_->setInterval(kSoundCardWatchMs);
+        connect(soundCardWatch_, &QTimer::timeout, this, &COrvaneHS6533Device::LookForSoundCard);
+    }
+    soundCardWatch_->start();
+}
+
+void COrvaneHS6533Device::LookForSoundCard() {
+    // Unplugged meanwhile: the next connection looks again.
+    if (!IsCommandOpen()) {
+        soundCardWatch_->stop();
+        return;
+    }
+    if (!sound_.Connect()) return;
+    soundCardWatch_->stop();
+    TraceF("sound: the headset's sound card appeared\n");
+    sound_.Show();
+    ShowSoundAvailable();
+}
+
 void COrvaneHS6533Device::RefreshControls() {
     COrvaneUSBDevice::RefreshControls();
     sound_.Show();
@@ -39,8 +62,9 @@ void COrvaneHS6533Device::RefreshControls() {
 
 void COrvaneHS6533Device::ShowSoundAvailable() {
     const bool available = sound_.HasSoundDevice();
-    if (CVoice6533ControlUI* panel = voicePanel_.data()) panel->ShowSoundAvailable(available);
-    if (CMagicControlUI* panel = magicPanel_.data()) panel->ShowSoundAvailable(available);
+    const SoundReach reach = binding_ ? binding_->Reach() : SoundReach{};
+    if (CVoice6533ControlUI* panel = voicePanel_.data()) panel->ShowSoundAvailable(available, reach);
+    if (CMagicControlUI* panel = magicPanel_.data()) panel->ShowSoundAvailable(available, reach);
 }
 
 bool COrvaneHS6533Device::HandleSoundNotification(const ui::Notification& n) {

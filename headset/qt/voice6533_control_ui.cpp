@@ -111,8 +111,12 @@ void CVoice6533ControlUI::ShowVolumeStep(VolumeLine line, int percentStep) {
     }
 }
 
-void CVoice6533ControlUI::ShowSoundAvailable(bool available) {
+void CVoice6533ControlUI::ShowSoundAvailable(bool available, const SoundReach& reach) {
     if (QWidget* hint = Find(kUnavailableHint)) hint->setVisible(!available);
+    if (QWidget* note = Find(kEqKeptOnlyNote)) note->setVisible(available && !reach.equaliser);
+    const bool monitoring = !available || reach.monitoring;
+    for (const char* name : {kMonitorOption, kMonitorSlider})
+        if (QWidget* control = Find(name)) control->setEnabled(monitoring);
 }
 
 bool CVoice6533ControlUI::HandleNotification(const ui::Notification& n, CHeadsetSoundSettings& settings) {

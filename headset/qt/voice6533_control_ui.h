@@ -11,6 +11,7 @@
 
 #include "headset/eq_presets.h"
 #include "headset/headset_sound_view.h"
+#include "headset/sound_binding.h"
 #include "ui/notify.h"
 
 namespace r88 {
@@ -33,6 +34,8 @@ public:
     static constexpr char kMonitorSlider[] = "6533_MicMoniter_slider";
     // Shown while the headset's sound card is not there.
     static constexpr char kUnavailableHint[] = "6533_sound_unavailable";
+    // Beside the equaliser while its curve is only kept, not applied.
+    static constexpr char kEqKeptOnlyNote[] = "6533_eq_kept_only";
     static constexpr int kUserListItemHeight = 30;
 
     explicit CVoice6533ControlUI(QWidget* parent = nullptr);
@@ -48,7 +51,9 @@ public:
     void ClearNewUserEqName();
     void ShowVolume(VolumeLine line, bool muted, int percent);
     void ShowVolumeStep(VolumeLine line, int percentStep);
-    void ShowSoundAvailable(bool available);
+    // The hint without a card; with one, the kept-only note and the
+    // monitoring controls (off without a side-tone path).
+    void ShowSoundAvailable(bool available, const SoundReach& reach);
 
     // A user action on one of the panel's controls; false when the sender
     // is not one of them.

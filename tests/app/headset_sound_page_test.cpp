@@ -2,6 +2,8 @@
 // headset and the sound library's emulated card: what the user does reaches
 // the card's properties and the profile document, and only what the card
 // took is stored.
+#include <dlfcn.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,7 +12,9 @@
 #include "headset/qt/magic_control_ui.h"
 #include "headset/qt/orvane_hs6533_device.h"
 #include "headset/qt/voice6533_control_ui.h"
+#include "headset/sound_library_loader.h"
 #include "profile/json_file.h"
+#include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "soundlib/sound_library_api.h"
 #include "tests/app/emulated_window_test.h"
@@ -81,6 +85,21 @@ protected:
             if (Control(EqPanel::kPresetPrefix, n)->isChecked()) on.push_back(n);
         return on;
     }
+    // The card's microphone level set in its own units, below the page.
+    void SetCardMicrophone(int percent) {
+        const double level = kEmulatedMin + (kEmulatedMax - kEmulatedMin) * percent / 100.0;
+        ASSERT_EQ(Headset().SoundBinding()->SetInteger(kCapture, kPropVolumeControl, static_cast<int>(level)),
+                  0);
+    }
+    // A curve of the test's own on the card, as far as it takes it.
+    EqBandValues PutCardCurve(const EqBandValues& curve) {
+        for (int band = 1; band <= kEqBandCount; ++band)
+            Headset().SoundBinding()->SetInteger(kPlayback, EqSliderProperty(band).c_str(),
+                                                 curve[static_cast<std::size_t>(band - 1)]);
+        return CardBands();
+    }
+    static constexpr int kEmulatedMin = -96;
+    static constexpr int kEmulatedMax = 96;
     Json::Value Section() { return CJsonFile().ReadJson(Headset().GetDocumentPath())["Device"][0]; }
     int Stored(const char* key) { return Section()["SystemSetStages"][key].asInt(); }
 };
@@ -190,6 +209,7 @@ TEST_F(HeadsetSoundPageTest, MicrophoneMonitoringAndVoiceChangerReachTheCardAndT
     Headset().SoundBinding()->SetInteger(kCapture, kPropEnableMicEcho, 1);
     Control(VoicePanel::kEnableOption)->click();
     EXPECT_EQ(Property(kCapture, kPropEnableMagicVoice), 1);
+    EXPECT_EQ(Property(kCapture, kPropEnableMicEcho), 0);
     EXPECT_TRUE(Control<QWidget>(VoicePanel::kPresetArea)->isEnabled());
     EXPECT_EQ(Stored("MagicEnable"), 1);
     Control(VoicePanel::kPresetPrefix, 1)->click();
@@ -215,6 +235,111 @@ TEST_F(HeadsetSoundPageTest, TheConnectionShowsWhatTheCardHolds) {
     EXPECT_EQ(Stored("MicInValue"), 25);
     EXPECT_EQ(Stored("MicInSelect"), 0);
     EXPECT_TRUE(Control<QWidget>(EqPanel::kUnavailableHint)->isHidden());
+}
+
+TEST_F(HeadsetSoundPageTest, TheVoicePresetSurvivesAStartOfTheLibrary) {
+    COrvaneHS6533Device& headset = Connect();
+    Control(VoicePanel::kEnableOption)->click();
+    Control(VoicePanel::kPresetPrefix, 3)->click();
+    ASSERT_EQ(Stored("MagicType"), 3);
+
+    bus_->Unplug(bus_->Devices().front());
+    ASSERT_TRUE(test::WaitUntil([&] { return !headset.IsCommandOpen(); }));
+    // The start-up normalisation puts the card's voice preset back to the first.
+    ASSERT_TRUE(headset.SoundBinding()->Start());
+    ASSERT_EQ(Property(kCapture, kPropMagicVoiceSelection), 0);
+    bus_->Plug(sim::MakeEmulatedHeadset());
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return headset.IsCommandOpen() && Property(kCapture, kPropMagicVoiceSelection) == 2; }));
+    EXPECT_EQ(Stored("MagicType"), 3);
+    EXPECT_TRUE(Control(VoicePanel::kPresetPrefix, 3)->isChecked());
+}
+
+TEST_F(HeadsetSoundPageTest, AnotherProfileGoesToTheCardAndIsShown) {
+    COrvaneHS6533Device& headset = Connect();
+    CDeviceProfileUI& bar = *headset.ProfileBar();
+    // The first profile: preset 4, microphone at 30 %, voice changer off.
+    Control(EqPanel::kPresetPrefix, 4)->click();
+    MoveSlider(EqPanel::kMicSlider, -1, 30);
+    if (Control(VoicePanel::kEnableOption)->isChecked()) Control(VoicePanel::kEnableOption)->click();
+    // A second one: preset 7, microphone at 70 %, voice preset 2 on.
+    ASSERT_TRUE(bar.NewProfile().done);
+    Control(EqPanel::kPresetPrefix, 7)->click();
+    MoveSlider(EqPanel::kMicSlider, -1, 70);
+    if (!Control(VoicePanel::kEnableOption)->isChecked()) Control(VoicePanel::kEnableOption)->click();
+    Control(VoicePanel::kPresetPrefix, 2)->click();
+
+    struct Case {
+        int profile;
+        int preset;
+        int microphone;
+        int voice;  // 0 off, else the preset
+    };
+    for (const Case& c : {Case{0, 4, 30, 0}, Case{1, 7, 70, 2}}) {
+        SCOPED_TRACE(c.profile);
+        // The card holds something else meanwhile.
+        PutCardCurve({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        SetCardMicrophone(50);
+        Headset().SoundBinding()->SetInteger(kCapture, kPropEnableMagicVoice, c.voice == 0 ? 1 : 0);
+
+        bar.Select(c.profile, true);
+        EXPECT_EQ(CardBands(), BuiltInEqPreset(c.preset));
+        EXPECT_EQ(Property(kPlayback, kPropEnableEqGfx), 1);
+        EXPECT_NEAR(Property(kCapture, kPropVolumeScalarControl), c.microphone / 100.0, 0.011);
+        EXPECT_EQ(Property(kCapture, kPropEnableMagicVoice), c.voice == 0 ? 0 : 1);
+        if (c.voice != 0) {
+            EXPECT_EQ(Property(kCapture, kPropMagicVoiceSelection), c.voice - 1);
+        }
+        EXPECT_EQ(Sliders(), BuiltInEqPreset(c.preset));
+        EXPECT_EQ(CheckedPresets(), std::vector<int>{c.preset});
+        EXPECT_EQ(Control<QSlider>(EqPanel::kMicSlider)->value(), c.microphone);
+        EXPECT_EQ(Control(VoicePanel::kEnableOption)->isChecked(), c.voice != 0);
+    }
+}
+
+TEST_F(HeadsetSoundPageTest, WhatOnlyTheLibraryKeepsSaysSoAndStaysUsable) {
+    Connect();
+    // The emulated card has both lines on its mixer; equaliser and voice are kept only.
+    EXPECT_FALSE(Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden());
+    EXPECT_FALSE(Control<QWidget>(VoicePanel::kKeptOnlyNote)->isHidden());
+    EXPECT_TRUE(Control<QWidget>(EqPanel::kMonitorSlider)->isEnabled());
+    EXPECT_TRUE(Control<QWidget>(EqPanel::kMonitorOption)->isEnabled());
+    Control(EqPanel::kPresetPrefix, 5)->click();
+    EXPECT_EQ(Stored("EqType"), 5);
+    EXPECT_TRUE(Control(EqPanel::kPresetPrefix, 5)->isEnabled());
+}
+
+TEST_F(HeadsetSoundPageTest, TheNotesAndTheMonitoringFollowWhatReachesTheCard) {
+    Connect();
+    auto* eqPanel = Headset().findChild<EqPanel*>();
+    auto* voicePanel = Headset().findChild<VoicePanel*>();
+    ASSERT_NE(eqPanel, nullptr);
+    ASSERT_NE(voicePanel, nullptr);
+    struct Case {
+        const char* what;
+        bool available;
+        SoundReach reach;
+        bool eqNote, voiceNote, monitoring;
+    };
+    const Case cases[] = {
+        {"mixer lines only", true, {true, true, true, false, false}, true, true, true},
+        {"no side-tone path", true, {true, true, false, false, false}, true, true, false},
+        {"all applied", true, {true, true, true, true, true}, false, false, true},
+        // Without a card the hint says it all; monitoring stays usable for when it comes.
+        {"no card", false, {}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eqPanel->ShowSoundAvailable(c.available, c.reach);
+        voicePanel->ShowSoundAvailable(c.available, c.reach);
+        EXPECT_EQ(!Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden(), c.eqNote);
+        EXPECT_EQ(!Control<QWidget>(VoicePanel::kKeptOnlyNote)->isHidden(), c.voiceNote);
+        EXPECT_EQ(Control<QWidget>(EqPanel::kMonitorSlider)->isEnabled(), c.monitoring);
+        EXPECT_EQ(Control<QWidget>(EqPanel::kMonitorOption)->isEnabled(), c.monitoring);
+        // The equaliser stays usable either way.
+        EXPECT_TRUE(Control<QWidget>(EqPanel::kBandPrefix, 0)->isEnabled());
+        EXPECT_TRUE(Control<QWidget>(VoicePanel::kEnableOption)->isEnabled());
+    }
 }
 
 // The card refuses some changes.
@@ -243,6 +368,36 @@ TEST_F(HeadsetRefusingCardTest, ARefusedChangeIsNeitherStoredNorShown) {
     EXPECT_EQ(CJsonFile().ReadJson(Headset().GetDocumentPath()).toStyledString(), before);
 }
 
+TEST_F(HeadsetRefusingCardTest, APartlyRefusedPresetLeavesTheCardOnItsCurve) {
+    Connect();
+    const EqBandValues before = PutCardCurve({3, -2, 1, 0, 4, -5, 6, -7, 8, -9});
+    Headset().SoundBinding()->SetInteger(kPlayback, kPropEnableEqGfx, 0);
+    const int eqType = Stored("EqType");
+
+    // Band 5 is refused after bands 1 to 4 went on.
+    Control(EqPanel::kPresetPrefix, eqType == 2 ? 3 : 2)->click();
+    EXPECT_EQ(CardBands(), before);
+    EXPECT_EQ(Property(kPlayback, kPropEnableEqGfx), 0);
+    EXPECT_EQ(CheckedPresets(), std::vector<int>{eqType});
+    EXPECT_EQ(Stored("EqType"), eqType);
+}
+
+TEST_F(HeadsetRefusingCardTest, AProfileSelectionShowsWhatTheCardKept) {
+    COrvaneHS6533Device& headset = Connect();
+    CDeviceProfileUI& bar = *headset.ProfileBar();
+    ASSERT_TRUE(bar.NewProfile().done);
+    const EqBandValues before = PutCardCurve({3, -2, 1, 0, 4, -5, 6, -7, 8, -9});
+    SetCardMicrophone(25);
+
+    // The microphone level, the voice changer and band 5 are refused.
+    bar.Select(0, true);
+    EXPECT_EQ(CardBands(), before);
+    EXPECT_EQ(Sliders(), before);
+    EXPECT_EQ(Control<QSlider>(EqPanel::kMicSlider)->value(), 25);
+    EXPECT_EQ(Control(VoicePanel::kEnableOption)->isChecked(),
+              Property(kCapture, kPropEnableMagicVoice) == 1);
+}
+
 // No card of ours on the machine: the panels say so and change nothing.
 class HeadsetWithoutCardTest : public HeadsetSoundPageTest {
 protected:
@@ -262,6 +417,28 @@ TEST_F(HeadsetWithoutCardTest, ThePanelsSaySoAndNothingIsStored) {
     Control(EqPanel::kPresetPrefix, eqType == 2 ? 3 : 2)->click();
     EXPECT_EQ(Stored("EqType"), eqType);
     EXPECT_EQ(CheckedPresets(), std::vector<int>{eqType});
+    // Nothing is applied or kept: no note says it is kept.
+    EXPECT_TRUE(Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden());
+    EXPECT_TRUE(Control<QWidget>(VoicePanel::kKeptOnlyNote)->isHidden());
+}
+
+TEST_F(HeadsetWithoutCardTest, ACardThatAppearsWhileTheHeadsetIsConnectedIsPickedUp) {
+    Connect();
+    ASSERT_FALSE(Headset().Sound().HasSoundDevice());
+    // The card comes a little after the headset: the library, as loaded,
+    // lists the emulated one from now on.
+    KeepEnv(kSoundBackendEnv, QString::fromLatin1(kSoundBackendEmulated));
+    void* library = dlopen(SoundLibraryPathOfProgram().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto init = reinterpret_cast<ConfLibInitFn>(dlsym(library, "ConfLibInit"));
+    ASSERT_NE(init, nullptr);
+    EXPECT_EQ(init(), 0);
+    dlclose(library);
+
+    EXPECT_TRUE(test::WaitUntil([&] { return Headset().Sound().HasSoundDevice(); }, 4 * kSoundCardWatchMs));
+    EXPECT_TRUE(Control<QWidget>(EqPanel::kUnavailableHint)->isHidden());
+    EXPECT_TRUE(Control<QWidget>(VoicePanel::kUnavailableHint)->isHidden());
+    EXPECT_FALSE(Control<QWidget>(EqPanel::kEqKeptOnlyNote)->isHidden());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -62,14 +65,48 @@ TEST_F(CtlSoundTest, SetValuesAreReadBackByTheNextRun) {
     ASSERT_EQ(Run({"set", "EQ_Slider3", "7"}), 0) << err_.str();
     ASSERT_EQ(Run({"set", "VolumeScalarControl", "0.3"}), 0) << err_.str();
     ASSERT_EQ(Run({"set", "Enable_MAGICVOICE", "1"}), 0) << err_.str();
-    // The voice preset goes back to the first at every start of the library.
     ASSERT_EQ(Run({"set", "MagicVoice_Selection", "2"}), 0) << err_.str();
+    ASSERT_EQ(Run({"set", "Enable_EQ_GFX", "1"}), 0) << err_.str();
     const Json::Value v = Values();
     EXPECT_EQ(v["Equaliser"]["Bands"][2].asInt(), 7);
+    EXPECT_EQ(v["Equaliser"]["Enabled"].asInt(), 1);
     EXPECT_EQ(v["Microphone"]["Percent"].asInt(), 30);
     EXPECT_EQ(v["VoiceChanger"]["Enabled"].asInt(), 1);
-    EXPECT_EQ(v["VoiceChanger"]["Preset"].asInt(), 1);
+    // No run puts the voice preset back to the first.
+    EXPECT_EQ(v["VoiceChanger"]["Preset"].asInt(), 3);
     EXPECT_TRUE(v["Microphone"]["Max"].isInt());
+}
+
+TEST_F(CtlSoundTest, AReadLeavesTheKeptStateAsItWas) {
+    // A state where the window's start-up would change things: the voice
+    // preset not the first, the microphone muted at its lowest.
+    ASSERT_EQ(Run({"set", "MagicVoice_Selection", "3"}), 0) << err_.str();
+    ASSERT_EQ(Run({"set", "MuteControl", "1"}), 0) << err_.str();
+    ASSERT_EQ(Run({"set", "VolumeScalarControl", "0"}), 0) << err_.str();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(state_))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    ASSERT_FALSE(files.empty());
+    const auto contents = [&] {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> all;
+        for (const auto& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            all[file.string()] = {std::string(std::istreambuf_iterator<char>(in), {}),
+                                  std::filesystem::last_write_time(file)};
+        }
+        return all;
+    };
+    const auto before = contents();
+
+    const Json::Value v = Values();
+    EXPECT_EQ(v["VoiceChanger"]["Preset"].asInt(), 4);
+    EXPECT_EQ(v["Microphone"]["Muted"].asInt(), 1);
+    EXPECT_EQ(v["Microphone"]["Percent"].asInt(), 0);
+    EXPECT_EQ(contents(), before);
+    std::size_t now = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(state_))
+        now += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(now, files.size());
 }
 
 TEST_F(CtlSoundTest, BadArgumentsAreUsageErrorsAndRefusedValuesFailures) {

@@ -368,7 +368,7 @@ TEST_F(SoundBindingTest, ValuesReadReachTheProfileSettings) {
     EXPECT_EQ(settings.values, (std::array<std::int32_t, 8>{1, 3, 4, 0, 0, 29, 1, 60}));
 }
 
-TEST_F(SoundBindingTest, ASetPutsItsValueInAClearedBufferAndOnlySuccessReachesTheProfile) {
+TEST_F(SoundBindingTest, ASetPutsItsValueInAClearedBufferAndARefusalIsTraced) {
     OneHeadset();
     ASSERT_TRUE(binding_.Start());
     fake_.reset();  // the log from here on
@@ -377,16 +377,7 @@ TEST_F(SoundBindingTest, ASetPutsItsValueInAClearedBufferAndOnlySuccessReachesTh
     double number = 0;
     EXPECT_EQ(binding_.GetNumber(kCapture, kPropVolumeControl, number), kSoundBadAnswer);
 
-    HeadsetSystemSettings settings;
-    settings.values[HeadsetSystemSettings::kMicInSelect] = 1;
-    int saves = 0;
-    const auto save = [&saves] { ++saves; };
-    EXPECT_EQ(StoreOnSuccess(binding_.SetInteger(kCapture, kPropMuteControl, 1), settings,
-                             HeadsetSystemSettings::kMicInSelect, 0, save),
-              0);
-    EXPECT_EQ(settings.values[HeadsetSystemSettings::kMicInSelect], 0);
-    EXPECT_EQ(saves, 1);
-
+    EXPECT_EQ(binding_.SetInteger(kCapture, kPropMuteControl, 1), 0);
     const std::int32_t channel[1] = {-1};
     EXPECT_EQ(binding_.SetScalar(kCapture, kPropVolumeScalarControl, 0.5f, channel), 0);
     EXPECT_EQ(Sets(), (std::vector<std::string>{
@@ -397,12 +388,76 @@ TEST_F(SoundBindingTest, ASetPutsItsValueInAClearedBufferAndOnlySuccessReachesTh
 
     fake_.script("set:MuteControl", kSoundDeviceFailed, nullptr);
     TraceCapture trace;
-    EXPECT_EQ(StoreOnSuccess(binding_.SetInteger(kCapture, kPropMuteControl, 0), settings,
-                             HeadsetSystemSettings::kMicInSelect, 1, save),
-              kSoundDeviceFailed);
-    EXPECT_EQ(settings.values[HeadsetSystemSettings::kMicInSelect], 0);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(binding_.SetInteger(kCapture, kPropMuteControl, 0), kSoundDeviceFailed);
     EXPECT_TRUE(trace.Contains("MuteControl"));
+}
+
+TEST_F(SoundBindingTest, OnlyAnAnswerOfACardThatIsGoneSendsTheCallerLookingAgain) {
+    struct Case {
+        int rc;
+        bool lost;
+    };
+    const Case cases[] = {
+        {0, false},
+        {kSoundDeviceFailed, false},  // refused: the card is there
+        {kSoundBadValue, false},
+        {kSoundNoControl, false},
+        {kSoundNoDevice, true},  // no longer listed
+        {kSoundNotReady, true},
+        {-19, true},  // a system error: the card's node went away
+    };
+    OneHeadset();
+    ASSERT_TRUE(binding_.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rc);
+        fake_.script("set:MuteControl", c.rc, nullptr);
+        EXPECT_EQ(binding_.SetInteger(kCapture, kPropMuteControl, 1), c.rc);
+        EXPECT_EQ(binding_.CardLost(), c.lost);
+    }
+    EXPECT_TRUE(binding_.Discover());
+    EXPECT_FALSE(binding_.CardLost());
+}
+
+TEST_F(SoundBindingTest, AReadOnlyStartSetsNothingAndEachNormalisationIsReportedOnce) {
+    OneHeadset();  // every get fails: a normalisation would set them all
+    ASSERT_TRUE(binding_.Start(SoundStart::kReadOnly));
+    EXPECT_TRUE(Sets().empty());
+    EXPECT_FALSE(binding_.TakeNormalised());
+    EXPECT_TRUE(binding_.Discover());
+    EXPECT_TRUE(Sets().empty());
+    EXPECT_FALSE(binding_.TakeNormalised());
+
+    ASSERT_TRUE(binding_.Start());
+    EXPECT_FALSE(Sets().empty());
+    EXPECT_TRUE(binding_.TakeNormalised());
+    EXPECT_FALSE(binding_.TakeNormalised());
+    EXPECT_TRUE(binding_.Discover());
+    EXPECT_TRUE(binding_.TakeNormalised());
+}
+
+TEST_F(SoundBindingTest, WhatReachesTheHardwareIsTheCardsFeatureItems1To3) {
+    struct Case {
+        const char* features;  // null: no card
+        SoundReach reach;
+    };
+    const Case cases[] = {
+        {"1,1,1,1,10,4,1", {true, true, true, false, false}},
+        {"1,1,1,0,10,4,1", {true, true, false, false, false}},  // no side-tone path
+        {"1,0,1,0,10,4,0", {false, true, false, false, false}},
+        {"1,x,2,1.0,10,4,1", {false, false, true, false, false}},
+        {"1,1,1", {}},  // too short: nothing is known to reach the card
+        {nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.features ? c.features : "(no card)");
+        fake_.reset();
+        if (c.features != nullptr) {
+            OneHeadset();
+            fake_.script("get:GetSupportFeature", 0, c.features);
+        }
+        binding_.Start();
+        EXPECT_EQ(binding_.Reach(), c.reach);
+    }
 }
 
 TEST(SoundSdkFolderTest, BuildTreeFolderElseTheInstalledOne) {
