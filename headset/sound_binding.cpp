@@ -269,8 +269,8 @@ int CSoundBinding::Call(SoundRecordKind kind, const char16_t* property, std::spa
     }
     const int rc = entries_->propertyControl(*records_[Index(kind)], property, &value,
                                              second.empty() ? nullptr : &extra, set ? 1 : 0);
-    // Not listed any more, no list, or a system error of a card that went away.
-    cardLost_ = rc == kSoundNoDevice || rc == kSoundNotReady || rc < 0;
+    // Gone, not listed any more, no list, or a system error of a card that went away.
+    cardLost_ = rc == kSoundCardGone || rc == kSoundNoDevice || rc == kSoundNotReady || rc < 0;
     return rc;
 }
 

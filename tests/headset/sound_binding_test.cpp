@@ -402,6 +402,7 @@ TEST_F(SoundBindingTest, OnlyAnAnswerOfACardThatIsGoneSendsTheCallerLookingAgain
         {kSoundDeviceFailed, false},  // refused: the card is there
         {kSoundBadValue, false},
         {kSoundNoControl, false},
+        {kSoundCardGone, true},  // the library saw the card go
         {kSoundNoDevice, true},  // no longer listed
         {kSoundNotReady, true},
         {-19, true},  // a system error: the card's node went away
