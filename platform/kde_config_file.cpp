@@ -90,7 +90,7 @@ bool WriteKdeConfigEntry(const std::string& path, const KdeConfigGroup& group, c
             replaced = true;
         }
         if (!replaced) {
-            // After the group's last entry, before the blank lines that part it from the next.
+            // After the group's last entry, before the blank lines that separate it from the next.
             std::size_t at = end;
             while (at > begin && Trimmed(lines[at - 1]).empty()) --at;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
