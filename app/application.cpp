@@ -23,10 +23,11 @@
 #include "platform/hidraw_backend.h"
 #include "platform/input_settings.h"
 #include "platform/paths.h"
+#include "platform/session_input_settings.h"
+#include "platform/session_kind.h"
 #include "platform/stored_input_settings.h"
 #include "platform/temp_files.h"
 #include "platform/trace.h"
-#include "platform/x11_input_settings.h"
 #include "sim/simulated_setup.h"
 #include "ui/dialogs.h"
 #include "ui/font_set.h"
@@ -60,15 +61,19 @@ void ScheduleScreenshot(CMainWnd& wnd, const QString& path, bool settings) {
     });
 }
 
-// The desktop's key repeat and pointer go through the X server where an X
-// display is present, else the pages keep the values in the profile only.
-// What the program set in an earlier session is set again before any device
-// is read.
+// The desktop's key repeat and pointer go through the session's desktop
+// (GNOME, Plasma, else the X server), else the pages keep the values in the
+// profile only. What the program set in an earlier session is set again
+// before any device is read.
 void InstallInputSettings() {
-    std::unique_ptr<IInputSettings> x11 = MakeX11InputSettings();
-    if (!x11) return;
+    const SessionKind& session = CurrentSessionKind();
+    std::unique_ptr<IInputSettings> desktop = MakeSessionInputSettings(session);
+    TraceF("input settings: %s session of %s: %s\n", SessionTypeName(session.type),
+           DesktopKindName(session.desktop),
+           desktop ? InputBackendName(InputBackendFor(session)) : "unsupported");
+    if (!desktop) return;
     auto stored = std::make_unique<CStoredInputSettings>(
-        std::move(x11), std::make_unique<ui::CKeyRepeatSettingsStore>(ui::SettingsFilePath()),
+        std::move(desktop), std::make_unique<ui::CKeyRepeatSettingsStore>(ui::SettingsFilePath()),
         std::make_unique<ui::CPointerSettingsStore>(ui::SettingsFilePath()));
     stored->ApplyStored();
     SetSystemInputSettings(std::move(stored));

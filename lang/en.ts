@@ -2255,6 +2255,10 @@
         <source>Double-click speed</source>
         <translation>Double-click speed</translation>
     </message>
+    <message id="keyboard_repeat_unsupported">
+        <source>This desktop does not let programs change the key repeat; it is kept in the profile only.</source>
+        <translation>This desktop does not let programs change the key repeat; it is kept in the profile only.</translation>
+    </message>
     <message id="mouse_pointer_unsupported">
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>This desktop does not let programs change this setting; it is kept in the profile only.</translation>

@@ -2255,6 +2255,10 @@
         <source>Double-click speed</source>
         <translation>双击速度</translation>
     </message>
+    <message id="keyboard_repeat_unsupported">
+        <source>This desktop does not let programs change the key repeat; it is kept in the profile only.</source>
+        <translation>当前桌面不允许程序更改按键重复，仅保存在配置文件中。</translation>
+    </message>
     <message id="mouse_pointer_unsupported">
         <source>This desktop does not let programs change this setting; it is kept in the profile only.</source>
         <translation>当前桌面不允许程序更改此项设置，仅保存在配置文件中。</translation>

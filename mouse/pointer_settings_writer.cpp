@@ -33,6 +33,12 @@ PointerSettings CPointerSettingsWriter::Read() {
     return Input().ReadPointer();
 }
 
+PointerSettings CPointerSettingsWriter::ReadUser() {
+    WaitIdle();
+    const std::lock_guard call(callMutex_);
+    return Input().ReadUserPointer();
+}
+
 void CPointerSettingsWriter::SetSpeed(std::uint32_t speed) {
     if ((Support() & kPointerSpeedSetting) == 0) return;
     Post(speed_, &IInputSettings::SetPointerSpeed, ClampPointerSpeed(speed));

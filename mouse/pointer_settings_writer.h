@@ -33,6 +33,8 @@ public:
     std::uint32_t Support() const;
     // The desktop's values, read after any change under way has been set.
     PointerSettings Read();
+    // As Read, only the values the user chose in the desktop's settings.
+    PointerSettings ReadUser();
 
     // Held to 1..20 (0 is set as 1, 25 as 20); on a worker.
     void SetSpeed(std::uint32_t speed);
@@ -54,7 +56,7 @@ private:
         std::optional<std::uint32_t> pending;
         bool busy = false;
     };
-    using SetFn = void (IInputSettings::*)(std::uint32_t);
+    using SetFn = bool (IInputSettings::*)(std::uint32_t);
 
     IInputSettings& Input() const;
     void Post(Lane& lane, SetFn set, std::uint32_t value);

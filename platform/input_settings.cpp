@@ -7,8 +7,8 @@ class CUnsupportedInputSettings : public IInputSettings {
 public:
     bool Supported() const override { return false; }
     std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return std::nullopt; }
-    void SetKeyRepeatRate(std::uint16_t) override {}
-    void SetKeyRepeatDelay(std::uint16_t) override {}
+    bool SetKeyRepeatRate(std::uint16_t) override { return false; }
+    bool SetKeyRepeatDelay(std::uint16_t) override { return false; }
 };
 
 std::unique_ptr<IInputSettings>& Installed() {

@@ -16,6 +16,13 @@ struct KeyRepeatSettings {
     bool operator==(const KeyRepeatSettings&) const = default;
 };
 
+// Key repeat values the user chose; one not chosen is absent.
+struct UserKeyRepeat {
+    std::optional<std::uint16_t> repeat;
+    std::optional<std::uint16_t> delay;
+    bool operator==(const UserKeyRepeat&) const = default;
+};
+
 // The mouse's pointer settings, one flag each in PointerSupport().
 enum PointerSetting : std::uint32_t {
     kPointerSpeedSetting = 1u << 0,
@@ -46,27 +53,34 @@ public:
     virtual bool Supported() const = 0;
     // The desktop's present values; nullopt when unsupported.
     virtual std::optional<KeyRepeatSettings> ReadKeyRepeat() = 0;
+    // Only the values the user chose in the desktop's own settings; one at
+    // the desktop's default, or on a desktop that cannot tell, is absent.
+    // The connection takes these into the profile and no others.
+    virtual UserKeyRepeat ReadUserKeyRepeat() { return {}; }
     // Set by the pages; also kept in the user's stored settings so that a new
-    // desktop session gets them again when the program starts. Failures are
-    // not reported.
-    virtual void SetKeyRepeatRate(std::uint16_t repeat) = 0;
-    virtual void SetKeyRepeatDelay(std::uint16_t delay) = 0;
+    // desktop session gets them again when the program starts. Each setter
+    // says whether the desktop took the value: false when it refused it or
+    // has no such setting, so that nothing is kept as set that was not.
+    virtual bool SetKeyRepeatRate(std::uint16_t repeat) = 0;
+    virtual bool SetKeyRepeatDelay(std::uint16_t delay) = 0;
 
     // The pointer settings a backend has (kAllPointerSettings flags); a
     // backend without any need not write them. Setting one it does not
-    // support leaves the desktop alone. Like the key repeat they are set
-    // synchronously: each is one quick request to the display server.
+    // support leaves the desktop alone. A backend hands each value over to
+    // the desktop without waiting for it to be applied.
     virtual std::uint32_t PointerSupport() const { return 0; }
     virtual PointerSettings ReadPointer() { return {}; }
+    // As ReadUserKeyRepeat, for the pointer values.
+    virtual PointerSettings ReadUserPointer() { return {}; }
     // 0 is set as 1, above 20 as 20.
-    virtual void SetPointerSpeed(std::uint32_t /*speed*/) {}
+    virtual bool SetPointerSpeed(std::uint32_t /*speed*/) { return false; }
     // Only 0 (off) and 1 (on) change the desktop; other values are ignored.
-    virtual void SetPointerPrecision(std::uint32_t /*precision*/) {}
-    virtual void SetWheelLines(std::uint32_t /*lines*/) {}
-    virtual void SetDoubleClickTime(std::uint32_t /*ms*/) {}
+    virtual bool SetPointerPrecision(std::uint32_t /*precision*/) { return false; }
+    virtual bool SetWheelLines(std::uint32_t /*lines*/) { return false; }
+    virtual bool SetDoubleClickTime(std::uint32_t /*ms*/) { return false; }
 };
 
-// The process's backend (X11 where a display is present, else unsupported).
+// The process's backend (the session's desktop, else unsupported).
 IInputSettings& SystemInputSettings();
 // Start-up chooses the backend once; nullptr goes back to "unsupported".
 void SetSystemInputSettings(std::unique_ptr<IInputSettings> settings);

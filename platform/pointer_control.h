@@ -1,27 +1,31 @@
 #pragma once
-// The profile's pointer speed and precision and the X server's pointer
-// control: speed s (1..20) is an acceleration of s/10, precision on is the
-// server's usual threshold of 4 pixels and off a threshold of 0.
+// The profile's pointer speed and precision and the desktops' pointer
+// settings: speed s (1..20) is the libinput speed (s - 10) / 10 in -1..1
+// that GNOME, Plasma and the libinput X driver all use; precision on is the
+// adaptive acceleration profile and off the flat one.
 #include <cstdint>
+#include <optional>
 
 namespace r88 {
 
 inline constexpr std::uint32_t kMinPointerSpeed = 1;
 inline constexpr std::uint32_t kMaxPointerSpeed = 20;
-inline constexpr int kPointerSpeedDenominator = 10;
-inline constexpr int kPrecisionThreshold = 4;
 
 // The speed the desktop is given: 0 becomes 1, above 20 becomes 20.
 std::uint32_t ClampPointerSpeed(std::uint32_t speed);
 
-// Acceleration numerator over kPointerSpeedDenominator for a speed (clamped).
-int PointerAccelerationNumerator(std::uint32_t speed);
-// The speed nearest to numerator/denominator, clamped to 1..20; a zero or
-// negative denominator (a server reply we cannot use) reads as the slowest.
-std::uint32_t PointerSpeedFromAcceleration(int numerator, int denominator);
+// (s - 10) / 10 for the clamped speed: -0.9 at 1, 0 at 10, 1 at 20.
+double LibinputPointerSpeed(std::uint32_t speed);
+// round(10 v + 10) held to 1..20; a value that is not a number reads as
+// nothing.
+std::optional<std::uint32_t> PointerSpeedFromLibinput(double value);
 
-int PointerThreshold(bool precision);
-// Any threshold above 0 means the acceleration only starts on fast moves.
-bool PointerPrecisionFromThreshold(int threshold);
+// The desktops' names of the acceleration profiles.
+inline constexpr char kAdaptiveProfile[] = "adaptive";
+inline constexpr char kFlatProfile[] = "flat";
+const char* AccelProfileName(bool precision);
+// "flat" is off; "adaptive" and the desktop's "default" (adaptive for a
+// mouse) are on; anything else reads as nothing.
+std::optional<bool> PrecisionFromAccelProfile(const char* name);
 
 }  // namespace r88

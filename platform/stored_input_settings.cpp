@@ -19,50 +19,60 @@ void CStoredInputSettings::ApplyStored() {
     if (!pointerStore_ || support == 0) return;
     const StoredPointer stored = pointerStore_->Load();
     if (stored.speed && (support & kPointerSpeedSetting)) backend_->SetPointerSpeed(*stored.speed);
+    if (stored.precision && (support & kPointerPrecisionSetting))
+        backend_->SetPointerPrecision(*stored.precision);
     if (stored.wheelLines && (support & kWheelLinesSetting)) backend_->SetWheelLines(*stored.wheelLines);
     if (stored.doubleClickMs && (support & kDoubleClickTimeSetting))
         backend_->SetDoubleClickTime(*stored.doubleClickMs);
 }
 
-void CStoredInputSettings::SetKeyRepeatRate(std::uint16_t repeat) {
-    backend_->SetKeyRepeatRate(repeat);
-    if (!backend_->Supported()) return;
+bool CStoredInputSettings::SetKeyRepeatRate(std::uint16_t repeat) {
+    if (!backend_->SetKeyRepeatRate(repeat) || !backend_->Supported()) return false;
     StoredKeyRepeat stored = store_->Load();
     stored.repeat = repeat;
     store_->Save(stored);
+    return true;
 }
 
-void CStoredInputSettings::SetKeyRepeatDelay(std::uint16_t delay) {
-    backend_->SetKeyRepeatDelay(delay);
-    if (!backend_->Supported()) return;
+bool CStoredInputSettings::SetKeyRepeatDelay(std::uint16_t delay) {
+    if (!backend_->SetKeyRepeatDelay(delay) || !backend_->Supported()) return false;
     StoredKeyRepeat stored = store_->Load();
     stored.delay = delay;
     store_->Save(stored);
+    return true;
 }
 
-void CStoredInputSettings::SetPointerSpeed(std::uint32_t speed) {
-    backend_->SetPointerSpeed(speed);
+bool CStoredInputSettings::SetPointerSpeed(std::uint32_t speed) {
     // Kept as the desktop got it, so a stored 0 can never come back.
-    KeepPointer(kPointerSpeedSetting, &StoredPointer::speed, ClampPointerSpeed(speed));
+    return KeepPointer(backend_->SetPointerSpeed(speed), kPointerSpeedSetting, &StoredPointer::speed,
+                       ClampPointerSpeed(speed));
 }
 
-void CStoredInputSettings::SetWheelLines(std::uint32_t lines) {
-    backend_->SetWheelLines(lines);
-    KeepPointer(kWheelLinesSetting, &StoredPointer::wheelLines, lines);
+bool CStoredInputSettings::SetPointerPrecision(std::uint32_t precision) {
+    // Values other than off and on leave the desktop alone and are not kept.
+    if (precision > 1) return false;
+    return KeepPointer(backend_->SetPointerPrecision(precision), kPointerPrecisionSetting,
+                       &StoredPointer::precision, precision);
 }
 
-void CStoredInputSettings::SetDoubleClickTime(std::uint32_t ms) {
-    backend_->SetDoubleClickTime(ms);
-    KeepPointer(kDoubleClickTimeSetting, &StoredPointer::doubleClickMs, ms);
+bool CStoredInputSettings::SetWheelLines(std::uint32_t lines) {
+    return KeepPointer(backend_->SetWheelLines(lines), kWheelLinesSetting, &StoredPointer::wheelLines, lines);
 }
 
-void CStoredInputSettings::KeepPointer(std::uint32_t setting,
+bool CStoredInputSettings::SetDoubleClickTime(std::uint32_t ms) {
+    return KeepPointer(backend_->SetDoubleClickTime(ms), kDoubleClickTimeSetting,
+                       &StoredPointer::doubleClickMs, ms);
+}
+
+bool CStoredInputSettings::KeepPointer(bool taken, std::uint32_t setting,
                                        std::optional<std::uint32_t> StoredPointer::*field,
                                        std::uint32_t value) {
-    if (!pointerStore_ || (backend_->PointerSupport() & setting) == 0) return;
+    if (!taken || (backend_->PointerSupport() & setting) == 0) return false;
+    if (!pointerStore_) return true;
     StoredPointer stored = pointerStore_->Load();
     stored.*field = value;
     pointerStore_->Save(stored);
+    return true;
 }
 
 }  // namespace r88

@@ -2,8 +2,7 @@
 // Key repeat and pointer values the program set are kept in the user's
 // settings and set again when the program starts: a new desktop session
 // begins with the desktop's own defaults, and the device's connection read
-// would otherwise take those into the profile. Pointer precision is the one
-// value that is set for the session only.
+// would otherwise take those into the profile.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,6 +31,7 @@ struct StoredPointer {
     std::optional<std::uint32_t> speed;
     std::optional<std::uint32_t> wheelLines;
     std::optional<std::uint32_t> doubleClickMs;
+    std::optional<std::uint32_t> precision;  // 0 off, 1 on
     bool operator==(const StoredPointer&) const = default;
 };
 
@@ -43,8 +43,8 @@ public:
 };
 
 // A backend that also stores what is set through it. Nothing is stored for
-// a setting the backend does not support: the value then lives in the
-// profile only.
+// a setting the backend does not support or a value the desktop refused:
+// the value then lives in the profile only.
 class CStoredInputSettings : public IInputSettings {
 public:
     // Without a pointer store the pointer values are set but not kept.
@@ -56,19 +56,21 @@ public:
 
     bool Supported() const override { return backend_->Supported(); }
     std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return backend_->ReadKeyRepeat(); }
-    void SetKeyRepeatRate(std::uint16_t repeat) override;
-    void SetKeyRepeatDelay(std::uint16_t delay) override;
+    UserKeyRepeat ReadUserKeyRepeat() override { return backend_->ReadUserKeyRepeat(); }
+    bool SetKeyRepeatRate(std::uint16_t repeat) override;
+    bool SetKeyRepeatDelay(std::uint16_t delay) override;
 
     std::uint32_t PointerSupport() const override { return backend_->PointerSupport(); }
     PointerSettings ReadPointer() override { return backend_->ReadPointer(); }
-    void SetPointerSpeed(std::uint32_t speed) override;
-    void SetPointerPrecision(std::uint32_t precision) override { backend_->SetPointerPrecision(precision); }
-    void SetWheelLines(std::uint32_t lines) override;
-    void SetDoubleClickTime(std::uint32_t ms) override;
+    PointerSettings ReadUserPointer() override { return backend_->ReadUserPointer(); }
+    bool SetPointerSpeed(std::uint32_t speed) override;
+    bool SetPointerPrecision(std::uint32_t precision) override;
+    bool SetWheelLines(std::uint32_t lines) override;
+    bool SetDoubleClickTime(std::uint32_t ms) override;
 
 private:
-    // Stores one pointer value when the backend supports its setting.
-    void KeepPointer(std::uint32_t setting, std::optional<std::uint32_t> StoredPointer::*field,
+    // Stores one pointer value the desktop took; passes taken on.
+    bool KeepPointer(bool taken, std::uint32_t setting, std::optional<std::uint32_t> StoredPointer::*field,
                      std::uint32_t value);
 
     std::unique_ptr<IInputSettings> backend_;

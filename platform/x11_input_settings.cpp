@@ -4,14 +4,14 @@
 #include <X11/Xlib.h>
 
 #include "platform/key_repeat_timing.h"
-#include "platform/pointer_control.h"
+#include "platform/libinput_pointer_properties.h"
 #include "platform/trace.h"
 
 namespace r88 {
 namespace {
 
-// One connection for one call (XKB for the key repeat, the core protocol for
-// the pointer).
+// One connection for one call (XKB for the key repeat, the libinput
+// driver's device properties for the pointer).
 class CXkbDisplay {
 public:
     explicit CXkbDisplay(const std::string& name) {
@@ -36,30 +36,14 @@ public:
         return display_ != nullptr &&
                XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delayMs, &intervalMs) != 0;
     }
-    void Write(unsigned delayMs, unsigned intervalMs) const {
-        if (display_ == nullptr) return;
+    bool Write(unsigned delayMs, unsigned intervalMs) const {
+        if (display_ == nullptr) return false;
         if (XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs, intervalMs) == 0) {
             Trace("input settings: the X server refused the key repeat\n");
-            return;
+            return false;
         }
         XSync(display_, False);
-    }
-
-    // The core pointer's acceleration and threshold.
-    bool ReadPointer(int& numerator, int& denominator, int& threshold) const {
-        if (display_ == nullptr) return false;
-        XGetPointerControl(display_, &numerator, &denominator, &threshold);
         return true;
-    }
-    void WriteAcceleration(int numerator, int denominator) const {
-        if (display_ == nullptr) return;
-        XChangePointerControl(display_, True, False, numerator, denominator, 0);
-        XSync(display_, False);
-    }
-    void WriteThreshold(int threshold) const {
-        if (display_ == nullptr) return;
-        XChangePointerControl(display_, False, True, 0, 0, threshold);
-        XSync(display_, False);
     }
 
 private:
@@ -68,7 +52,8 @@ private:
 
 class CX11InputSettings : public IInputSettings {
 public:
-    explicit CX11InputSettings(std::string displayName) : displayName_(std::move(displayName)) {}
+    CX11InputSettings(std::string displayName, std::uint32_t pointerSupport)
+        : displayName_(std::move(displayName)), pointerSupport_(pointerSupport) {}
 
     bool Supported() const override { return true; }
 
@@ -81,52 +66,41 @@ public:
                                  KeyRepeatDelayFromMs(static_cast<int>(delayMs))};
     }
 
-    void SetKeyRepeatRate(std::uint16_t repeat) override {
+    bool SetKeyRepeatRate(std::uint16_t repeat) override {
         const CXkbDisplay x(displayName_);
         unsigned delayMs = 0;
         unsigned intervalMs = 0;
         // The delay stays as the desktop has it.
-        if (!x.Read(delayMs, intervalMs)) return;
-        x.Write(delayMs, static_cast<unsigned>(KeyRepeatIntervalMs(repeat)));
+        return x.Read(delayMs, intervalMs) &&
+               x.Write(delayMs, static_cast<unsigned>(KeyRepeatIntervalMs(repeat)));
     }
 
-    void SetKeyRepeatDelay(std::uint16_t delay) override {
+    bool SetKeyRepeatDelay(std::uint16_t delay) override {
         const CXkbDisplay x(displayName_);
         unsigned delayMs = 0;
         unsigned intervalMs = 0;
-        if (!x.Read(delayMs, intervalMs)) return;
-        x.Write(static_cast<unsigned>(KeyRepeatDelayMs(delay)), intervalMs);
+        return x.Read(delayMs, intervalMs) &&
+               x.Write(static_cast<unsigned>(KeyRepeatDelayMs(delay)), intervalMs);
     }
 
-    // The server has pointer control only: wheel lines and the double-click
-    // time belong to each toolkit's own settings.
-    std::uint32_t PointerSupport() const override { return kPointerSpeedSetting | kPointerPrecisionSetting; }
+    // Wheel lines and the double-click time belong to each toolkit's own
+    // settings. The pointer devices are those of the start: the libinput
+    // driver gives a mouse plugged in later the same properties.
+    std::uint32_t PointerSupport() const override { return pointerSupport_; }
 
-    PointerSettings ReadPointer() override {
-        const CXkbDisplay x(displayName_);
-        int numerator = 0;
-        int denominator = 0;
-        int threshold = 0;
-        if (!x.ReadPointer(numerator, denominator, threshold)) return {};
-        PointerSettings read;
-        read.speed = PointerSpeedFromAcceleration(numerator, denominator);
-        read.precision = PointerPrecisionFromThreshold(threshold);
-        return read;
+    PointerSettings ReadPointer() override { return ReadLibinputPointer(displayName_); }
+
+    bool SetPointerSpeed(std::uint32_t speed) override {
+        return SetLibinputPointerSpeed(displayName_, speed);
     }
 
-    void SetPointerSpeed(std::uint32_t speed) override {
-        const CXkbDisplay x(displayName_);
-        x.WriteAcceleration(PointerAccelerationNumerator(speed), kPointerSpeedDenominator);
-    }
-
-    void SetPointerPrecision(std::uint32_t precision) override {
-        if (precision > 1) return;
-        const CXkbDisplay x(displayName_);
-        x.WriteThreshold(PointerThreshold(precision == 1));
+    bool SetPointerPrecision(std::uint32_t precision) override {
+        return precision <= 1 && SetLibinputPointerPrecision(displayName_, precision == 1);
     }
 
 private:
     std::string displayName_;
+    std::uint32_t pointerSupport_ = 0;
 };
 
 }  // namespace
@@ -134,7 +108,7 @@ private:
 std::unique_ptr<IInputSettings> MakeX11InputSettings(const std::string& displayName) {
     const CXkbDisplay probe(displayName);
     if (probe.Get() == nullptr) return nullptr;
-    return std::make_unique<CX11InputSettings>(displayName);
+    return std::make_unique<CX11InputSettings>(displayName, LibinputPointerSupport(probe.Get()));
 }
 
 }  // namespace r88

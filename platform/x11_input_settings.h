@@ -1,8 +1,10 @@
 #pragma once
-// The desktop's key repeat and pointer on an X display: the XKB extension's
-// auto-repeat of the core keyboard and the core pointer's acceleration and
-// threshold. Wheel lines and the double-click time are not the server's to
-// set and count as unsupported.
+// The desktop's key repeat and pointer on an X display without a desktop
+// of its own settings: the XKB extension's auto-repeat of the core keyboard
+// and the libinput driver's pointer speed and acceleration profile. Wheel
+// lines and the double-click time are not the server's to set and count as
+// unsupported. Nothing tells what the user chose, so the connection reads
+// nothing back.
 #include <memory>
 #include <string>
 

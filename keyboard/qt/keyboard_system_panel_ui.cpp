@@ -93,6 +93,10 @@ void CKeyboardSystemPanelUI::Show(const KeyboardSystemSettings& settings) {
     ShowRepeat(RepeatRate(settings));
     ShowRepeatSlider(RepeatRate(settings));
     ShowRepeatDelay(RepeatDelay(settings));
+    // The repeat then lives in the profile only, and the panel says so.
+    const bool desktop = Input().Supported();
+    for (const char* hint : {kRepeatHint, kDelayHint})
+        if (auto* label = Find<QWidget>(QString::fromLatin1(hint))) label->setVisible(!desktop);
 }
 
 void CKeyboardSystemPanelUI::ShowPollingRate(int value) {

@@ -27,6 +27,9 @@ public:
     static constexpr char kDelayLabel[] = "repeat_delay_time_label1";
     static constexpr char kRepeatBox[] = "repeat_input_richedit";
     static constexpr char kResetRepeatButton[] = "reset_repeat_btn";
+    // The hints beside the repeat controls when the desktop cannot take them.
+    static constexpr char kRepeatHint[] = "repeat_rate_unsupported";
+    static constexpr char kDelayHint[] = "repeat_delay_unsupported";
     static constexpr int kOptionCount = 4;
 
     explicit CKeyboardSystemPanelUI(QWidget* parent = nullptr);

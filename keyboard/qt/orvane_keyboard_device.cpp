@@ -112,7 +112,8 @@ void COrvaneKeyboardDevice::ShowWriteNote() {
 void COrvaneKeyboardDevice::SeedKeyLightMask() {
     // What the profile's per-key colours light: the mask the keyboard should hold.
     std::array<bool, kKeyboardUiKeys> lit{};
-    for (std::size_t i = 0; i < keyColours_.size() && i < lit.size(); ++i) lit[i] = keyColours_[i].red == 0xFF;
+    for (std::size_t i = 0; i < keyColours_.size() && i < lit.size(); ++i)
+        lit[i] = keyColours_[i].red == 0xFF;
     protocol_.SeedKeyLights(lit);
 }
 
@@ -142,9 +143,16 @@ void COrvaneKeyboardDevice::ReadKeyListFromProfile() {
 }
 
 void COrvaneKeyboardDevice::TakeRepeatFromDesktop() {
-    const std::optional<KeyRepeatSettings> os = InputSettings().ReadKeyRepeat();
-    system_ = os ? profile_.ReadKeyboardSystemFromOs(os->repeat, os->delay) : profile_.ReadKeyboardSystem();
+    // Only what the user chose in the desktop's settings comes into the
+    // profile; a desktop default would overwrite the user's profile.
+    const UserKeyRepeat chosen = InputSettings().ReadUserKeyRepeat();
+    system_ = profile_.ReadKeyboardSystem();
+    if (chosen.repeat || chosen.delay)
+        system_ = profile_.ReadKeyboardSystemFromOs(chosen.repeat.value_or(RepeatRate(system_)),
+                                                    chosen.delay.value_or(RepeatDelay(system_)));
     profile_.WriteKeyboardSystem(system_.words[0], system_.words[1], system_.words[2]);
+    // The rest is the profile's, so the desktop gets it.
+    SendRepeatToDesktop();
 }
 
 void COrvaneKeyboardDevice::SendRepeatToDesktop() {
@@ -152,6 +160,13 @@ void COrvaneKeyboardDevice::SendRepeatToDesktop() {
     if (!os.Supported()) return;
     os.SetKeyRepeatRate(RepeatRate(system_));
     os.SetKeyRepeatDelay(RepeatDelay(system_));
+}
+
+void COrvaneKeyboardDevice::SendRepeatChangesToDesktop(const KeyboardSystemSettings& before) {
+    IInputSettings& os = InputSettings();
+    if (!os.Supported()) return;
+    if (RepeatRate(system_) != RepeatRate(before)) os.SetKeyRepeatRate(RepeatRate(system_));
+    if (RepeatDelay(system_) != RepeatDelay(before)) os.SetKeyRepeatDelay(RepeatDelay(system_));
 }
 
 void COrvaneKeyboardDevice::ReadSettingsFromDevice() {
@@ -201,9 +216,11 @@ void COrvaneKeyboardDevice::RefreshControls() {
 bool COrvaneKeyboardDevice::RestoreDefaults() {
     if (!RestoreFactorySection()) return false;
     ReadKeyListFromProfile();
-    // Every value of the settings tab comes from the factory document.
+    // Every value of the settings tab comes from the factory document; the
+    // desktop changes only where the profile had set other values.
+    const KeyboardSystemSettings before = system_;
     system_ = profile_.ReadKeyboardSystem();
-    SendRepeatToDesktop();
+    SendRepeatChangesToDesktop(before);
     keyColours_ = profile_.ReadCustomLightColours(profile_.ReadCustomLightGroup(), kKeyCount);
     SeedKeyLightMask();
     ApplyLighting();

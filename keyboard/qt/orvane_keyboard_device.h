@@ -146,11 +146,13 @@ private:
     void ReadKeyListFromProfile();
     // What a profile write sends: key list, light state, settings, macros.
     KeyboardProfileWrite ProfileWriteData() const;
-    // The desktop's repeat values into the system settings (where the
-    // desktop has them), then stored and saved.
+    // The repeat values the user chose in the desktop's settings into the
+    // system settings, stored; then the profile's values to the desktop.
     void TakeRepeatFromDesktop();
     // The profile's repeat values to the desktop.
     void SendRepeatToDesktop();
+    // Only those that differ from before's.
+    void SendRepeatChangesToDesktop(const KeyboardSystemSettings& before);
     void ShowMacroResult(int result);
     // The profile bar's note: a key table the keyboard cannot take, a profile
     // write that did not reach it whole.

@@ -120,6 +120,18 @@ void CMousePointerPanelUI::ApplyToDesktop(const MouseSystemSettings& settings) {
     writer_.SetWheelLines(WheelSetting(values));
 }
 
+void CMousePointerPanelUI::ApplyChangesToDesktop(const MouseSystemSettings& before,
+                                                 const MouseSystemSettings& after) {
+    const PointerProfileValues was = PointerValuesOf(before);
+    const PointerProfileValues now = PointerValuesOf(after);
+    if (now.speed != was.speed) writer_.SetSpeed(now.speed);
+    const int maximum = DoubleClickMaximum();
+    if (DoubleClickMs(now.doubleClick, maximum) != DoubleClickMs(was.doubleClick, maximum))
+        writer_.SetDoubleClickTime(DoubleClickMs(now.doubleClick, maximum));
+    if ((now.precision != 0) != (was.precision != 0)) writer_.SetPrecision(now.precision != 0);
+    if (WheelSetting(now) != WheelSetting(was)) writer_.SetWheelLines(WheelSetting(now));
+}
+
 template <class ChangeFn>
 PointerProfileValues CMousePointerPanelUI::Change(ChangeFn change) {
     if (page_ == nullptr) {

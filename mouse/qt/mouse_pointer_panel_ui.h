@@ -46,8 +46,13 @@ public:
     // The profile's pointer values set on the desktop (another profile was
     // selected): speed, double-click time, precision, wheel.
     void ApplyToDesktop(const MouseSystemSettings& settings);
+    // The profile's values where they differ from before (defaults were
+    // restored): a value the profile never changed stays as the desktop has it.
+    void ApplyChangesToDesktop(const MouseSystemSettings& before, const MouseSystemSettings& after);
     // The desktop's present values (after any change under way is set).
     PointerSettings ReadDesktop() { return writer_.Read(); }
+    // Only those the user chose in the desktop's own settings.
+    PointerSettings ReadUserDesktop() { return writer_.ReadUser(); }
     // The double-click slider's maximum (the layout's, kDoubleClickMaximum without one).
     int DoubleClickMaximum() const;
 

@@ -184,12 +184,14 @@ void COrvaneMouseDevice::ChangePointerSettings(const MouseSystemSettings& settin
 void COrvaneMouseDevice::TakePointerFromDesktop() {
     CMousePointerPanelUI* panel = pointerPanel_.data();
     if (panel == nullptr) return;
+    // Only what the user chose in the desktop's settings comes into the
+    // profile; a desktop default would overwrite the user's profile.
     const MouseSystemSettings before = profile_.ReadMouseSystem();
     const MouseSystemSettings after =
-        TakeDesktopPointer(profile_, panel->ReadDesktop(), panel->DoubleClickMaximum());
-    // A desktop that has none of the values leaves the document as it is.
-    if (after == before) return;
-    ChangePointerSettings(after);
+        TakeDesktopPointer(profile_, panel->ReadUserDesktop(), panel->DoubleClickMaximum());
+    if (after != before) ChangePointerSettings(after);
+    // The rest is the profile's, so the desktop gets it.
+    panel->ApplyToDesktop(after);
 }
 
 }  // namespace r88

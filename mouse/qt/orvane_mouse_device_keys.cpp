@@ -12,6 +12,7 @@
 #include "macro/qt/macro_control_ui.h"
 #include "mouse/mouse_key_list.h"
 #include "mouse/qt/mouse_button_rows.h"
+#include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "profile/json_file.h"
 #include "ui/find_control.h"
@@ -86,7 +87,11 @@ void COrvaneMouseDevice::RefreshControls() {
 }
 
 bool COrvaneMouseDevice::RestoreDefaults() {
+    const MouseSystemSettings before = profile_.ReadMouseSystem();
     if (!RestoreFactorySection()) return false;
+    // The desktop changes only where the profile had set other values.
+    if (CMousePointerPanelUI* pointer = pointerPanel_.data())
+        pointer->ApplyChangesToDesktop(before, profile_.ReadMouseSystem());
     keyList_ = CompleteMouseKeyList(profile_.ReadKeyList());
     ApplyLighting();
     SaveProfile();

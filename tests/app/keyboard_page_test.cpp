@@ -36,6 +36,7 @@
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
 #include "tests/app/emulated_window_test.h"
+#include "tests/platform/recording_input_settings.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/wait.h"
 #include "ui/controls/device_key_button_ui.h"
@@ -341,33 +342,51 @@ TEST_F(KeyboardPageTest, TheSettingsTabWritesTheSwitchesToTheBoardAndKeepsRepeat
     EXPECT_TRUE(Commands().empty());  // the repeat belongs to the desktop
 }
 
-// The desktop's key repeat as a test holds it.
-struct FakeDesktopRepeat : IInputSettings {
-    bool Supported() const override { return true; }
-    std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return values; }
-    void SetKeyRepeatRate(std::uint16_t r) override { values.repeat = r; }
-    void SetKeyRepeatDelay(std::uint16_t d) override { values.delay = d; }
-    KeyRepeatSettings values{10, 2};
-};
-
-TEST_F(KeyboardPageTest, TheRepeatComesFromTheDesktopOnConnectionAndGoesBackWithAnotherProfile) {
-    FakeDesktopRepeat desktop;
-    Keyboard().SetInputSettings(&desktop);
+TEST_F(KeyboardPageTest, ConnectionTakesOnlyTheUsersDesktopRepeatAndTheDesktopGetsTheProfiles) {
+    CRecordingInputSettings::Desktop desktop;
+    desktop.keyRepeat = {10, 2};
+    // The user chose only the delay in the desktop's settings; the rate is
+    // the desktop's default, which must not overwrite the profile's.
+    desktop.userKeyRepeat = {std::nullopt, 3};
+    CRecordingInputSettings recorder(desktop);
+    Keyboard().SetInputSettings(&recorder);
     Connect();
-    EXPECT_EQ(Section()["SystemStages"]["Repeat"].asInt(), 10);
-    EXPECT_EQ(Section()["SystemStages"]["RepeatDelay"].asInt(), 2);
+    EXPECT_EQ(Section()["SystemStages"]["Repeat"].asInt(), 31);  // the factory profile's
+    EXPECT_EQ(Section()["SystemStages"]["RepeatDelay"].asInt(), 3);
+    EXPECT_EQ(desktop.keyRepeat, (KeyRepeatSettings{31, 3}));
 
     // Another profile with its own repeat: selecting it sets the desktop's.
     CDeviceProfileUI& bar = *Keyboard().ProfileBar();
     bar.NewProfile();
     const std::string path = bar.List().GetDocumentPath(bar.GetCurrentProfileId());
     Json::Value document = json_.ReadJson(path);
-    document["Device"][0]["SystemStages"]["Repeat"] = 25;
+    document["Device"][0]["SystemStages"]["Repeat"] = 31;
     document["Device"][0]["SystemStages"]["RepeatDelay"] = 0;
     ASSERT_EQ(json_.WriteJson(path, document), 0);
     bar.Select(0, true);
     bar.Select(1, true);
-    EXPECT_EQ(desktop.values, (KeyRepeatSettings{25, 0}));
+    EXPECT_EQ(desktop.keyRepeat, (KeyRepeatSettings{31, 0}));
+
+    // Restoring the defaults changes the desktop only where the profile had
+    // another value than the factory's: the delay, not the rate.
+    desktop.calls.clear();
+    dialogs_.answers.push_back(1);  // "message_text_22": yes
+    Notify(ui::event::kClick, "default_btn");
+    EXPECT_EQ(Section()["SystemStages"]["RepeatDelay"].asInt(), 1);
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"delay 1"}));
+    Keyboard().SetInputSettings(nullptr);
+}
+
+TEST_F(KeyboardPageTest, WithoutUserChoicesTheDesktopKeepsGettingTheProfilesRepeat) {
+    // An X server or a desktop whose values nobody chose: nothing is read back.
+    CRecordingInputSettings::Desktop desktop;
+    desktop.keyRepeat = {0, 0};
+    CRecordingInputSettings recorder(desktop);
+    Keyboard().SetInputSettings(&recorder);
+    Connect();
+    EXPECT_EQ(Section()["SystemStages"]["Repeat"].asInt(), 31);
+    EXPECT_EQ(Section()["SystemStages"]["RepeatDelay"].asInt(), 1);
+    EXPECT_EQ(desktop.keyRepeat, (KeyRepeatSettings{31, 1}));
     Keyboard().SetInputSettings(nullptr);
 }
 
@@ -447,8 +466,8 @@ TEST_F(KeyboardPageTest, EverySavePathEndsTheKeyPanelsPendingWrite) {
     ASSERT_GE(disableItem, 0);
     const auto buttonsEnabled = [&] {
         std::vector<bool> enabled;
-        for (const char* name :
-             {CKeySetControlUI::kSaveButton, CKeySetControlUI::kCancelButton, CKeySetControlUI::kProSaveButton}) {
+        for (const char* name : {CKeySetControlUI::kSaveButton, CKeySetControlUI::kCancelButton,
+                                 CKeySetControlUI::kProSaveButton}) {
             auto* b = ui::FindControl<QAbstractButton>(&panel, QString::fromLatin1(name));
             enabled.push_back(b != nullptr && b->isEnabled());
         }

@@ -1,6 +1,6 @@
 // The pointer tab on the mouse page of the window: where it sits, its route,
-// the desktop's values taken at connection and a selected profile's values
-// set on the desktop.
+// the user's desktop values taken at connection, a selected profile's values
+// set on the desktop and the defaults restored.
 #include <QSlider>
 #include <QStackedWidget>
 #include <algorithm>
@@ -75,8 +75,9 @@ TEST_F(MousePointerPageTest, TheTabShowsThePanelAndItsRouteIsTheSelectedMouses) 
     EXPECT_EQ(PointerValuesOf(Mouse().PointerSystemSettings()).speed, 13);
 }
 
-TEST_F(MousePointerPageTest, ConnectionTakesTheDesktopsValuesAndAnotherProfileSetsItsOwn) {
-    // An X server: pointer speed and precision only.
+TEST_F(MousePointerPageTest, ConnectionTakesOnlyTheUsersDesktopValuesAndAnotherProfileSetsItsOwn) {
+    // An X server: pointer speed and precision only, and nothing tells what
+    // the user chose: the desktop's values stay out of the profile.
     desktop_.pointerSupport = kPointerSpeedSetting | kPointerPrecisionSetting;
     desktop_.pointer = {14, false, 5, 700};
     const std::string first = Mouse().GetDocumentPath();
@@ -85,24 +86,30 @@ TEST_F(MousePointerPageTest, ConnectionTakesTheDesktopsValuesAndAnotherProfileSe
 
     Mouse().ReadAllFromDevice();
     Json::Value stages = Stages(first);
-    EXPECT_EQ(stages["MouseSpeed"].asInt(), 14);
-    EXPECT_EQ(stages["PointerPrecision"].asInt(), 0);
-    // What the desktop cannot read keeps the profile's values.
+    EXPECT_EQ(stages["MouseSpeed"].asInt(), 5);
+    EXPECT_EQ(stages["PointerPrecision"].asInt(), 1);
     EXPECT_EQ(stages["DoubleClickTime"].asInt(), 3);
     EXPECT_EQ(stages["WheelScorlllinse"].asInt(), 7);
-    EXPECT_EQ(Slider(CMousePointerPanelUI::kSpeedSlider)->value(), 14);
-    EXPECT_EQ(Slider(CMousePointerPanelUI::kDoubleClickSlider)->value(), 3);
-    EXPECT_TRUE(desktop_.calls.empty());
+    EXPECT_EQ(Slider(CMousePointerPanelUI::kSpeedSlider)->value(), 5);
+    // The profile's values go to the desktop instead (what it can set).
+    ASSERT_TRUE(Mouse().PointerPanel()->WaitForDesktop());
+    EXPECT_EQ(desktop_.pointer, (PointerSettings{5, true, 5, 700}));
 
-    // A desktop with every setting: the double-click time read back on the
-    // slider's scale.
+    // A desktop with every setting where the user chose the speed and the
+    // double-click time: those come in, the double-click time on the
+    // slider's scale; the rest stays the profile's and goes out.
     desktop_.pointerSupport = kAllPointerSettings;
-    desktop_.pointer = {9, true, 4, 300};
+    desktop_.pointer = {9, false, 4, 300};
+    desktop_.userPointer = {9, std::nullopt, std::nullopt, 300};
     Mouse().ReadAllFromDevice();
     stages = Stages(first);
     EXPECT_EQ(stages["DoubleClickTime"].asInt(), 8);
-    EXPECT_EQ(stages["WheelScorlllinse"].asInt(), 4);
     EXPECT_EQ(stages["MouseSpeed"].asInt(), 9);
+    EXPECT_EQ(stages["PointerPrecision"].asInt(), 1);
+    EXPECT_EQ(stages["WheelScorlllinse"].asInt(), 7);
+    ASSERT_TRUE(Mouse().PointerPanel()->WaitForDesktop());
+    EXPECT_EQ(desktop_.pointer, (PointerSettings{9, true, 7, 300}));
+    desktop_.userPointer = {};
 
     // Another profile whose speed is out of range: the desktop gets it held to 1..20.
     CDeviceProfileUI& bar = *Mouse().ProfileBar();
@@ -120,6 +127,21 @@ TEST_F(MousePointerPageTest, ConnectionTakesTheDesktopsValuesAndAnotherProfileSe
     EXPECT_EQ(Slider(CMousePointerPanelUI::kSpeedSlider)->value(), 20);
     // The profile keeps what it had.
     EXPECT_EQ(Stages(second)["MouseSpeed"].asInt(), 25);
+}
+
+TEST_F(MousePointerPageTest, RestoringTheDefaultsChangesOnlyTheDesktopValuesTheProfileHadChanged) {
+    // The factory profile: double-click 6, speed 10, precision on, 3 lines.
+    const std::string path = Mouse().GetDocumentPath();
+    ASSERT_FALSE(path.empty());
+    WriteStages(path, 6, 10, 0, 12);
+    ASSERT_NE(Mouse().LoadProfile(), 0);
+    desktop_.calls.clear();
+    ASSERT_TRUE(Mouse().RestoreDefaults());
+    ASSERT_TRUE(Mouse().PointerPanel()->WaitForDesktop());
+    Calls calls = desktop_.calls;
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Calls{"precision 1", "wheel 3"}));
+    EXPECT_EQ(Stages(path)["WheelScorlllinse"].asInt(), 3);
 }
 
 }  // namespace

@@ -38,10 +38,17 @@ public:
 
 class CFakeDesktopRepeat : public IInputSettings {
 public:
-    bool Supported() const override { return true; }
+    bool Supported() const override { return supported; }
     std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return std::nullopt; }
-    void SetKeyRepeatRate(std::uint16_t r) override { rates.push_back(r); }
-    void SetKeyRepeatDelay(std::uint16_t d) override { delays.push_back(d); }
+    bool SetKeyRepeatRate(std::uint16_t r) override {
+        rates.push_back(r);
+        return supported;
+    }
+    bool SetKeyRepeatDelay(std::uint16_t d) override {
+        delays.push_back(d);
+        return supported;
+    }
+    bool supported = true;
     std::vector<std::uint16_t> rates;
     std::vector<std::uint16_t> delays;
 };
@@ -215,6 +222,19 @@ TEST_F(KeyboardSystemPanelTest, ResetEmptiesTheBoxAndOtherControlsAreNotThePanel
     EXPECT_FALSE(panel_->HandleNotification(ui::Notification{ui::event::kSelectChanged, &foreign}));
     EXPECT_FALSE(panel_->HandleNotification(ui::Notification{ui::event::kClick, nullptr}));
     EXPECT_TRUE(page_.changes.empty());
+}
+
+TEST_F(KeyboardSystemPanelTest, TheRepeatControlsSayWhenTheDesktopKeepsNoneOfIt) {
+    for (const bool supported : {true, false, true}) {
+        desktop_.supported = supported;
+        panel_->Show(page_.settings);
+        for (const char* name : {CKeyboardSystemPanelUI::kRepeatHint, CKeyboardSystemPanelUI::kDelayHint}) {
+            auto* hint = Control<QLabel>(QString::fromLatin1(name));
+            ASSERT_NE(hint, nullptr);
+            EXPECT_EQ(hint->isHidden(), supported) << name;
+            EXPECT_EQ(hint->text(), ui::TextOf(QStringLiteral("keyboard_repeat_unsupported"))) << name;
+        }
+    }
 }
 
 }  // namespace

@@ -55,13 +55,13 @@ TEST(PointerSettingsWriter, SpeedIsHeldToItsRangeAndUnsupportedSettingsAreNotSen
 // A desktop whose speed requests hang until the test lets them go.
 class CSlowDesktop : public CRecordingInputSettings {
 public:
-    void SetPointerSpeed(std::uint32_t speed) override {
+    bool SetPointerSpeed(std::uint32_t speed) override {
         std::unique_lock lock(mutex_);
         entered_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return released_; });
         lock.unlock();
-        CRecordingInputSettings::SetPointerSpeed(speed);
+        return CRecordingInputSettings::SetPointerSpeed(speed);
     }
     void WaitEntered() {
         std::unique_lock lock(mutex_);

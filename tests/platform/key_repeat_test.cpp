@@ -65,9 +65,13 @@ public:
     explicit CFakeInputSettings(FakeDesktop& desktop) : desktop_(desktop) {}
     bool Supported() const override { return desktop_.supported; }
     std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return std::nullopt; }
-    void SetKeyRepeatRate(std::uint16_t r) override { desktop_.calls.push_back("rate " + std::to_string(r)); }
-    void SetKeyRepeatDelay(std::uint16_t d) override {
+    bool SetKeyRepeatRate(std::uint16_t r) override {
+        desktop_.calls.push_back("rate " + std::to_string(r));
+        return desktop_.supported;
+    }
+    bool SetKeyRepeatDelay(std::uint16_t d) override {
         desktop_.calls.push_back("delay " + std::to_string(d));
+        return desktop_.supported;
     }
 
 private:

@@ -20,6 +20,11 @@ public:
         std::uint32_t pointerSupport = kAllPointerSettings;
         KeyRepeatSettings keyRepeat;
         PointerSettings pointer{10, true, 3, 500};
+        // A desktop that refuses every change (its settings locked down).
+        bool refuses = false;
+        // What the user chose in the desktop's own settings (none by default).
+        UserKeyRepeat userKeyRepeat;
+        PointerSettings userPointer;
         // "rate 5", "delay 3", "speed 20", "precision 0", "wheel 3", "double-click 500"
         std::vector<std::string> calls;
     };
@@ -37,13 +42,21 @@ public:
         if (!desktop_.keyRepeatSupported) return std::nullopt;
         return desktop_.keyRepeat;
     }
-    void SetKeyRepeatRate(std::uint16_t repeat) override {
-        Record("rate", repeat);
-        if (desktop_.keyRepeatSupported) desktop_.keyRepeat.repeat = repeat;
+    UserKeyRepeat ReadUserKeyRepeat() override {
+        if (!desktop_.keyRepeatSupported) return {};
+        return desktop_.userKeyRepeat;
     }
-    void SetKeyRepeatDelay(std::uint16_t delay) override {
+    bool SetKeyRepeatRate(std::uint16_t repeat) override {
+        Record("rate", repeat);
+        if (!desktop_.keyRepeatSupported || desktop_.refuses) return false;
+        desktop_.keyRepeat.repeat = repeat;
+        return true;
+    }
+    bool SetKeyRepeatDelay(std::uint16_t delay) override {
         Record("delay", delay);
-        if (desktop_.keyRepeatSupported) desktop_.keyRepeat.delay = delay;
+        if (!desktop_.keyRepeatSupported || desktop_.refuses) return false;
+        desktop_.keyRepeat.delay = delay;
+        return true;
     }
 
     std::uint32_t PointerSupport() const override { return desktop_.pointerSupport; }
@@ -55,27 +68,44 @@ public:
         if (Has(kDoubleClickTimeSetting)) read.doubleClickMs = desktop_.pointer.doubleClickMs;
         return read;
     }
+    PointerSettings ReadUserPointer() override {
+        PointerSettings read;
+        if (Has(kPointerSpeedSetting)) read.speed = desktop_.userPointer.speed;
+        if (Has(kPointerPrecisionSetting)) read.precision = desktop_.userPointer.precision;
+        if (Has(kWheelLinesSetting)) read.wheelLines = desktop_.userPointer.wheelLines;
+        if (Has(kDoubleClickTimeSetting)) read.doubleClickMs = desktop_.userPointer.doubleClickMs;
+        return read;
+    }
     // Values are recorded as the caller gave them; the desktop takes them as
     // a real one would (speed held to 1..20, precision only 0 or 1).
-    void SetPointerSpeed(std::uint32_t speed) override {
+    bool SetPointerSpeed(std::uint32_t speed) override {
         Record("speed", speed);
-        if (Has(kPointerSpeedSetting)) desktop_.pointer.speed = ClampPointerSpeed(speed);
+        if (!Takes(kPointerSpeedSetting)) return false;
+        desktop_.pointer.speed = ClampPointerSpeed(speed);
+        return true;
     }
-    void SetPointerPrecision(std::uint32_t precision) override {
+    bool SetPointerPrecision(std::uint32_t precision) override {
         Record("precision", precision);
-        if (Has(kPointerPrecisionSetting) && precision <= 1) desktop_.pointer.precision = precision == 1;
+        if (!Takes(kPointerPrecisionSetting) || precision > 1) return false;
+        desktop_.pointer.precision = precision == 1;
+        return true;
     }
-    void SetWheelLines(std::uint32_t lines) override {
+    bool SetWheelLines(std::uint32_t lines) override {
         Record("wheel", lines);
-        if (Has(kWheelLinesSetting)) desktop_.pointer.wheelLines = lines;
+        if (!Takes(kWheelLinesSetting)) return false;
+        desktop_.pointer.wheelLines = lines;
+        return true;
     }
-    void SetDoubleClickTime(std::uint32_t ms) override {
+    bool SetDoubleClickTime(std::uint32_t ms) override {
         Record("double-click", ms);
-        if (Has(kDoubleClickTimeSetting)) desktop_.pointer.doubleClickMs = ms;
+        if (!Takes(kDoubleClickTimeSetting)) return false;
+        desktop_.pointer.doubleClickMs = ms;
+        return true;
     }
 
 private:
     bool Has(std::uint32_t setting) const { return (desktop_.pointerSupport & setting) != 0; }
+    bool Takes(std::uint32_t setting) const { return Has(setting) && !desktop_.refuses; }
     void Record(const char* what, std::uint32_t value) {
         desktop_.calls.push_back(std::string(what) + " " + std::to_string(value));
     }

@@ -19,10 +19,10 @@ TEST(PointerSettingsStoreTest, KeepsWhatWasSetBesideTheKeyRepeatAndIgnoresGarbag
 
     CPointerSettingsStore store(path);
     EXPECT_EQ(store.Load(), StoredPointer{});
-    store.Save(StoredPointer{20, kWheelScrollsPage, 300});
-    EXPECT_EQ(CPointerSettingsStore(path).Load(), (StoredPointer{20, kWheelScrollsPage, 300}));
-    store.Save(StoredPointer{5, std::nullopt, std::nullopt});
-    EXPECT_EQ(store.Load(), (StoredPointer{5, std::nullopt, std::nullopt}));
+    store.Save(StoredPointer{20, kWheelScrollsPage, 300, 0});
+    EXPECT_EQ(CPointerSettingsStore(path).Load(), (StoredPointer{20, kWheelScrollsPage, 300, 0}));
+    store.Save(StoredPointer{5, std::nullopt, std::nullopt, 1});
+    EXPECT_EQ(store.Load(), (StoredPointer{5, std::nullopt, std::nullopt, 1}));
     EXPECT_EQ(repeat.Load(), (StoredKeyRepeat{23, 3}));
 
     {
@@ -30,6 +30,7 @@ TEST(PointerSettingsStoreTest, KeepsWhatWasSetBesideTheKeyRepeatAndIgnoresGarbag
         edited.setValue(QStringLiteral("Pointer/Speed"), QStringLiteral("fast"));
         edited.setValue(QStringLiteral("Pointer/WheelLines"), QStringLiteral("-3"));
         edited.setValue(QStringLiteral("Pointer/DoubleClickTime"), QStringLiteral("99999999999"));
+        edited.setValue(QStringLiteral("Pointer/Precision"), QStringLiteral("2"));
     }
     EXPECT_EQ(store.Load(), StoredPointer{});
 }
