@@ -28,6 +28,7 @@
 #include "platform/stored_input_settings.h"
 #include "platform/temp_files.h"
 #include "platform/trace.h"
+#include "sim/simulated_device_tables.h"
 #include "sim/simulated_setup.h"
 #include "ui/dialogs.h"
 #include "ui/font_set.h"
@@ -123,7 +124,7 @@ int RunApplication(QApplication& app, const StartOptions& options) {
     ApplySoundLibraryEnvironment(
         SoundLibraryEnvironment(ProductDeviceTables(), options.simulate, options.simStateFolder));
 
-    // The emulated keyboard, mouse pad and headset sit beside real hardware;
+    // The emulated keyboard, mouse, mouse pad and headset sit beside real hardware;
     // the setup lives as long as the run.
     std::optional<sim::SimulatedSetup> simulated;
     if (options.simulate) {
@@ -142,6 +143,8 @@ int RunApplication(QApplication& app, const StartOptions& options) {
     ui::CQtDialogs dialogs;
     CDBusLightControl lightBus;
     auto wnd = std::make_unique<CMainWnd>(dialogs, lightBus);
+    // The emulated mouse connects through rows of its own.
+    if (simulated) wnd->SetDeviceTables(sim::SimulatedDeviceTables());
     wnd->SetStartHidden(options.hidden && options.screenshotPath.isEmpty());
     if (!wnd->Create()) {
         Complain(QStringLiteral("the main window cannot be built: %1").arg(wnd->Error()));

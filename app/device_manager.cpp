@@ -207,7 +207,7 @@ void CDeviceManager::ConnectSlot(std::size_t index) {
     if (slot.subType == kSubTypeCommand) {
         Page* page = nullptr;
         for (Page* p : kind)
-            if (SameInterface(p->device->GetIdentity(), slot)) page = p;
+            if (SameDevice(p->device->GetIdentity(), slot)) page = p;
         if (page == nullptr || page->device->IsCommandOpen()) return;
         // A command interface that cannot be opened still shows its item;
         // its commands then answer 0.
@@ -227,6 +227,15 @@ void CDeviceManager::ConnectSlot(std::size_t index) {
             break;
         }
     }
+}
+
+bool CDeviceManager::SameDevice(const DeviceInterfaceSlot& identity, const DeviceInterfaceSlot& slot) {
+    if (SameInterface(identity, slot)) return true;
+    // A wireless mouse is used through its receiver alone: the receiver is a
+    // connection of its mouse's page as much as the cable is.
+    if (!IsMouseType(slot.type) || slot.partnerFlag == 0) return false;
+    const std::optional<DeviceInterfaceSlot> partner = discovery_->Slot(slot.partnerIndex);
+    return partner && partner->partnerFlag != 0 && SameInterface(identity, *partner);
 }
 
 CDeviceManager::Page* CDeviceManager::PartnerPage(std::size_t index, const DeviceInterfaceSlot& slot,

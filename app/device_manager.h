@@ -110,6 +110,10 @@ private:
     // `partnerOut`; nullptr when there is none.
     Page* PartnerPage(std::size_t index, const DeviceInterfaceSlot& slot,
                       DeviceInterfaceSlot* partnerOut = nullptr);
+    // Whether a page whose identity is `identity` takes the command slot: the
+    // same interface, or the other connection of the same mouse (its cable
+    // or its receiver).
+    bool SameDevice(const DeviceInterfaceSlot& identity, const DeviceInterfaceSlot& slot);
     // Whether a device object holds the slot's interface open.
     bool SlotOpen(const DeviceInterfaceSlot& slot);
     // The path a device object holds the slot's interface open on ("" when none).

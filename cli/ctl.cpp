@@ -16,6 +16,7 @@
 #include "platform/trace.h"
 #include "platform/udev_rule.h"
 #include "sim/sim_options.h"
+#include "sim/simulated_device_tables.h"
 #include "sim/simulated_setup.h"
 
 namespace r88 {
@@ -53,7 +54,7 @@ constexpr CommandHelp kCommandHelp[] = {
     {"read", "[--simulate [--sim-state DIR]] read keyboard|mousepad|headset|mouse\n",
      "  read        the device's light settings (and the keyboard's flags; the mouse's\n"
      "              polling rate, DPI stages, lift-off and DPI steps) as JSON\n"},
-    {"dump", "--simulate [--sim-state DIR] dump keyboard|mousepad|headset MEMORY\n",
+    {"dump", "--simulate [--sim-state DIR] dump keyboard|mouse|mousepad|headset MEMORY\n",
      "  dump        the bytes of one memory of an emulated device, MEMORY one of\n"
      "              info data keyblock ledindex lightmask macro frame status\n"},
     {"macro",
@@ -93,7 +94,8 @@ constexpr CommandHelp kCommandHelp[] = {
 };
 
 constexpr char kOptionsHelp[] =
-    "  --simulate  use the emulated keyboard, mouse pad and headset instead of hardware;\n"
+    "  --simulate  use the emulated keyboard, mouse (by cable and through its receiver),\n"
+    "              mouse pad and headset instead of hardware;\n"
     "              the data folder is then the demo's own (see --sim-state)\n"
     "  --sim-state DIR  the emulated devices keep their memories in DIR between runs\n"
     "              (one process at a time); the demo's data folder is DIR/data/\n"
@@ -101,8 +103,8 @@ constexpr char kOptionsHelp[] =
     "              USB frame after a command (0..10000, 0 at once; default 2, as hardware)\n"
     "  --sim-fault KIND:FAULT[=VALUE][,...]  (with --simulate, repeatable) a fault the\n"
     "              emulated device keeps for the whole run; an item without KIND: goes to\n"
-    "              the kind before it. KIND keyboard, mouse, mousepad or headset (there is\n"
-    "              no emulated mouse: a mouse fault does nothing); FAULT one of\n"
+    "              the kind before it. KIND keyboard, mouse (by cable and through its\n"
+    "              receiver), mousepad or headset; FAULT one of\n"
     "                no-reply    the next command gets no reply\n"
     "                silent      no command ever gets a reply\n"
     "                late=MS     every reply comes MS ms later (1..10000)\n"
@@ -163,6 +165,7 @@ int Dump(const sim::SimulatedSetup& setup, const std::string& device, const std:
          std::ostream& out, std::ostream& err) {
     std::shared_ptr<sim::EmulatedDevice> target;
     if (device == "keyboard") target = setup.keyboard;
+    if (device == "mouse") target = setup.mouse;
     if (device == "mousepad") target = setup.mousePad;
     if (device == "headset") target = setup.headset;
     const auto which = sim::SimMemoryFromName(memory);
@@ -205,10 +208,11 @@ private:
 
 }  // namespace
 
-int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err, bool json) {
+int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err, bool json,
+                   const DeviceTables& tables) {
     const std::shared_ptr<IHidBackend> shared = Borrow(backend);
     NoWindow window;
-    CDeviceDiscovery discovery(window, shared);
+    CDeviceDiscovery discovery(window, shared, tables);
     if (!discovery.RunOnce()) {
         err << "r88ctl: the HID interfaces could not be enumerated\n";
         if (json) out << "[]\n";
@@ -220,10 +224,14 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
     for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
         // The information block belongs to the keyboard, the mouse and the mouse pad.
         if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type == kDeviceHeadset) continue;
-        const int row = FindDescriptionRow(slot.vendorId, slot.productId, slot.type, slot.subType);
-        const std::string name = row >= 0
-                                     ? std::string(kDeviceDescriptions[static_cast<size_t>(row)].deviceName)
-                                     : std::string("device");
+        int row = FindDescriptionRow(tables.descriptions, slot.vendorId, slot.productId, slot.type, slot.subType);
+        // A mouse's receiver goes by its mouse's name.
+        if (const std::optional<DeviceInterfaceSlot> partner = discovery.Slot(slot.partnerIndex);
+            row < 0 && slot.partnerFlag != 0 && partner)
+            row = FindDescriptionRow(tables.descriptions, partner->vendorId, partner->productId, partner->type,
+                                     partner->subType);
+        const std::string name =
+            row >= 0 ? std::string(tables.descriptions[static_cast<size_t>(row)].deviceName) : std::string("device");
         any = true;
         Json::Value& entry = devices.append(Json::Value(Json::objectValue));
         entry["name"] = name;
@@ -236,6 +244,7 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
             code = 1;
             continue;
         }
+        channel.SetSlow(slot.type == kDeviceMouseReceiver);
         std::vector<uint8_t> info(kInfoBlockSize, 0);
         int result = kResultOk;
         {
@@ -449,12 +458,14 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             setup = sim::MakeSimulatedSetup(simOptions);
         }
         int code = 0;
-        if (list) code = ListInterfaces(*setup->bus, out, err, json);
-        if (info) code = ShowDeviceInfo(*setup->bus, trace, out, err, json);
+        // The emulated mouse connects through rows of its own.
+        const DeviceTables& tables = sim::SimulatedDeviceTables();
+        if (list) code = ListInterfaces(*setup->bus, out, err, json, tables);
+        if (info) code = ShowDeviceInfo(*setup->bus, trace, out, err, json, tables);
         if (dump) code = Dump(*setup, rest[1], rest[2], out, err);
-        if (apply) code = ApplyProfile(*setup->bus, rest[1], rest[2], out, err);
-        if (read) code = ReadSettings(*setup->bus, rest[1], out, err);
-        if (macroWrite) code = WriteMacrosToDevice(*setup->bus, rest[1], out, err);
+        if (apply) code = ApplyProfile(*setup->bus, rest[1], rest[2], out, err, tables);
+        if (read) code = ReadSettings(*setup->bus, rest[1], out, err, tables);
+        if (macroWrite) code = WriteMacrosToDevice(*setup->bus, rest[1], out, err, tables);
         setup->bus->UnplugAll();
         if (setup->state && !setup->state->LastProblem().empty()) {
             err << "r88ctl: the emulated devices' memories were not all kept: " << setup->state->LastProblem()

@@ -42,7 +42,8 @@ int ListInterfaces(IHidBackend& backend, std::ostream& out, std::ostream& err, b
 // exchanged packet is printed too, "命令" / "返回" and two lines of 32 bytes.
 // With `json` one array of objects: "name", "path" and "info" (the block in
 // hex, "" when it could not be read); no packet lines.
-int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err, bool json = false);
+int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ostream& err, bool json = false,
+                   const DeviceTables& tables = ProductDeviceTables());
 
 // r88ctl render KIND --frames N [options]: one line per frame of the kind's
 // renderer (args start with KIND). 2 for a bad argument (the caller prints
@@ -55,7 +56,8 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
 // command function that did not return 1 (named on `err`), macros that
 // could not be written, or a mouse that gave no key block or (through its
 // receiver) no link; 2 FILE refused (not JSON, no "Device"[0], another
-// kind's document), nothing written. The mouse gets its key block, macros
+// kind's document, a mouse's polling-rate or lift-off option outside its
+// tables), nothing written. The mouse gets its key block, macros
 // (from its folder in the data folder) and settings block. `tables`: what
 // the device is found by (tests give a mouse ids there).
 int ApplyProfile(IHidBackend& backend, const std::string& device, const std::string& file, std::ostream& out,

@@ -165,6 +165,12 @@ int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std:
     MouseProfileWrite write;
     write.buttons = MouseButtonCodes(profile.ReadKeyList());
     write.settings = MouseSettingsFrom(profile);
+    if (!MouseOptionsInTables(write.settings)) {
+        err << "r88ctl: " << file << ": polling-rate option " << write.settings.pollingOption
+            << " or lift-off option " << write.settings.liftOffOption
+            << " is not one of the mouse's (0..4, 0..1); nothing written\n";
+        return 2;
+    }
     const std::string folder = UserDataRoot() + found.folderName + "/";
     const CMacroStore macros(folder);
     size_t macroBytes = 0;

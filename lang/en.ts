@@ -107,6 +107,22 @@
         <source>Not yet written to the device</source>
         <translation>Not yet written to the device</translation>
     </message>
+    <message id="mouse_dpi_unknown">
+        <source>The mouse has not told its DPI steps yet: the DPI settings wait for it</source>
+        <translation>鼠标尚未报告其 DPI 档位：DPI 设置需等待鼠标响应</translation>
+    </message>
+    <message id="mouse_keys_not_written">
+        <source>The buttons were not written to the mouse; save them again when it answers</source>
+        <translation>按键未写入鼠标；鼠标响应后请再次保存</translation>
+    </message>
+    <message id="mouse_settings_not_written">
+        <source>The settings were not written to the mouse</source>
+        <translation>设置未写入鼠标</translation>
+    </message>
+    <message id="mouse_option_refused">
+        <source>The profile's polling rate or lift-off height is not one the mouse has; the settings were not sent</source>
+        <translation>配置中的回报率或静默高度不是鼠标支持的值，设置未发送</translation>
+    </message>
     <message id="keyboard_too_many_slots">
         <source>The keyboard reports %1 key slots, more than a key block can hold; no key was written</source>
         <translation>The keyboard reports %1 key slots, more than a key block can hold; no key was written</translation>

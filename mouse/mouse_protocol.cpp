@@ -58,6 +58,7 @@ int CMouseProtocol::WriteSettings(const MouseSettingsValues& values, int profile
     if (!channel_.IsOpen()) return kResultNoReply;
     const long start = static_cast<long>(profile) * static_cast<long>(kMouseSettingsStride);
     if (profile < 0 || start + static_cast<long>(kMouseSettingsWriteSize) > 0x10000) return kResultNoReply;
+    if (!MouseOptionsInTables(values)) return kResultOptionRefused;
     const MouseSettingsBlock block = EncodeMouseSettings(values, args, channel_.IsSlow());
     if (!LinkUp()) return kResultNoReply;
     int r = channel_.CMD_BEGIN();

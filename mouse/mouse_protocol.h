@@ -28,6 +28,11 @@ inline constexpr std::size_t kMousePowerStatusSize = 6;
 using MousePowerStatus = std::array<std::uint8_t, kMousePowerStatusSize>;
 // Byte 3 of the power status: 1 when the mouse is on its receiver.
 inline constexpr std::size_t kPowerReceiverByte = 3;
+// Byte 4 of the power status: what the main window is told with 0x0D01.
+inline constexpr std::size_t kPowerLevelByte = 4;
+// A settings block with a polling-rate or lift-off option outside the
+// mouse's tables: refused, nothing sent.
+inline constexpr int kResultOptionRefused = -202;
 
 class CMouseProtocol {
 public:
@@ -48,7 +53,8 @@ public:
 
     // Begin, the first 70 bytes of the block for `profile` at profile x 128
     // (56 + 14 bytes), end. A profile whose block lies past the settings
-    // memory's 16-bit offsets sends nothing (0).
+    // memory's 16-bit offsets sends nothing (0); options outside the mouse's
+    // tables send nothing either (kResultOptionRefused).
     int WriteSettings(const MouseSettingsValues& values, int profile, const MouseScreenArgs& args);
 
     // The active profile P (1 byte at 0), then 75 bytes at P x 128 (byte 0

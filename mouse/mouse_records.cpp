@@ -85,12 +85,16 @@ std::vector<std::uint8_t> EncodeMouseKeyBlock(const CMouseButtonMap& map, std::s
     return block;
 }
 
-std::uint8_t MousePollingOption(const MouseSystemSettings& system) {
-    return static_cast<std::uint8_t>(system.words[2] >> 16);
+std::uint16_t MousePollingOption(const MouseSystemSettings& system) {
+    return static_cast<std::uint16_t>(system.words[2] >> 16);
 }
 
-std::uint8_t MouseLiftOffOption(const MouseSystemSettings& system) {
-    return static_cast<std::uint8_t>(system.word3);
+std::uint16_t MouseLiftOffOption(const MouseSystemSettings& system) {
+    return system.word3;
+}
+
+bool MouseOptionsInTables(const MouseSettingsValues& values) {
+    return values.pollingOption < kPollingOptions && values.liftOffOption < kLiftOffOptions;
 }
 
 MouseSettingsBlock EncodeMouseSettings(const MouseSettingsValues& values, const MouseScreenArgs& args,
@@ -108,9 +112,9 @@ MouseSettingsBlock EncodeMouseSettings(const MouseSettingsValues& values, const 
     b[kRed] = l.red;
     b[kGreen] = l.green;
     b[kBlue] = l.blue;
-    b[kPolling] = values.pollingOption;
+    b[kPolling] = static_cast<std::uint8_t>(values.pollingOption);
     b[kActiveStage] = values.activeStage;
-    b[kLiftOff] = values.liftOffOption;
+    b[kLiftOff] = static_cast<std::uint8_t>(values.liftOffOption);
     for (std::size_t i = 0; i < kMouseDpiStages && i < values.stages.size(); ++i) {
         const DpiStage& s = values.stages[i];
         const std::span<std::uint8_t> r =

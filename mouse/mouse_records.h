@@ -113,16 +113,23 @@ inline constexpr std::size_t kCorrectPixThresh = 65;
 // What a profile puts into the settings block.
 struct MouseSettingsValues {
     LightState light;
-    std::uint8_t pollingOption = 0;  // "ReportStages" "StageActive"
-    std::uint8_t activeStage = 0;    // "DPIStages" "StageActive"
-    std::uint8_t liftOffOption = 0;  // "HeightStages" "StageActive"
+    std::uint16_t pollingOption = 0;  // "ReportStages" "StageActive", as stored
+    std::uint8_t activeStage = 0;     // "DPIStages" "StageActive"
+    std::uint16_t liftOffOption = 0;  // "HeightStages" "StageActive", as stored
     std::vector<DpiStage> stages;    // the first five are sent
     std::vector<CorrectionPreset> corrections;
 };
 
-// The polling-rate and lift-off options of the profile's system settings.
-std::uint8_t MousePollingOption(const MouseSystemSettings& system);
-std::uint8_t MouseLiftOffOption(const MouseSystemSettings& system);
+// The polling-rate and lift-off options of the profile's system settings,
+// as stored (16 bits each).
+std::uint16_t MousePollingOption(const MouseSystemSettings& system);
+std::uint16_t MouseLiftOffOption(const MouseSystemSettings& system);
+
+// The mouse's tables: polling-rate options 0..4 and lift-off options 0..1.
+// A value outside them is no setting of the mouse and is never sent.
+inline constexpr int kPollingOptions = 5;
+inline constexpr int kLiftOffOptions = 2;
+bool MouseOptionsInTables(const MouseSettingsValues& values);
 
 // The arguments the callers give besides the profile's values.
 struct MouseScreenArgs {
@@ -134,6 +141,7 @@ struct MouseScreenArgs {
 
 // The block to write. `receiver`: the mouse is reached through its receiver,
 // which takes the plain speed level in byte 3. Speeds above 4 count as 4.
+// Only values that MouseOptionsInTables accepts are meant to be sent.
 MouseSettingsBlock EncodeMouseSettings(const MouseSettingsValues& values, const MouseScreenArgs& args,
                                        bool receiver);
 

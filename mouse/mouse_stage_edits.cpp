@@ -10,8 +10,8 @@ namespace {
 constexpr long long kTextValueCap = 1'000'000'000LL;
 }  // namespace
 
-DpiScale DpiScaleOf(const MouseDeviceInfo& info) {
-    if (info.DpiStep() == 0) return kDefaultDpiScale;
+std::optional<DpiScale> DpiScaleOf(const MouseDeviceInfo& info) {
+    if (info.DpiStep() == 0) return std::nullopt;
     return DpiScale{info.DpiStep(), info.DpiBase(), info.MaxDpiStep()};
 }
 
@@ -32,7 +32,7 @@ long long DpiTextValue(std::string_view text) {
 
 std::uint16_t StepForTypedDpi(const DpiScale& scale, long long dpi) {
     if (scale.stepDpi == 0) return 0;
-    const long long step = std::max(dpi, kMinTypedDpi) / scale.stepDpi - 1;
+    const long long step = (std::max(dpi, kMinTypedDpi) - scale.baseDpi) / scale.stepDpi;
     return ClampStep(scale, step);
 }
 

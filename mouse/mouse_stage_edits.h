@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,10 @@ struct DpiScale {
     bool operator==(const DpiScale&) const = default;
 };
 
-// What the tab shows until the mouse has told its own: steps of 50 DPI from
-// 50 up to 26000.
-inline constexpr DpiScale kDefaultDpiScale{50, 50, 519};
-
-// The scale of an information block; the default while the block has no
-// step size (nothing read yet), which would leave a typed DPI undefined.
-DpiScale DpiScaleOf(const MouseDeviceInfo& info);
+// The scale of an information block; nothing while the block has no step
+// size (nothing read yet): a DPI shown or typed against a guessed scale
+// would be another DPI on the mouse.
+std::optional<DpiScale> DpiScaleOf(const MouseDeviceInfo& info);
 
 // The DPI shown for a step.
 std::uint32_t StageDpi(const DpiScale& scale, std::uint16_t step);
@@ -40,8 +38,10 @@ inline constexpr long long kMinTypedDpi = 100;
 // numbers are held at a value far beyond any DPI.
 long long DpiTextValue(std::string_view text);
 
-// The step a typed DPI stands for: at least 100 DPI, then DPI / step size - 1
-// (integer division), held to 0..highest step (the mouse takes no more).
+// The step a typed DPI stands for: at least 100 DPI, then (DPI - DPI of step
+// 0) / step size (integer division, so between two steps the lower one),
+// held to 0..highest step (the mouse takes no more). Shown again, the step
+// reads as the DPI typed whenever that DPI is one of the mouse's.
 std::uint16_t StepForTypedDpi(const DpiScale& scale, long long dpi);
 
 // A raw step value (the alternative display) held to 0..highest step.
@@ -75,8 +75,6 @@ std::array<bool, kMouseDpiStages> StageChecksUsable(const std::array<bool, kMous
 
 // The options shown for stored values: polling 0..4 and lift-off 0..1, any
 // other value as option 0.
-inline constexpr int kPollingOptions = 5;
-inline constexpr int kLiftOffOptions = 2;
 int ShownPollingOption(int value);
 int ShownLiftOffOption(int value);
 

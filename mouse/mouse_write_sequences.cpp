@@ -35,12 +35,14 @@ MouseProfileWriteResult WriteSelectedMouseProfile(CMouseProtocol& mouse, const M
     return result;
 }
 
-int WriteSavedMouseKeys(CMouseProtocol& mouse, const MouseProfileWrite& profile) {
+MouseProfileWriteResult WriteSavedMouseKeys(CMouseProtocol& mouse, const MouseProfileWrite& profile) {
+    MouseProfileWriteResult result;
     int macroCommands = kResultOk;
-    const int macros = profile.macros ? mouse.WriteMacros(profile.macros, &macroCommands) : 0;
-    const int keys = mouse.WriteKeyAssignments(0, profile.buttons);
-    mouse.Kept().NoteProfileWrite(keys == kResultOk && macroCommands == kResultOk, false);
-    return macros;
+    result.macros = profile.macros ? mouse.WriteMacros(profile.macros, &macroCommands) : 0;
+    result.keys = mouse.WriteKeyAssignments(0, profile.buttons);
+    result.complete = result.keys == kResultOk && macroCommands == kResultOk;
+    mouse.Kept().NoteProfileWrite(result.complete, false);
+    return result;
 }
 
 }  // namespace r88

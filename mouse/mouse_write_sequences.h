@@ -44,8 +44,9 @@ struct MouseProfileWriteResult {
 // connection writes while the mouse is marked.
 MouseProfileWriteResult WriteSelectedMouseProfile(CMouseProtocol& mouse, const MouseProfileWrite& profile);
 
-// The key panel's save: macros, then the key block of profile 0. Returns the
-// macro write's result; the outcome marks the mouse as any write does.
-int WriteSavedMouseKeys(CMouseProtocol& mouse, const MouseProfileWrite& profile);
+// The key panel's save: macros, then the key block of profile 0. Gives the
+// key block's and the macro write's results (settings: not written, left
+// at kResultOk); the outcome marks the mouse as any write does.
+MouseProfileWriteResult WriteSavedMouseKeys(CMouseProtocol& mouse, const MouseProfileWrite& profile);
 
 }  // namespace r88

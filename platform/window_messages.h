@@ -20,6 +20,9 @@ enum WindowMessage : unsigned {
     // A device read its settings: wParam its active onboard profile, lParam
     // the device object (COrvaneUSBDevice*) that sends it.
     kMsgActiveProfile = 0x0D00,
+    // The mouse read its power status: wParam byte 4 of the status, lParam
+    // the device object that sends it.
+    kMsgMousePower = 0x0D01,
 
     // System events, as the main window sees them.
     kMsgActivate = 0x8001,

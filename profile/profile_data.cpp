@@ -363,6 +363,8 @@ void CKeyboardProfiledata::WriteCustomLightColours(const std::vector<KeyColour>&
 // ---- mouse ----
 
 std::vector<DpiStage> CMouseProfiledata::ReadDpiStages() {
+    stages_.clear();
+    activeStage_ = 0;
     const Json::Value& dpi = Get(section_, "DPIStages");
     if (!dpi.isObject()) return stages_;
     activeStage_ = static_cast<int>(json::Int(Get(dpi, "StageActive"), "StageActive"));
@@ -378,10 +380,7 @@ std::vector<DpiStage> CMouseProfiledata::ReadDpiStages() {
         s.red = Byte(Get(e, "StageColorR"), "StageColorR");
         s.green = Byte(Get(e, "StageColorG"), "StageColorG");
         s.blue = Byte(Get(e, "StageColorB"), "StageColorB");
-        if (j < stages_.size())
-            stages_[j] = s;
-        else
-            stages_.push_back(s);
+        stages_.push_back(s);
     }
     return stages_;
 }

@@ -134,8 +134,9 @@ private:
 
 class CMouseProfiledata : public CBasicProfiledata {
 public:
-    // "DPIStages": the document's stages overwrite the in-memory ones by index;
-    // in-memory stages beyond the document's count stay as they are.
+    // "DPIStages": exactly the document's stages. Nothing of another
+    // profile's list stays: its stages would reach the mouse and be saved
+    // into this profile's file.
     std::vector<DpiStage> ReadDpiStages();
     void WriteDpiStages(const std::vector<DpiStage>& stages);
     int GetActiveStage() const { return activeStage_; }

@@ -70,6 +70,16 @@ std::shared_ptr<EmulatedDevice> MakeEmulatedMouse(uint16_t vendorId, uint16_t pr
                                             kGamingInterface);
 }
 
+std::shared_ptr<EmulatedDevice> MakeEmulatedMouseReceiver(const EmulatedDevice& mouse, uint16_t vendorId,
+                                                          uint16_t productId) {
+    SimDeviceModel model = mouse.Model();
+    model.name = "mouse receiver";
+    model.vendorId = vendorId;
+    model.productId = productId;
+    return std::make_shared<EmulatedDevice>(SimDeviceKind::kMouse, std::move(model), mouse.SharedFirmware(),
+                                            kGamingInterface);
+}
+
 std::shared_ptr<EmulatedDevice> MakeEmulatedMousePad() {
     SimDeviceModel model{
         "mouse pad", 0x0C45, 0x6627, 0x0107, {{kGamingInterface, Bytes(GamingInterfaceDescriptor())}}};

@@ -37,6 +37,8 @@ public:
     LightFrameStats& FrameStats() { return firmware_->FrameStats(); }
     std::vector<uint8_t> Memory(SimMemory memory) const { return firmware_->Commands().Memory(memory); }
     uint16_t CommandInterface() const { return firmware_->CommandInterface(); }
+    // The firmware behind this device (a mouse's receiver shares its mouse's).
+    const std::shared_ptr<EmulatedFirmware>& SharedFirmware() const { return firmware_; }
 
     // Notifications on the consumer collection; false when the device has
     // none or is not plugged in.
@@ -54,6 +56,12 @@ private:
 std::shared_ptr<EmulatedDevice> MakeEmulatedKeyboard();
 // The mouse's ids are 0 in this configuration; a test may give others.
 std::shared_ptr<EmulatedDevice> MakeEmulatedMouse(uint16_t vendorId = 0, uint16_t productId = 0);
+// The wireless receiver of `mouse`: a USB device of its own (its own ids,
+// the mouse's interfaces) that reaches the same mouse, so both answer from
+// one set of memories; whether the mouse is in range is the firmware's link
+// (CommandFirmware::SetLinkUp).
+std::shared_ptr<EmulatedDevice> MakeEmulatedMouseReceiver(const EmulatedDevice& mouse, uint16_t vendorId,
+                                                          uint16_t productId);
 std::shared_ptr<EmulatedDevice> MakeEmulatedMousePad();
 std::shared_ptr<EmulatedDevice> MakeEmulatedHeadset();
 std::shared_ptr<EmulatedDevice> MakeEmulatedDevice(SimDeviceKind kind);

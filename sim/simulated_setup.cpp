@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/simulated_device_tables.h"
+
 namespace r88::sim {
 
 namespace {
@@ -30,7 +32,7 @@ std::shared_ptr<EmulatedDevice> DeviceOf(const SimulatedSetup& s, SimDeviceKind 
         case SimDeviceKind::kHeadset:
             return s.headset;
         case SimDeviceKind::kMouse:
-            break;
+            return s.mouse;  // its receiver shares its firmware and faults
     }
     return nullptr;
 }
@@ -40,6 +42,8 @@ SimulatedSetup MakeDevices(const SimOptions& options) {
     s.bus = std::make_shared<SimHidBus>();
     s.bus->SetReplyLatency(options.replyLatencyMs.value_or(kUsbReplyLatencyMs));
     s.keyboard = MakeEmulatedKeyboard();
+    s.mouse = MakeEmulatedMouse(kSimMouseVendorId, kSimMouseCableId);
+    s.mouseReceiver = MakeEmulatedMouseReceiver(*s.mouse, kSimMouseVendorId, kSimMouseReceiverId);
     s.mousePad = MakeEmulatedMousePad();
     s.headset = MakeEmulatedHeadset();
     for (const SimFaultOption& f : options.faults)
@@ -49,6 +53,8 @@ SimulatedSetup MakeDevices(const SimOptions& options) {
 
 void PlugIn(SimulatedSetup& s) {
     if (!LeftOut(kSimKeyboardName)) s.bus->Plug(s.keyboard);
+    if (!LeftOut(kSimMouseName)) s.bus->Plug(s.mouse);
+    if (!LeftOut(kSimMouseReceiverName)) s.bus->Plug(s.mouseReceiver);
     if (!LeftOut(kSimMousePadName)) s.bus->Plug(s.mousePad);
     if (!LeftOut(kSimHeadsetName)) s.bus->Plug(s.headset);
     if (const char* path = std::getenv(kLightStatsEnv); path != nullptr && *path != 0)
@@ -72,6 +78,7 @@ std::optional<SimulatedSetup> MakeSimulatedSetup(const std::string& stateFolder,
     s.state = CSimStateStore::Open(stateFolder, problem);
     if (!s.state) return std::nullopt;
     if (!s.state->Attach(kSimKeyboardName, *s.keyboard, problem) ||
+        !s.state->Attach(kSimMouseName, *s.mouse, problem) ||
         !s.state->Attach(kSimMousePadName, *s.mousePad, problem) ||
         !s.state->Attach(kSimHeadsetName, *s.headset, problem))
         return std::nullopt;

@@ -1,9 +1,10 @@
 #pragma once
-// The emulated devices that "--simulate" attaches: keyboard, mouse pad and
-// headset, plugged into one emulated bus that answers on the USB frame clock
+// The emulated devices that "--simulate" attaches: keyboard, mouse (by cable
+// and through its receiver, one mouse behind both), mouse pad and headset,
+// plugged into one emulated bus that answers on the USB frame clock
 // (kUsbReplyLatencyMs unless the options say otherwise), with the options'
-// faults armed before they are plugged in. The set-up has no mouse: a mouse
-// fault has nothing to act on.
+// faults armed before they are plugged in. The mouse carries the ids of
+// SimulatedDeviceTables(), which the program must then run on.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ namespace r88::sim {
 struct SimulatedSetup {
     std::shared_ptr<SimHidBus> bus;
     std::shared_ptr<EmulatedDevice> keyboard;
+    std::shared_ptr<EmulatedDevice> mouse;          // by cable
+    std::shared_ptr<EmulatedDevice> mouseReceiver;  // the same mouse through its receiver
     std::shared_ptr<EmulatedDevice> mousePad;
     std::shared_ptr<EmulatedDevice> headset;
     // What the devices received, for a benchmark; only when R88_SIM_LIGHT_STATS names a file.
@@ -29,12 +32,15 @@ struct SimulatedSetup {
 
 // The names the devices go by on the command line and in a state folder.
 inline constexpr char kSimKeyboardName[] = "keyboard";
+inline constexpr char kSimMouseName[] = "mouse";
+inline constexpr char kSimMouseReceiverName[] = "mousereceiver";
 inline constexpr char kSimMousePadName[] = "mousepad";
 inline constexpr char kSimHeadsetName[] = "headset";
 
-// The devices named in this variable (comma-separated: keyboard, mousepad,
-// headset) are made but not plugged in, so a benchmark can choose which page
-// comes first.
+// The devices named in this variable (comma-separated: keyboard, mouse,
+// mousereceiver, mousepad, headset) are made but not plugged in, so a
+// benchmark can choose which page comes first (and "mouse" leaves the mouse
+// on its receiver alone).
 inline constexpr const char* kLeaveOutEnv = "R88_SIM_LEAVE_OUT";
 
 SimulatedSetup MakeSimulatedSetup(const SimOptions& options = {});

@@ -36,8 +36,8 @@
 // picture repainted at the display's rate (lighting_shown_active_repaints).
 //
 // The BM_AppKeyboardLighting runs animate the keyboard's picture alone:
-// only the emulated keyboard is plugged in (R88_SIM_LEAVE_OUT=mousepad,
-// headset), its profile on the centre sweep (id 12). The keyboard takes no
+// only the emulated keyboard is plugged in (R88_SIM_LEAVE_OUT=mouse,
+// mousereceiver,mousepad,headset), its profile on the centre sweep (id 12). The keyboard takes no
 // frames, so its light thread ("r88-light") works for the picture only; it
 // is reported apart. Goal: shown active, the light thread under 3 % of one
 // core; hidden, nothing is shown and the light thread should cost next to
@@ -308,11 +308,12 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     }
     if (measure == Measure::kRepaints) env.Set("QT_LOGGING_RULES", std::string(kPaintLogCategory) + "=true");
     // Only the selected page's picture repaints, and the keyboard's picture
-    // does not animate yet: without the keyboard the first page is the pad's,
-    // on its wave, so the active runs count the cost of a live picture.
+    // does not animate yet: without the keyboard (and the mouse) the first
+    // page is the pad's, on its wave, so the active runs count the cost of a
+    // live picture.
     if (workload == Workload::kLighting && scene == Scene::kShownActive)
-        env.Set("R88_SIM_LEAVE_OUT", "keyboard");
-    if (keyboardOnly) env.Set("R88_SIM_LEAVE_OUT", "mousepad,headset");
+        env.Set("R88_SIM_LEAVE_OUT", "keyboard,mouse,mousereceiver");
+    if (keyboardOnly) env.Set("R88_SIM_LEAVE_OUT", "mouse,mousereceiver,mousepad,headset");
 
     std::vector<std::string> argv{program, "--simulate"};
     if (scene == Scene::kHidden) argv.push_back("--hidden");

@@ -418,8 +418,8 @@ bool CKeySetControlUI::HandleNotification(const ui::Notification& n) {
         ShowState();
         SetButtonsEnabled(false);
     } else if (name == QLatin1String(kProSaveButton)) {
-        if (page_ != nullptr) page_->SaveKeysToDevice();
-        SetButtonsEnabled(false);
+        const bool saved = page_ == nullptr || page_->SaveKeysToDevice();
+        SetButtonsEnabled(!saved);
         // The marks of changed keys follow: nothing waits for the device now.
         if (page_ != nullptr) page_->RefreshKeyLabels();
     } else {

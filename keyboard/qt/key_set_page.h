@@ -26,8 +26,9 @@ public:
     // Recomputes every key's label and mark, then the settings controls.
     virtual void RefreshKeyLabels() = 0;
     // "key_butt_prosave": macros and key block to the device, the profile
-    // saved, the macro result's message shown, the labels refreshed.
-    virtual void SaveKeysToDevice() = 0;
+    // saved, the macro result's message shown, the labels refreshed. False
+    // when the device did not take the key block: the save buttons stay on.
+    virtual bool SaveKeysToDevice() = 0;
     // The device's macro names, in list order (the macro combo's items).
     virtual std::vector<std::string> MacroNames() const = 0;
 };

@@ -430,11 +430,12 @@ void COrvaneKeyboardDevice::RefreshKeyLabels() {
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) panel->Show(system_);
 }
 
-void COrvaneKeyboardDevice::SaveKeysToDevice() {
+bool COrvaneKeyboardDevice::SaveKeysToDevice() {
     ShowMacroResult(WriteSavedKeys(protocol_, ProfileWriteData()).macros);
     ShowWriteNote();
     SaveProfile();
     MarkKeysWritten();
+    return true;
 }
 
 void COrvaneKeyboardDevice::MarkKeysWritten() {

@@ -113,7 +113,7 @@ public:
     void SelectKey(int key) override;
     void StoreAssignment(const KeyAssignmentEntry& entry) override;
     void RefreshKeyLabels() override;
-    void SaveKeysToDevice() override;
+    bool SaveKeysToDevice() override;
     std::vector<std::string> MacroNames() const override { return macroNames_; }
 
     // ---- IMacroPage ----

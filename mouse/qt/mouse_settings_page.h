@@ -22,8 +22,8 @@ public:
     // The values become `settings`: stored in the profile, which is saved,
     // then the settings block is written to the mouse.
     virtual void ChangeStageSettings(const MouseStageSettings& settings) = 0;
-    // How the mouse counts DPI (the default scale until it has told).
-    virtual DpiScale MouseDpiScale() const = 0;
+    // How the mouse counts DPI; nothing until it has told.
+    virtual std::optional<DpiScale> MouseDpiScale() const = 0;
     // The first bytes of the mouse's settings memory; nothing when the mouse
     // could not be read.
     virtual std::optional<SettingsHead> ReadSettingsHead() = 0;

@@ -21,10 +21,14 @@ int Index(const QString& name, const char* prefix, int count) {
     return ui::NumberOfName(name, prefix, 0, count - 1);
 }
 
-void SetText(QLineEdit* edit, std::uint32_t value) {
+void SetText(QLineEdit* edit, const QString& text) {
     if (edit == nullptr) return;
     const QSignalBlocker block(edit);
-    edit->setText(QString::number(value));  // also clears the modified flag
+    edit->setText(text);  // also clears the modified flag
+}
+
+void SetText(QLineEdit* edit, std::uint32_t value) {
+    SetText(edit, QString::number(value));
 }
 
 }  // namespace
@@ -51,6 +55,7 @@ bool CMouseSettingsPanelUI::event(QEvent* e) {
 
 void CMouseSettingsPanelUI::BindControls() {
     ApplyScale(scale_);
+    ShowCheckUsability();
     if (auto* indicator = Find<QSlider>(kLiftOffIndicator)) {
         const QSignalBlocker block(indicator);
         indicator->setRange(0, 1);
@@ -64,15 +69,21 @@ void CMouseSettingsPanelUI::BindControls() {
     }
 }
 
-void CMouseSettingsPanelUI::ApplyScale(const DpiScale& scale) {
+void CMouseSettingsPanelUI::ApplyScale(const std::optional<DpiScale>& scale) {
     scale_ = scale;
-    for (const char* prefix : {kSliderPrefix, kRawSliderPrefix}) {
-        for (int n = 0; n < kStages; ++n) {
-            if (auto* slider = Find<QSlider>(prefix, n)) {
+    for (int n = 0; n < kStages; ++n) {
+        for (const char* prefix : {kSliderPrefix, kRawSliderPrefix}) {
+            auto* slider = Find<QSlider>(prefix, n);
+            if (slider == nullptr) continue;
+            // Without the mouse's scale a slider could go past its top.
+            if (scale) {
                 const QSignalBlocker block(slider);
-                slider->setRange(0, scale.maxStep);
+                slider->setRange(0, scale->maxStep);
             }
+            slider->setEnabled(scale.has_value());
         }
+        for (const char* prefix : {kEditPrefix, kRawEditPrefix, kRankPrefix})
+            if (auto* control = Find<QWidget>(prefix, n)) control->setEnabled(scale.has_value());
     }
 }
 
@@ -80,10 +91,10 @@ void CMouseSettingsPanelUI::SelectOption(const char* prefix, int count, int inde
     for (int n = 0; n < count; ++n) ui::ShowChecked(Find<QAbstractButton>(prefix, n), n == index);
 }
 
-void CMouseSettingsPanelUI::Show() {
+void CMouseSettingsPanelUI::Show(bool readMouse) {
     if (page_ == nullptr) return;
     ShowSettings(page_->StageSettings(), page_->MouseDpiScale());
-    ReadLiftOffIndicator();
+    if (readMouse) ReadLiftOffIndicator();
 }
 
 void CMouseSettingsPanelUI::ReadLiftOffIndicator() {
@@ -93,7 +104,8 @@ void CMouseSettingsPanelUI::ReadLiftOffIndicator() {
         ShowLiftOffIndicator(*head);
 }
 
-void CMouseSettingsPanelUI::ShowSettings(const MouseStageSettings& settings, const DpiScale& scale) {
+void CMouseSettingsPanelUI::ShowSettings(const MouseStageSettings& settings,
+                                         const std::optional<DpiScale>& scale) {
     ApplyScale(scale);
     for (int n = 0; n < kStages; ++n) {
         const auto i = static_cast<std::size_t>(n);
@@ -107,7 +119,8 @@ void CMouseSettingsPanelUI::ShowSettings(const MouseStageSettings& settings, con
 void CMouseSettingsPanelUI::ShowStage(int n, const DpiStage* stage, bool active) {
     // Each stage shows its own switch; a stage the list lacks reaches the mouse as zeros (off).
     ShowStageSwitch(n, stage != nullptr && stage->enabled != 0);
-    ShowStep(n, ClampStep(scale_, stage != nullptr ? stage->dpiX : 0));
+    const std::uint16_t step = stage != nullptr ? stage->dpiX : 0;
+    ShowStep(n, scale_ ? ClampStep(*scale_, step) : step);
     ui::ShowChecked(Find<QAbstractButton>(kRankPrefix, n), active);
     if (auto* swatch = Find<QWidget>(kColourPrefix, n)) {
         const QColor c = stage != nullptr ? QColor(stage->red, stage->green, stage->blue) : QColor(Qt::black);
@@ -121,8 +134,13 @@ void CMouseSettingsPanelUI::ShowStageSwitch(int n, bool on) {
 }
 
 void CMouseSettingsPanelUI::ShowStep(int n, std::uint16_t step) {
+    if (!scale_) {
+        // No DPI without the mouse's scale: nothing shown is a guess.
+        for (const char* prefix : {kEditPrefix, kRawEditPrefix}) SetText(Find<QLineEdit>(prefix, n), QString());
+        return;
+    }
     ui::ShowSliderValue(Find<QSlider>(kSliderPrefix, n), step);
-    SetText(Find<QLineEdit>(kEditPrefix, n), StageDpi(scale_, step));
+    SetText(Find<QLineEdit>(kEditPrefix, n), StageDpi(*scale_, step));
     ui::ShowSliderValue(Find<QSlider>(kRawSliderPrefix, n), step);
     SetText(Find<QLineEdit>(kRawEditPrefix, n), step);
 }
@@ -136,7 +154,7 @@ void CMouseSettingsPanelUI::ShowCheckUsability() {
     const std::array<bool, kMouseDpiStages> usable = StageChecksUsable(ticked);
     for (int n = 0; n < kStages; ++n)
         if (auto* check = Find<QAbstractButton>(kEnablePrefix, n))
-            check->setEnabled(usable[static_cast<std::size_t>(n)]);
+            check->setEnabled(scale_.has_value() && usable[static_cast<std::size_t>(n)]);
 }
 
 void CMouseSettingsPanelUI::ShowActiveStage(int n) {
@@ -172,6 +190,18 @@ bool CMouseSettingsPanelUI::OnStepCommitted(int n, std::uint16_t step) {
 }
 
 bool CMouseSettingsPanelUI::OnSelectChanged(const QString& name, bool checked) {
+    if (const int n = Index(name, kEnablePrefix, kStages); n >= 0 && !scale_) {
+        // The stage controls wait for the mouse's scale: the switch shows the stage as it is.
+        const MouseStageSettings settings = page_ != nullptr ? page_->StageSettings() : MouseStageSettings{};
+        const auto i = static_cast<std::size_t>(n);
+        ShowStageSwitch(n, i < settings.stages.size() && settings.stages[i].enabled != 0);
+        ShowCheckUsability();
+        return true;
+    }
+    if (const int n = Index(name, kRankPrefix, kStages); n >= 0 && checked && !scale_) {
+        ShowActiveStage(page_ != nullptr ? page_->StageSettings().activeStage : -1);
+        return true;
+    }
     if (const int n = Index(name, kEnablePrefix, kStages); n >= 0) {
         const bool stored = Change([n, checked](MouseStageSettings& s) {
             return SetStageEnabled(s.stages, static_cast<std::size_t>(n), checked);
@@ -221,15 +251,19 @@ bool CMouseSettingsPanelUI::HandleNotification(const ui::Notification& n) {
         const auto* button = qobject_cast<const QAbstractButton*>(n.sender);
         return button != nullptr && OnSelectChanged(name, button->isChecked());
     }
+    const bool dpiControl = Index(name, kSliderPrefix, kStages) >= 0 || Index(name, kRawSliderPrefix, kStages) >= 0 ||
+                            Index(name, kEditPrefix, kStages) >= 0 || Index(name, kRawEditPrefix, kStages) >= 0;
+    // Nothing of a DPI control counts until the mouse has told its scale.
+    if (dpiControl && !scale_) return true;
     if (n.type == ui::event::kMoveValueChanged) {
         // While dragging only the edit follows; nothing is stored.
-        const auto step = ClampStep(scale_, static_cast<long long>(n.wParam));
+        const auto step = [&] { return ClampStep(*scale_, static_cast<long long>(n.wParam)); };
         if (const int i = Index(name, kSliderPrefix, kStages); i >= 0) {
-            SetText(Find<QLineEdit>(kEditPrefix, i), StageDpi(scale_, step));
+            SetText(Find<QLineEdit>(kEditPrefix, i), StageDpi(*scale_, step()));
             return true;
         }
         if (const int i = Index(name, kRawSliderPrefix, kStages); i >= 0) {
-            SetText(Find<QLineEdit>(kRawEditPrefix, i), step);
+            SetText(Find<QLineEdit>(kRawEditPrefix, i), step());
             return true;
         }
         return false;
@@ -240,25 +274,28 @@ bool CMouseSettingsPanelUI::HandleNotification(const ui::Notification& n) {
         int i = Index(name, kSliderPrefix, kStages);
         if (i < 0) i = Index(name, kRawSliderPrefix, kStages);
         if (i < 0) return false;
-        OnStepCommitted(i, ClampStep(scale_, slider->value()));
+        OnStepCommitted(i, ClampStep(*scale_, slider->value()));
         return true;
     }
-    if (n.type == ui::event::kKillFocus) {
-        const auto* edit = qobject_cast<const QLineEdit*>(n.sender);
-        if (edit == nullptr) return false;
-        const int dpi = Index(name, kEditPrefix, kStages);
-        const int raw = Index(name, kRawEditPrefix, kStages);
-        if (dpi < 0 && raw < 0) return false;
-        // Leaving an edit the user did not type in commits nothing.
-        if (!edit->isModified()) return true;
-        const long long value = DpiTextValue(edit->text().toStdString());
-        if (dpi >= 0)
-            OnStepCommitted(dpi, StepForTypedDpi(scale_, value));
-        else
-            OnStepCommitted(raw, ClampStep(scale_, value));
-        return true;
-    }
+    // Leaving the edit or pressing Enter in it commits what was typed.
+    if (n.type == ui::event::kKillFocus || n.type == ui::event::kReturn)
+        return CommitEdit(name, qobject_cast<const QLineEdit*>(n.sender));
     return false;
+}
+
+bool CMouseSettingsPanelUI::CommitEdit(const QString& name, const QLineEdit* edit) {
+    if (edit == nullptr || !scale_) return false;
+    const int dpi = Index(name, kEditPrefix, kStages);
+    const int raw = Index(name, kRawEditPrefix, kStages);
+    if (dpi < 0 && raw < 0) return false;
+    // An edit the user did not type in commits nothing (Enter, then leaving, commits once).
+    if (!edit->isModified()) return true;
+    const long long value = DpiTextValue(edit->text().toStdString());
+    if (dpi >= 0)
+        OnStepCommitted(dpi, StepForTypedDpi(*scale_, value));
+    else
+        OnStepCommitted(raw, ClampStep(*scale_, value));
+    return true;
 }
 
 }  // namespace r88

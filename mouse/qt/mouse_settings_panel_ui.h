@@ -14,6 +14,7 @@
 #include "ui/notify.h"
 
 class QButtonGroup;
+class QLineEdit;
 
 namespace r88 {
 
@@ -42,20 +43,23 @@ public:
 
     explicit CMouseSettingsPanelUI(QWidget* parent = nullptr);
 
-    // Slider ranges (the default scale) and the stage options' group; also
-    // done when the panel is first shown.
+    // The stage options' group and the lift-off indicator; also done when
+    // the panel is first shown.
     void BindControls();
     // The page whose values the tab shows and changes (none: nothing changes).
     void SetPage(IMouseSettingsPage* page) { page_ = page; }
 
     // The tab's part of the page's RefreshControls: the page's values and
-    // scale, then the lift-off the mouse reports.
-    void Show();
+    // scale, then (`readMouse`) the lift-off the mouse reports.
+    void Show(bool readMouse = true);
     // Every control shows the values; stages missing from the list show as
-    // switched off. Nothing is notified or stored.
-    void ShowSettings(const MouseStageSettings& settings, const DpiScale& scale);
+    // switched off. Nothing is notified or stored. Without a scale (the
+    // mouse has not told it) the DPI controls show no DPI and stay disabled.
+    void ShowSettings(const MouseStageSettings& settings, const std::optional<DpiScale>& scale);
     // The lift-off indicator: 1 when the memory's lift-off byte is set.
     void ShowLiftOffIndicator(const IMouseSettingsPage::SettingsHead& head);
+    // Whether the DPI controls take changes (the mouse's scale is known).
+    bool DpiControlsUsable() const { return scale_.has_value(); }
     // Tab n of the tab layout (tab 0 when there is no tab n) and its option.
     void ShowTab(int n);
 
@@ -71,12 +75,14 @@ private:
     T* Find(const char* prefix, int n) const;
     template <class T = QWidget>
     T* Find(const char* name) const;
-    void ApplyScale(const DpiScale& scale);
+    void ApplyScale(const std::optional<DpiScale>& scale);
     void SelectOption(const char* prefix, int count, int index);
     void ShowStage(int n, const DpiStage* stage, bool active);
     void ShowStageSwitch(int n, bool on);
     void ShowStep(int n, std::uint16_t step);
     void ShowCheckUsability();
+    // A DPI edit's typed text, when the user typed any, becomes its stage's step.
+    bool CommitEdit(const QString& name, const QLineEdit* edit);
     void ShowActiveStage(int n);
     void ReadLiftOffIndicator();
     // The page's values changed by change, stored and written to the mouse.
@@ -86,7 +92,7 @@ private:
     bool OnStepCommitted(int n, std::uint16_t step);
 
     IMouseSettingsPage* page_ = nullptr;
-    DpiScale scale_ = kDefaultDpiScale;
+    std::optional<DpiScale> scale_;
     QPointer<QButtonGroup> rankGroup_;
 };
 

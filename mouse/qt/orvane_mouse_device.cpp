@@ -9,7 +9,9 @@
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/shoot_control_ui.h"
 #include "profile/json_file.h"
+#include "platform/window_messages.h"
 #include "ui/find_control.h"
+#include "ui/texts.h"
 
 namespace r88 {
 
@@ -37,15 +39,29 @@ void COrvaneMouseDevice::ReadAllFromDevice() {
     LoadKeyPageOnConnect();
     TakePointerFromDesktop();
     RefreshControls();
-    if (protocol_.Kept().UnfinishedWrite()) {
-        // The last profile write did not reach the mouse whole: the whole
-        // profile goes again, not only its settings.
+    // The mouse keeps its own settings: a connection writes nothing, unless
+    // the last profile write did not reach the mouse whole, which then goes
+    // again whole.
+    if (protocol_.Kept().UnfinishedWrite())
         WriteMacroMessage(WriteSelectedMouseProfile(protocol_, ProfileWriteData()).macros);
-    } else {
-        WriteSettings(0, 0, 0, 0, 0);
-    }
-    ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
+    ShowConnectionNote();
     StartLightThread();
+}
+
+void COrvaneMouseDevice::RefreshControls() {
+    RefreshPage(true);
+}
+
+void COrvaneMouseDevice::ReadConnectionAgain() {
+    if (DpiScaleOf(protocol_.Info()) || !IsCommandOpen()) return;
+    if (protocol_.ReadConnection() != kResultOk) return;
+    if (CMouseSettingsPanelUI* panel = settingsPanel_.data()) panel->Show();
+    ShowConnectionNote();
+}
+
+void COrvaneMouseDevice::ShowConnectionNote(QStringList lines) {
+    if (!DpiScaleOf(protocol_.Info())) lines.prepend(ui::TextOf(QStringLiteral("mouse_dpi_unknown")));
+    ShowDeviceNote(lines, protocol_.Kept().UnfinishedWrite());
 }
 
 MouseProfileWrite COrvaneMouseDevice::ProfileWriteData() {
@@ -57,6 +73,7 @@ MouseProfileWrite COrvaneMouseDevice::ProfileWriteData() {
 }
 
 void COrvaneMouseDevice::ReadSettingsFromDevice() {
+    ReadConnectionAgain();
     LightState light = GetLightState();
     std::uint8_t stage = 0;
     // A failed read changes nothing: the profile keeps what the user chose.
@@ -73,6 +90,10 @@ void COrvaneMouseDevice::ReadPowerStatus() {
     if (!status) return;
     if (CMpDevicePowerUI* indicator = GetPowerIndicator())
         indicator->ShowPowerStatus(status->data(), status->size());
+    if (IMessageSink* sink = MessageSink())
+        sink->SendMessage(kMsgMousePower, (*status)[kPowerLevelByte], reinterpret_cast<std::intptr_t>(this));
+    // The mouse answers again: what its connection could not read is read now.
+    ReadConnectionAgain();
 }
 
 int COrvaneMouseDevice::WriteKeyAssignments(int table, std::vector<KeyAssignmentPair> list) {
@@ -97,19 +118,35 @@ void COrvaneMouseDevice::WriteProfileToDevice(ProfileWrite occasion) {
     RefreshControls();
     if (occasion == ProfileWrite::kDefaults) {
         // The factory buttons and settings, with the screen's size.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QSize size = screen != nullptr ? screen->size() : QSize();
         const int keys = WriteProfileKeyAssignments(0);
-        const int settings = WriteSettings(0, 0, 1, size.width(), size.height());
+        const int settings = WriteSettingsWithScreen();
         protocol_.Kept().NoteProfileWrite(keys == kResultOk && settings == kResultOk, false);
-        ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
+        // A settings write that failed has said so already.
+        if (settings == kResultOk) ShowConnectionNote();
         return;
     }
     if (occasion != ProfileWrite::kSelected) return;
     // The profile's pointer values belong to the desktop.
     if (CMousePointerPanelUI* panel = pointerPanel_.data()) panel->ApplyToDesktop(profile_.ReadMouseSystem());
-    WriteSelectedMouseProfile(protocol_, ProfileWriteData());
-    ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
+    const MouseProfileWriteResult written = WriteSelectedMouseProfile(protocol_, ProfileWriteData());
+    ShowConnectionNote(written.settings == kResultOptionRefused
+                           ? QStringList{ui::TextOf(QStringLiteral("mouse_option_refused"))}
+                           : QStringList{});
+}
+
+int COrvaneMouseDevice::WriteSettingsWithScreen() {
+    // The mouse counts the screen in its own pixels, not in the desktop's scaled ones.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() * screen->devicePixelRatio() : QSize();
+    const int result = WriteSettings(0, 0, 1, size.width(), size.height());
+    if (result == kResultOk) {
+        ShowConnectionNote();
+        return result;
+    }
+    protocol_.Kept().NoteProfileWrite(false, false);
+    const char* said = result == kResultOptionRefused ? "mouse_option_refused" : "mouse_settings_not_written";
+    ShowConnectionNote({ui::TextOf(QLatin1String(said))});
+    return result;
 }
 
 void COrvaneMouseDevice::BindShootPanel() {
@@ -149,9 +186,8 @@ void COrvaneMouseDevice::ChangeStageSettings(const MouseStageSettings& settings)
     SetMouseLiftOffOption(system, settings.liftOffOption);
     profile_.WriteMouseSystem(system.words[0], system.words[1], system.words[2], system.word3);
     SaveProfile();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen != nullptr ? screen->size() : QSize();
-    WriteSettings(0, 0, 1, size.width(), size.height());
+    ReadConnectionAgain();
+    WriteSettingsWithScreen();
 }
 
 std::optional<IMouseSettingsPage::SettingsHead> COrvaneMouseDevice::ReadSettingsHead() {

@@ -59,7 +59,7 @@ public:
     CMouseSettingsPanelUI* SettingsPanel() const { return settingsPanel_.data(); }
     MouseStageSettings StageSettings() override;
     void ChangeStageSettings(const MouseStageSettings& settings) override;
-    DpiScale MouseDpiScale() const override { return DpiScaleOf(protocol_.Info()); }
+    std::optional<DpiScale> MouseDpiScale() const override { return DpiScaleOf(protocol_.Info()); }
     std::optional<SettingsHead> ReadSettingsHead() override;
 
     // ---- the pointer tab ----
@@ -94,7 +94,7 @@ public:
     // Refused, with "message_text_6", when it would take away the last left click.
     void StoreAssignment(const KeyAssignmentEntry& entry) override;
     void RefreshKeyLabels() override;
-    void SaveKeysToDevice() override;
+    bool SaveKeysToDevice() override;
     std::vector<std::string> MacroNames() const override { return macroNames_; }
     void MacroListChanged() override;
     void MacrosSaved() override { WriteMacrosWithMessages(); }
@@ -103,6 +103,20 @@ public:
     CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
 
 private:
+    // The page's controls from the profile; `readMouse`: the settings tab
+    // also reads what the mouse reports (not on a mere tab switch).
+    void RefreshPage(bool readMouse);
+    // While the mouse has not told its DPI scale (its connection read did
+    // not get through, e.g. out of its receiver's range), the connection is
+    // read again; once it is, the settings tab shows the mouse's scale.
+    void ReadConnectionAgain();
+    // The note beside the profiles: the DPI scale still unknown, `lines`,
+    // and a profile write still to finish.
+    void ShowConnectionNote(QStringList lines = {});
+    // The settings block with the screen's size in device pixels; a write
+    // that did not reach the mouse is said so and left for the next
+    // connection to finish.
+    int WriteSettingsWithScreen();
     // The macro write's result shown as its message; returns it.
     int WriteMacroMessage(int result);
     // What a whole profile write sends: buttons, settings block, macros.

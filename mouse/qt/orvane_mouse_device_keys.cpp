@@ -25,6 +25,7 @@ constexpr int kMessageDpi = 96;
 constexpr char kHintName[] = "device_tishi_info";
 constexpr char kLedDisplayPrefix[] = "light_0_";
 constexpr char kLastLeftClickText[] = "message_text_6";
+constexpr char kKeysNotWrittenText[] = "mouse_keys_not_written";
 // The button the pointer's entering resets (the wheel).
 constexpr int kWheelButton = 2;
 
@@ -73,7 +74,7 @@ int COrvaneMouseDevice::LoadProfile() {
     return 1;
 }
 
-void COrvaneMouseDevice::RefreshControls() {
+void COrvaneMouseDevice::RefreshPage(bool readMouse) {
     COrvaneUSBDevice::RefreshControls();
     // The selected button shows the loaded profile's code.
     if (CKeySetControlUI* panel = keySet_.data();
@@ -82,7 +83,7 @@ void COrvaneMouseDevice::RefreshControls() {
         panel->ShowKey(pair.current, pair.defaults);
     }
     RefreshButtonLabels();
-    if (CMouseSettingsPanelUI* settings = settingsPanel_.data()) settings->Show();
+    if (CMouseSettingsPanelUI* settings = settingsPanel_.data()) settings->Show(readMouse);
     if (CMousePointerPanelUI* pointer = pointerPanel_.data()) pointer->Show(profile_.ReadMouseSystem());
 }
 
@@ -112,7 +113,8 @@ void COrvaneMouseDevice::SetFunctionTab(int kind) {
     // the page shows the profile's document again.
     if (kind != kKeyTab && LoadProfile() != 0) {
         if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
-        RefreshControls();
+        // Only the document again: a tab switch does not talk to the mouse.
+        RefreshPage(false);
     }
     MarkSelectedKey();
     ShowHint();
@@ -167,12 +169,22 @@ void COrvaneMouseDevice::RefreshButtonLabels() {
                         macroNames_);
 }
 
-void COrvaneMouseDevice::SaveKeysToDevice() {
-    WriteMacroMessage(WriteSavedMouseKeys(protocol_, ProfileWriteData()));
-    ShowDeviceNote({}, protocol_.Kept().UnfinishedWrite());
+bool COrvaneMouseDevice::SaveKeysToDevice() {
+    ReadConnectionAgain();
+    const MouseProfileWriteResult written = WriteSavedMouseKeys(protocol_, ProfileWriteData());
+    WriteMacroMessage(written.macros);
     SaveProfile();
+    if (written.keys != kResultOk) {
+        // Not on the mouse: the save buttons stay, so the user can save again.
+        ShowConnectionNote({ui::TextOf(QLatin1String(kKeysNotWrittenText))});
+        if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(true);
+        RefreshKeyLabels();
+        return false;
+    }
+    ShowConnectionNote();
     if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
     RefreshKeyLabels();
+    return true;
 }
 
 // ---- macros ----

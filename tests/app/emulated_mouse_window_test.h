@@ -3,7 +3,7 @@
 // rows ids of the test's choosing, by cable and through a receiver that is
 // the cable's partner, so an emulated mouse plugged into the bus is found by
 // the discovery like any device and the mouse page runs its real connection
-// path (the first read, its settings write, the light thread).
+// path (the first read, the light thread, the power poll).
 //
 //   class MyMouseTest : public test::EmulatedMouseWindowTest {};
 //   TEST_F(MyMouseTest, ...) {
@@ -30,10 +30,9 @@ protected:
 
     COrvaneMouseDevice& Mouse() { return static_cast<COrvaneMouseDevice&>(Device(kMouseRow)); }
 
-    // Plugs `device` (the cable mouse unless told) and waits until the mouse
-    // page has done its first read. False when it did not in time. A device
-    // that the page cannot take on its own (the receiver before the cable)
-    // never gets there.
+    // Plugs `device` (the cable mouse unless told; the receiver connects the
+    // page as well) and waits until the mouse page has done its first read.
+    // False when it did not in time.
     bool ConnectMouse(const std::shared_ptr<sim::EmulatedDevice>& device = nullptr) {
         bus_->Plug(device ? device : cable_);
         return WaitUntil([&] { return Item(kMouseRow).TimerActive(CDeviceOptionUI::kTimerLightFrame); },
@@ -42,7 +41,9 @@ protected:
 
     MouseTables mouseTables_ = MakeMouseTables();
     std::shared_ptr<sim::EmulatedDevice> cable_ = sim::MakeEmulatedMouse(kMouseVendorId, kMouseCableId);
-    std::shared_ptr<sim::EmulatedDevice> receiver_ = sim::MakeEmulatedMouse(kMouseVendorId, kMouseReceiverId);
+    // The same mouse through its receiver: one set of memories behind both.
+    std::shared_ptr<sim::EmulatedDevice> receiver_ =
+        sim::MakeEmulatedMouseReceiver(*cable_, kMouseVendorId, kMouseReceiverId);
 };
 
 }  // namespace r88::test

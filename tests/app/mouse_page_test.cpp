@@ -23,7 +23,9 @@
 #include "mouse/qt/orvane_mouse_device.h"
 #include "platform/window_messages.h"
 #include "profile/json_file.h"
+#include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
+#include "sim/fault_injector.h"
 #include "sim/sim_bus.h"
 #include "tests/app/emulated_window_test.h"
 #include "ui/find_control.h"
@@ -209,6 +211,34 @@ TEST_F(MousePageTest, ASavedAssignmentReachesTheMouseAndTheProfile) {
     wnd_->HandleMessage(kMsgHookKeySingleKey, kHookKeyDown, reinterpret_cast<intptr_t>(&a));
     EXPECT_EQ(Mouse().KeyList()[3].current.code, (KeyAssignment{0x20, 0x00, 0x04}));
     EXPECT_EQ(RowText(3, mouse_rows::kKeyLabel), Text("keyboard_key_A"));
+}
+
+TEST_F(MousePageTest, AKeySaveTheMouseRefusesIsSaidAndCanBeMadeAgain) {
+    Connect();
+    AssignMouseButton(1, kMiddleItem);
+    auto* save = qobject_cast<QAbstractButton*>(Control(CKeySetControlUI::kProSaveButton));
+    ASSERT_NE(save, nullptr);
+    sim_->Faults().Arm({.kind = sim::FaultKind::kStatus, .command = kCmdWriteKeymap, .status = 0xFF});
+    Send(ui::event::kClick, CKeySetControlUI::kProSaveButton);
+    EXPECT_EQ(Slot(kSlotOfRight), (std::vector<uint8_t>{0x10, 0x02, 0x00}));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(Mouse().ProfileBar()->DeviceNote().contains(Text("mouse_keys_not_written")));
+
+    sim_->Faults().Clear();
+    Send(ui::event::kClick, CKeySetControlUI::kProSaveButton);
+    EXPECT_EQ(Slot(kSlotOfRight), (std::vector<uint8_t>{0x10, 0x04, 0x00}));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(Mouse().ProfileBar()->DeviceNote().contains(Text("mouse_keys_not_written")));
+}
+
+TEST_F(MousePageTest, SwitchingFunctionTabsDoesNotTalkToTheMouse) {
+    Connect();
+    for (int tab : {1, COrvaneMouseDevice::kKeyTab, 4, 1}) Mouse().SetFunctionTab(tab);
+    for (const sim::SimPacket& p : sim_->Log().Received()) {
+        if (p.bytes.size() > kPacketCommand) {
+            EXPECT_EQ(p.bytes[kPacketCommand], kCmdStreamLight);  // the light frames go on
+        }
+    }
 }
 
 TEST_F(MousePageTest, TheHintAndTheButtonsFollowTheFunctionTab) {

@@ -130,14 +130,35 @@ TEST_F(StartUpTest, SimulateConnectsTheEmulatedDevicesAndStopsTheirThreadsAtTheE
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << log.toStdString();
     EXPECT_EQ(QImage(shot).size(), QSize(1350, 810));
-    // Keyboard (both interfaces), mouse pad and headset were connected ...
+    // Keyboard (both interfaces), mouse, mouse pad and headset were connected ...
     EXPECT_TRUE(log.contains(QStringLiteral("添加一个键盘设备"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("链接了一个键盘5162")));
     EXPECT_EQ(log.count(QStringLiteral("添加一个鼠标垫设备")),
               3);  // the pad's two interfaces and the headset
+    // The mouse by cable and through its receiver, two interfaces each.
+    EXPECT_EQ(log.count(QStringLiteral("添加一个鼠标设备")), 4);
     // ... and every thread ended in time when the window went.
     EXPECT_TRUE(log.contains(QStringLiteral("抓取设备线程设定退出")));
     EXPECT_TRUE(log.contains(QStringLiteral("MS设备同步线程设定退出")));
+    EXPECT_FALSE(log.contains(QStringLiteral("超时")));
+}
+
+TEST_F(StartUpTest, SimulateConnectsTheMouseThroughItsReceiverAlone) {
+    QProcess p;
+    Prepare(p);
+    QProcessEnvironment env = p.processEnvironment();
+    env.insert(QStringLiteral("R88_SIM_LEAVE_OUT"), QStringLiteral("mouse"));  // the cable
+    p.setProcessEnvironment(env);
+    const QString shot = home_.filePath(QStringLiteral("receiver.png"));
+    p.setArguments({QStringLiteral("--simulate"), QStringLiteral("--screenshot"), shot});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString log = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << log.toStdString();
+    // The receiver's two interfaces connected the mouse page, which asked
+    // the receiver for its link (only a receiver is asked) and read the mouse.
+    EXPECT_EQ(log.count(QStringLiteral("添加一个鼠标设备")), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("04 aa 00 aa"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("超时")));
 }
 

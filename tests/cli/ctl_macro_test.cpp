@@ -206,10 +206,10 @@ TEST_F(CtlMacroTest, WritePutsTheImageIntoTheKeyboardsMacroMemory) {
     memory = test::DumpBytes(Sim({"dump", "keyboard", "macro"}).out);
     EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + 32), image);
 
-    // The demo has no mouse to write to.
+    // The demo's mouse has no macros of its own: nothing to send, nothing refused.
     const Outcome mouse = Sim({"macro", "mouse", "write"});
-    EXPECT_EQ(mouse.code, 1);
-    EXPECT_EQ(mouse.err, "r88ctl: no device: mouse\n");
+    EXPECT_EQ(mouse.code, 0) << mouse.err;
+    EXPECT_EQ(mouse.err, "");
 }
 
 // On a bus of our own: a keyboard that refuses the macro write, and no keyboard at all.

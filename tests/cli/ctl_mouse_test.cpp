@@ -355,10 +355,60 @@ TEST_F(CtlMouseTest, NoMouseConnectedIsExitOne) {
             bus_->Unplug(mouse);
         }
     }
-    // The tool's own demo has no mouse either.
+}
+
+TEST_F(CtlMouseTest, OptionsOutsideTheMousesTablesAreRefusedAndNothingIsSent) {
+    struct Case {
+        int polling;
+        int liftOff;
+    };
+    for (const Case& c : {Case{5, 1}, Case{260, 1}, Case{4, 2}, Case{0, 257}}) {
+        SCOPED_TRACE(std::to_string(c.polling) + " " + std::to_string(c.liftOff));
+        Json::Value doc = MouseDocument(1);
+        doc["Device"][0]["ReportStages"]["StageActive"] = c.polling;
+        doc["Device"][0]["HeightStages"]["StageActive"] = c.liftOff;
+        file_ = Write("bad.Json", doc);
+        const auto mouse = Plug(test::kMouseCableId);
+        const std::vector<uint8_t> before = mouse->Memory(SimMemory::kData);
+        const Outcome applied = Apply();
+        EXPECT_EQ(applied.code, 2);
+        EXPECT_NE(applied.err.find("nothing written"), std::string::npos) << applied.err;
+        EXPECT_TRUE(test::SentCommands(mouse->Log()).empty());
+        EXPECT_EQ(mouse->Memory(SimMemory::kData), before);
+        bus_->Unplug(mouse);
+    }
+}
+
+// The tool's own demo: the emulated mouse by cable and through its receiver,
+// and through the receiver alone when the cable is left out.
+TEST(CtlDemoMouse, ReadMouseWorksByCableAndThroughTheReceiverAlone) {
     std::ostringstream out, err;
-    EXPECT_EQ(RunCtl({"--simulate", "read", "mouse"}, out, err, nullptr), 1);
-    EXPECT_EQ(err.str(), "r88ctl: no device: mouse\n");
+    ASSERT_EQ(RunCtl({"--simulate", "read", "mouse"}, out, err, nullptr), 0) << err.str();
+    const Json::Value read = ParseJson(out.str());
+    EXPECT_EQ(read["DeviceInfo"]["DpiStep"].asInt(), sim::kMouseDpiStep);
+    EXPECT_EQ(read["DPIStages"]["StageDPIs"].size(), 5u);
+
+    // The built program, with the cable left out: the receiver alone.
+    const auto run = [](const std::string& command) {
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string text;
+        if (pipe == nullptr) return std::pair{-1, text};
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+        return std::pair{pclose(pipe), text};
+    };
+    const auto [code, text] = run("R88_SIM_LEAVE_OUT=mouse " R88CTL_PATH " --simulate read mouse 2>&1");
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_EQ(ParseJson(text)["DeviceInfo"]["MaxDpiStep"].asInt(), sim::kMouseMaxDpiStep) << text;
+    const auto [infoCode, info] = run("R88_SIM_LEAVE_OUT=mouse " R88CTL_PATH " --simulate info 2>&1");
+    EXPECT_EQ(infoCode, 0) << info;
+    EXPECT_NE(info.find("mouse  /sim/"), std::string::npos) << info;
+    EXPECT_NE(info.find("pid_0002"), std::string::npos) << info;
+    // Neither plugged in: no mouse.
+    const auto [noneCode, none] =
+        run("R88_SIM_LEAVE_OUT=mouse,mousereceiver " R88CTL_PATH " --simulate read mouse 2>&1");
+    EXPECT_NE(noneCode, 0);
+    EXPECT_NE(none.find("r88ctl: no device: mouse"), std::string::npos) << none;
 }
 
 }  // namespace

@@ -279,12 +279,16 @@ TEST_F(CtlProfileTest, RefusedFilesWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The demo's mouse (cable and receiver) left out for the last case.
+        const bool noMouse = std::string(c.what) == "no mouse connected";
+        if (noMouse) setenv("R88_SIM_LEAVE_OUT", "mouse,mousereceiver", 1);
         const Outcome outcome = Sim(std::string("apply ") + c.device + " '" + c.file.string() + "'");
+        if (noMouse) unsetenv("R88_SIM_LEAVE_OUT");
         EXPECT_EQ(outcome.code, c.code) << outcome.err;
         EXPECT_FALSE(outcome.err.empty());
     }
     // The devices' memories never changed, so no memory file was made.
-    for (const char* device : {"keyboard", "mousepad"})
+    for (const char* device : {"keyboard", "mouse", "mousepad"})
         for (const char* memory : {"data", "keyblock", "macro"})
             EXPECT_FALSE(fs::exists(state_ / device / (std::string(memory) + ".bin"))) << device << memory;
 }

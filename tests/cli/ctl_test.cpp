@@ -41,7 +41,11 @@ TEST(Ctl, SimulatedListShowsEveryEmulatedInterfaceWithItsTags) {
     EXPECT_NE(
         text.find("#vid_0d8c&pid_01da&mi_03  vid=0d8c pid=01da mi=03 col=00 usage_page=000c usage=0001\n"),
         std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+    // The mouse by cable and through its receiver: the same interfaces, ids of their own.
+    for (const char* mouse : {"#vid_1209&pid_0001&mi_01&col04  vid=1209 pid=0001 mi=01 col=04 usage_page=ff1c",
+                              "#vid_1209&pid_0002&mi_01&col04  vid=1209 pid=0002 mi=01 col=04 usage_page=ff1c"})
+        EXPECT_NE(text.find(mouse), std::string::npos) << mouse;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20);
     EXPECT_TRUE(err.str().empty());
 }
 
@@ -115,7 +119,10 @@ TEST(Ctl, SimulatedFaultsAndLatencyComeFromTheCommandLine) {
     const std::string text = out.str();
     EXPECT_NE(text.find("#vid_320f&pid_502b&mi_01&col04\n0000: 01 00 01 01 07 7e 20 00"), std::string::npos)
         << text;
-    EXPECT_EQ(text.find("0000:"), text.rfind("0000:")) << text;  // one block only
+    // The keyboard's block and the mouse's (by cable and through its receiver); none of the pad.
+    size_t blocks = 0;
+    for (size_t at = text.find("0000:"); at != std::string::npos; at = text.find("0000:", at + 1)) ++blocks;
+    EXPECT_EQ(blocks, 3u) << text;
     EXPECT_NE(err.str().find("MousePad"), std::string::npos) << err.str();
 
     const std::vector<std::string> refused[] = {
@@ -294,7 +301,7 @@ TEST(Ctl, JsonListsAndInfosTheEmulatedDevices) {
     ASSERT_EQ(RunCtl({"--simulate", "list", "--json"}, out, err, nullptr), 0) << err.str();
     Json::Value rows;
     ASSERT_TRUE(Json::Reader().parse(out.str(), rows)) << out.str();
-    ASSERT_EQ(rows.size(), 10u);
+    ASSERT_EQ(rows.size(), 20u);
     const Json::Value& first = rows[0];
     EXPECT_NE(first["path"].asString().find("#vid_"), std::string::npos);
     for (const char* key : {"vendorId", "productId", "interface", "collection", "usagePage", "usage"})
@@ -305,10 +312,15 @@ TEST(Ctl, JsonListsAndInfosTheEmulatedDevices) {
     ASSERT_EQ(RunCtl({"--simulate", "--trace", "info", "--json"}, info, err, nullptr), 0) << err.str();
     Json::Value devices;
     ASSERT_TRUE(Json::Reader().parse(info.str(), devices)) << info.str();  // no packet lines in it
-    ASSERT_EQ(devices.size(), 2u);
+    ASSERT_EQ(devices.size(), 4u);
     EXPECT_EQ(devices[0]["name"].asString(), "keyboard");
     EXPECT_EQ(devices[0]["info"].asString().substr(0, 16), "01000101077e2000");
-    EXPECT_EQ(devices[1]["name"].asString(), "MousePad");
+    // The mouse by cable, the pad, then the mouse through its receiver (table order).
+    EXPECT_EQ(devices[1]["name"].asString(), "mouse");
+    EXPECT_EQ(devices[2]["name"].asString(), "MousePad");
+    EXPECT_EQ(devices[3]["name"].asString(), "mouse");
+    EXPECT_EQ(devices[3]["info"], devices[1]["info"]);
+    EXPECT_NE(devices[3]["path"].asString().find("pid_0002"), std::string::npos);
 }
 
 // Every command has its own help (exit 0); a bad command line is 2.

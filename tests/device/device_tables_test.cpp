@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/simulated_device_tables.h"
+
 namespace r88 {
 namespace {
 
@@ -43,6 +45,45 @@ TEST(DeviceTablesTest, SameInterfaceComparesTheIdentityNotTheState) {
     EXPECT_FALSE(SameInterface(a, b));
     EXPECT_FALSE(SameInterface(a, MakeSlot(kSupportedInterfaces[1])));
     EXPECT_FALSE(SameInterface(MakeSlot(kSupportedInterfaces[0]), MakeSlot(kSupportedInterfaces[7])));
+}
+
+// The tables --simulate runs on: the emulated mouse gets rows of its own
+// (cable and receiver, partners of each other) and polls its power; the
+// product's tables stay as they are, the mouse's ids 0.
+TEST(DeviceTablesTest, OnlyTheSimulatedTablesConnectAMouse) {
+    const DeviceTables& product = ProductDeviceTables();
+    const DeviceTables& simulated = sim::SimulatedDeviceTables();
+    for (const SupportedInterface& row : product.interfaces) {
+        if (row.type == kDeviceMouse || row.type == kDeviceMouseReceiver) {
+            EXPECT_TRUE(row.vendorId == 0 && row.productId == 0 && row.partnerFlag == 0);
+        }
+    }
+    ASSERT_EQ(simulated.interfaces.size(), product.interfaces.size() + 2);
+    ASSERT_EQ(simulated.descriptions.size(), product.descriptions.size());
+
+    const std::vector<DeviceInterfaceSlot> slots = MakeSlotList(simulated.interfaces);
+    const int cable = FindSlot(slots, sim::kSimMouseVendorId, sim::kSimMouseCableId, kDeviceMouse, kSubTypeCommand);
+    const int receiver =
+        FindSlot(slots, sim::kSimMouseVendorId, sim::kSimMouseReceiverId, kDeviceMouseReceiver, kSubTypeCommand);
+    ASSERT_GE(cable, 0);
+    ASSERT_GE(receiver, 0);
+    const DeviceInterfaceSlot& c = slots[static_cast<size_t>(cable)];
+    const DeviceInterfaceSlot& r = slots[static_cast<size_t>(receiver)];
+    EXPECT_TRUE(c.partnerFlag == 1 && c.partnerIndex == static_cast<uint16_t>(receiver));
+    EXPECT_TRUE(r.partnerFlag == 1 && r.partnerIndex == static_cast<uint16_t>(cable));
+    // Each has its notification interface too; those have no partner.
+    EXPECT_GE(FindSlot(slots, sim::kSimMouseVendorId, sim::kSimMouseCableId, kDeviceMouse, kSubTypeNotification), 0);
+    EXPECT_GE(FindSlot(slots, sim::kSimMouseVendorId, sim::kSimMouseReceiverId, kDeviceMouseReceiver,
+                       kSubTypeNotification),
+              0);
+
+    // The mouse's page is found by the cable's ids and polls its power; the other rows are the product's.
+    const int row = FindDescriptionRow(simulated.descriptions, sim::kSimMouseVendorId, sim::kSimMouseCableId,
+                                       kDeviceMouse, kSubTypeCommand);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(simulated.descriptions[static_cast<size_t>(row)].deviceName, "mouse");
+    for (size_t i = 0; i < simulated.pages.size(); ++i)
+        EXPECT_EQ(simulated.pages[i].powerKind, static_cast<int>(i) == row ? 1 : product.pages[i].powerKind) << i;
 }
 
 }  // namespace

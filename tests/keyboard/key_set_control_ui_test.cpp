@@ -36,6 +36,7 @@ public:
     std::vector<KeyAssignmentEntry> stored;
     int refreshes = 0;
     int saves = 0;
+    bool deviceTakesKeys = true;
     std::vector<std::string> macros;
     CKeySetControlUI* panel = nullptr;
 
@@ -51,7 +52,10 @@ public:
         keys[static_cast<std::size_t>(selected)].current = entry;
     }
     void RefreshKeyLabels() override { ++refreshes; }
-    void SaveKeysToDevice() override { ++saves; }
+    bool SaveKeysToDevice() override {
+        ++saves;
+        return deviceTakesKeys;
+    }
     std::vector<std::string> MacroNames() const override { return macros; }
 };
 
@@ -252,9 +256,16 @@ TEST_F(KeySetControlTest, DefaultCancelAndSaveButtons) {
     EXPECT_EQ(LastStored(), (KeyAssignment{0x20, 0x00, 0x04}));
     EXPECT_EQ(enabled(), on);
 
-    const int refreshes = page_.refreshes;
+    // A device that does not take the keys: the buttons stay for another save.
+    page_.deviceTakesKeys = false;
     Click(CKeySetControlUI::kProSaveButton);
     EXPECT_EQ(page_.saves, 1);
+    EXPECT_EQ(enabled(), on);
+
+    page_.deviceTakesKeys = true;
+    const int refreshes = page_.refreshes;
+    Click(CKeySetControlUI::kProSaveButton);
+    EXPECT_EQ(page_.saves, 2);
     EXPECT_EQ(enabled(), off);
     EXPECT_FALSE(panel_->ButtonsEnabled());
     EXPECT_GT(page_.refreshes, refreshes);  // the marks no longer show a pending write

@@ -199,6 +199,28 @@ TEST_F(MouseProtocolTest, SettingsBlockGoesToItsProfileInTwoPackets) {
     EXPECT_EQ(b[mouse_byte::kCorrectPixThresh], 0);
 }
 
+TEST_F(MouseProtocolTest, OptionsOutsideTheMousesTablesAreNeverSent) {
+    // Stored values as the profile holds them (16 bits): none of them is a
+    // setting of the mouse, and none reaches it cut down to a byte.
+    struct Case {
+        std::uint16_t polling;
+        std::uint16_t liftOff;
+    };
+    const std::vector<uint8_t> before = device_->Memory(SimMemory::kData);
+    for (const Case& c : {Case{5, 0}, Case{260, 0}, Case{0, 2}, Case{4, 257}}) {
+        MouseSettingsValues values = SampleValues();
+        values.pollingOption = c.polling;
+        values.liftOffOption = c.liftOff;
+        EXPECT_EQ(mouse_.WriteSettings(values, 0, {}), kResultOptionRefused) << c.polling << " " << c.liftOff;
+    }
+    EXPECT_TRUE(SentPackets().empty());
+    EXPECT_EQ(device_->Memory(SimMemory::kData), before);
+    MouseSettingsValues highest = SampleValues();
+    highest.pollingOption = kPollingOptions - 1;
+    highest.liftOffOption = kLiftOffOptions - 1;
+    EXPECT_EQ(mouse_.WriteSettings(highest, 0, {}), kResultOk);
+}
+
 TEST_F(MouseProtocolTest, ReadSettingsTakesTheActiveProfilesBlock) {
     // Profile 2 is active; its block carries byte 3 = 4 (speed 0) and stage 3.
     const uint8_t active[] = {2};

@@ -25,7 +25,7 @@ public:
         settings = s;
         changes.push_back(s);
     }
-    DpiScale MouseDpiScale() const override { return scale; }
+    std::optional<DpiScale> MouseDpiScale() const override { return scale; }
     std::optional<SettingsHead> ReadSettingsHead() override {
         ++headReads;
         return head;
@@ -33,7 +33,7 @@ public:
 
     MouseStageSettings settings;
     std::vector<MouseStageSettings> changes;
-    DpiScale scale{50, 50, 519};
+    std::optional<DpiScale> scale = DpiScale{50, 50, 519};
     std::optional<SettingsHead> head;
     int headReads = 0;
 };
@@ -118,7 +118,7 @@ TEST_F(MouseSettingsPanelTest, ShowsEveryStageOptionAndTheLiftOffTheMouseReports
 
     // The mouse's own scale, out-of-range options as option 0, and the
     // indicator from the lift-off byte of the memory the mouse reports.
-    page_.scale = {100, 100, 60};
+    page_.scale = DpiScale{100, 100, 60};
     page_.settings.pollingOption = 5;
     page_.settings.liftOffOption = 2;
     page_.settings.stages[0].dpiX = 90;  // past the mouse's top step: shown at the top
@@ -193,6 +193,56 @@ TEST_F(MouseSettingsPanelTest, TypedDpiIsStoredAsAStepTheMouseCanTake) {
     page_.changes.clear();
     ui::SendNotify(Control<QLineEdit>(Panel::kEditPrefix, 2), ui::event::kKillFocus);
     EXPECT_TRUE(page_.changes.empty());
+}
+
+TEST_F(MouseSettingsPanelTest, WithoutTheMousesScaleTheDpiControlsTakeNothing) {
+    page_.scale.reset();
+    panel_->Show();
+    EXPECT_FALSE(panel_->DpiControlsUsable());
+    for (const char* prefix : {Panel::kSliderPrefix, Panel::kEditPrefix, Panel::kEnablePrefix, Panel::kRankPrefix})
+        EXPECT_EQ(Usable(prefix), std::vector<bool>(5, false)) << prefix;
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(EditText(n), QString()) << n;
+    // The stages still show which are on and which is active.
+    EXPECT_EQ(Checked(Panel::kEnablePrefix, 5), (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_EQ(Checked(Panel::kRankPrefix, 5), (std::vector<bool>{false, true, false, false, false}));
+
+    // Whatever reaches them changes nothing.
+    Type(0, QStringLiteral("1600"));
+    EXPECT_TRUE(handled_);
+    Switch(0, false);
+    EXPECT_TRUE(Control(Panel::kEnablePrefix, 0)->isChecked());
+    auto* rank = Control(Panel::kRankPrefix, 0);
+    rank->setChecked(true);
+    ui::SendNotify(rank, ui::event::kSelectChanged, 1);
+    EXPECT_EQ(Checked(Panel::kRankPrefix, 5), (std::vector<bool>{false, true, false, false, false}));
+    auto* slider = Control<QSlider>(Panel::kSliderPrefix, 1);
+    ui::SendNotify(slider, ui::event::kValueChanged);
+    EXPECT_TRUE(page_.changes.empty());
+    // The polling rate is no DPI: it is still the user's.
+    Control(Panel::kPollingPrefix, 0)->click();
+    ASSERT_EQ(page_.changes.size(), 1u);
+    EXPECT_EQ(page_.changes[0].pollingOption, 0);
+
+    // The mouse told its scale: everything is usable and shows the DPI.
+    page_.scale = DpiScale{50, 50, 519};
+    panel_->Show();
+    EXPECT_TRUE(panel_->DpiControlsUsable());
+    EXPECT_EQ(Usable(Panel::kSliderPrefix), Usable(Panel::kStageLayoutPrefix));  // as their stages' rows
+    EXPECT_EQ(Usable(Panel::kEnablePrefix), std::vector<bool>(5, true));
+    EXPECT_EQ(EditText(0), "400");
+}
+
+TEST_F(MouseSettingsPanelTest, EnterCommitsATypedDpiOnce) {
+    auto* edit = Control<QLineEdit>(Panel::kEditPrefix, 1);
+    edit->setText(QStringLiteral("3200"));
+    edit->setModified(true);
+    ui::SendNotify(edit, ui::event::kReturn);
+    ASSERT_EQ(page_.changes.size(), 1u);
+    EXPECT_EQ(page_.changes[0].stages[1].dpiX, 63);
+    EXPECT_EQ(EditText(1), "3200");
+    // Leaving the edit afterwards commits nothing more.
+    ui::SendNotify(edit, ui::event::kKillFocus);
+    EXPECT_EQ(page_.changes.size(), 1u);
 }
 
 TEST_F(MouseSettingsPanelTest, TheLastEnabledStageCannotBeSwitchedOff) {

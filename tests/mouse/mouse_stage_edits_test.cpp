@@ -10,6 +10,8 @@ namespace {
 constexpr DpiScale kFifty{50, 50, 519};  // 400 DPI at step 7, 26000 at the top
 constexpr DpiScale kHundred{100, 100, 200};
 constexpr DpiScale kCoarse{200, 0, 30};  // steps larger than the lowest typed DPI
+constexpr DpiScale kOffset{50, 100, 519};  // step 0 is 100 DPI, not one step
+constexpr DpiScale kHighBase{100, 400, 60};  // step 0 above the lowest typed DPI
 
 MouseDeviceInfo InfoWith(std::uint8_t step, std::uint16_t maxStep, std::uint16_t base) {
     MouseDeviceInfo info;
@@ -22,8 +24,8 @@ MouseDeviceInfo InfoWith(std::uint8_t step, std::uint16_t maxStep, std::uint16_t
 }
 
 TEST(MouseStageEditsTest, ScaleComesFromTheInformationBlockOnceItHasAStepSize) {
-    EXPECT_EQ(DpiScaleOf(MouseDeviceInfo{}), kDefaultDpiScale);
-    EXPECT_EQ(DpiScaleOf(InfoWith(0, 300, 100)), kDefaultDpiScale);
+    EXPECT_EQ(DpiScaleOf(MouseDeviceInfo{}), std::nullopt);
+    EXPECT_EQ(DpiScaleOf(InfoWith(0, 300, 100)), std::nullopt);
     EXPECT_EQ(DpiScaleOf(InfoWith(100, 0x0120, 0x0190)), (DpiScale{100, 0x0190, 0x0120}));
     EXPECT_EQ(StageDpi(kFifty, 7), 400u);
     EXPECT_EQ(StageDpi(kFifty, 519), 26000u);
@@ -51,9 +53,20 @@ TEST(MouseStageEditsTest, TypedDpiBecomesAStepWithinTheMousesRange) {
         {"99999999999999999999999", kFifty, 519},
         {"100", kCoarse, 0},  // 100 / 200 - 1 would be below step 0
         {"1000000", kCoarse, 30},
+        // Step 0's DPI counts: what is typed is what the mouse then has.
+        {"800", kOffset, 14},
+        {"825", kOffset, 14},
+        {"100", kOffset, 0},
+        {"26050", kOffset, 519},
+        {"200", kHighBase, 0},
+        {"500", kHighBase, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepForTypedDpi(c.scale, DpiTextValue(c.text)), c.step) << '"' << c.text << '"';
+    // A DPI the mouse has (from 100 up) reads back as typed, whatever step 0's DPI.
+    for (const DpiScale& scale : {kFifty, kOffset, kHighBase, kHundred})
+        for (std::uint16_t step : {std::uint16_t{1}, std::uint16_t{14}, std::uint16_t{60}})
+            EXPECT_EQ(StepForTypedDpi(scale, StageDpi(scale, step)), step) << scale.baseDpi << " " << step;
     EXPECT_EQ(DpiTextValue("+12x"), 12);
     EXPECT_EQ(ClampStep(kFifty, -3), 0);
     EXPECT_EQ(ClampStep(kFifty, 600), 519);

@@ -168,6 +168,31 @@ TEST_F(ShootStore, BulletsAreReadByPosition) {
     EXPECT_EQ(store_.Pattern(0)[2], (ShootBullet{true, 9, false, 8, 77}));
 }
 
+TEST_F(ShootStore, TheShippedFactoryPatternsGiveEveryGunItsBulletsBack) {
+    // The program's own default data folder: a reset never empties a gun.
+    const std::string shipped = std::string(R88_SOURCE_DIR) + "/data/DefaultData/";
+    store_.SetFolders(User(), shipped);
+    for (int gun = 0; gun < kShootGunCount; ++gun) {
+        ASSERT_EQ(store_.SelectGun(gun), gun);
+        ASSERT_TRUE(store_.SaveBullet(kLeftUp));
+        ASSERT_TRUE(store_.ResetGun()) << gun;
+        const ShootPattern& pattern = store_.Pattern(gun);
+        EXPECT_NE(pattern[0], kLeftUp) << gun;
+        for (const ShootBullet& bullet : pattern) {
+            EXPECT_GT(bullet.y, 0) << gun;      // every bullet pulls the pointer
+            EXPECT_FALSE(bullet.up) << gun;     // down, against the recoil
+            EXPECT_GT(bullet.delay, 0) << gun;  // and waits for the next shot
+        }
+        // The gun's file is a whole event file, as the editor writes one.
+        const Json::Value written = CJsonFile().ReadJson(User() + ShootFileName(gun));
+        EXPECT_TRUE(IsMacroEventFile(written)) << gun;
+        EXPECT_EQ(EventsOf(User() + ShootFileName(gun)).size(),
+                  static_cast<std::size_t>(kShootBulletCount * kShootEventsPerBullet))
+            << gun;
+        EXPECT_EQ(CShootStore(User(), shipped).Pattern(gun), pattern) << gun;
+    }
+}
+
 TEST_F(ShootStore, WithoutADeviceFolderNothingIsWritten) {
     CShootStore unbound;
     EXPECT_FALSE(unbound.SaveBullet(kLeftUp));

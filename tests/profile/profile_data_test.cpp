@@ -263,22 +263,31 @@ TEST_F(ProfileData, KeyboardKeysSystemAndCustomColours) {
     EXPECT_EQ(partial.GetSection()["CustomLightMode"]["LightColorInfo"][0][2]["Red"], 9);
 }
 
-TEST_F(ProfileData, MouseStagesMergeAndSystemSettingsPack) {
+TEST_F(ProfileData, MouseStagesAreEachProfilesOwnAndSystemSettingsPack) {
     auto data = Open<CMouseProfiledata>("mouse", "{}");
     const auto five = data.ReadDpiStages();
     ASSERT_EQ(five.size(), 5u);
     EXPECT_EQ(five[4], (DpiStage{1, 0, 127, 127, 255, 0, 255}));
 
-    // A document with three stages overwrites stages 0..2 and leaves 3 and 4.
+    // A document with three stages after the factory's five: its three, and
+    // nothing of the five stays behind.
     WriteFile(DocPath(), R"({"Device":[{"DPIStages":{"StageActive":2,"StageDPIs":[
         {"StageDPIX":800},{"StageDPIX":801},{"StageDPIX":802,"StageXY":1,"StageDPIY":900}]}}]})");
     data.Load(DocPath());
-    const auto merged = data.ReadDpiStages();
-    ASSERT_EQ(merged.size(), 5u);
-    EXPECT_EQ(merged[2], (DpiStage{0, 1, 802, 900, 0, 0, 0}));
-    EXPECT_EQ(merged[3], five[3]);
-    EXPECT_EQ(merged[4], five[4]);
+    const auto three = data.ReadDpiStages();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[2], (DpiStage{0, 1, 802, 900, 0, 0, 0}));
     EXPECT_EQ(data.GetActiveStage(), 2);
+    // Written back unchanged, the file keeps its three stages.
+    data.WriteDpiStages(three);
+    ASSERT_EQ(data.Save(), 0);
+    EXPECT_EQ(Doc()["Device"][0]["DPIStages"]["StageDPIs"].size(), 3u);
+
+    // A document without stages has none, and stage 0 active.
+    WriteFile(DocPath(), R"({"Device":[{"SystemStages":{}}]})");
+    data.Load(DocPath());
+    EXPECT_TRUE(data.ReadDpiStages().empty());
+    EXPECT_EQ(data.GetActiveStage(), 0);
 
     data.WriteMouseSystem(6 | (12 << 16), 1 | (1 << 16), 3 | (4 << 16), 0x1FF);
     EXPECT_EQ(data.GetSection()["HeightStages"]["StageActive"], 0xFF);

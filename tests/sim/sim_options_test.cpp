@@ -119,6 +119,9 @@ TEST(SimFaultOption, TheSimulatedSetupArmsThemForTheWholeRun) {
     EXPECT_EQ(setup.keyboard->Faults().Armed(), 1u);
     EXPECT_EQ(setup.mousePad->Faults().Armed(), 1u);
     EXPECT_EQ(setup.headset->Faults().Armed(), 0u);
+    // The mouse's fault is one fault of the mouse, by cable and through its receiver.
+    EXPECT_EQ(setup.mouse->Faults().Armed(), 1u);
+    EXPECT_EQ(&setup.mouseReceiver->Faults(), &setup.mouse->Faults());
 
     auto exchange = [&](EmulatedDevice& device) {
         CHidDevice hid(setup.bus);

@@ -77,6 +77,22 @@ TEST_F(SimStateStoreTest, ChangedMemoriesAreSavedWholeAndFramesNever) {
     EXPECT_EQ(again->mousePad->Memory(SimMemory::kData), MakeEmulatedMousePad()->Memory(SimMemory::kData));
 }
 
+TEST_F(SimStateStoreTest, TheMouseKeepsOneMemoryForItsCableAndItsReceiver) {
+    std::string problem;
+    {
+        std::optional<SimulatedSetup> setup = MakeSimulatedSetup(folder_.string(), problem);
+        ASSERT_TRUE(setup) << problem;
+        setup->mouseReceiver->Firmware().Handle(Write(kCmdWriteData, 11, {4, 2, 1}));
+        EXPECT_EQ(FileBytes(folder_ / "mouse" / "data.bin"), setup->mouse->Memory(SimMemory::kData));
+    }
+    std::optional<SimulatedSetup> again = MakeSimulatedSetup(folder_.string(), problem);
+    ASSERT_TRUE(again) << problem;
+    for (const auto& device : {again->mouse, again->mouseReceiver}) {
+        const Bytes data = device->Memory(SimMemory::kData);
+        EXPECT_EQ(Bytes(data.begin() + 11, data.begin() + 14), (Bytes{4, 2, 1}));
+    }
+}
+
 TEST_F(SimStateStoreTest, ADeviceWithARefusedFileLoadsNothing) {
     fs::create_directories(folder_ / "mousepad");
     std::ofstream(folder_ / "mousepad" / "data.bin", std::ios::binary) << std::string(256, '\x05');
