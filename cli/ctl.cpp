@@ -75,7 +75,8 @@ constexpr CommandHelp kCommandHelp[] = {
      "                        prints INDEX, a tab and NAME\n"
      "                export  the macro's event file copied to FILE\n"
      "                write   the macro image of all macros to the first device of the\n"
-     "                        kind, as the application writes it after a save\n"},
+     "                        kind, as the application writes it when a profile is\n"
+     "                        selected or reset and when the key panel saves\n"},
     {"sound", "[--simulate [--sim-state DIR]] sound [set PROPERTY VALUE]\n",
      "  sound       the headset's sound values through the sound library, as JSON (null:\n"
      "              not read); set PROPERTY VALUE sets one that the headset page sets:\n"

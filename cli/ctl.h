@@ -93,7 +93,7 @@ int MacroCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 
 // r88ctl macro KIND write: the image of the kind's macros, built from its
 // folder, written to the first connected device of that kind after its
-// connection read, as the application writes it after a save. One line per
+// connection read, as the application writes it. One line per
 // fact on `out`. 0 written (or no macros: nothing to send, the device keeps
 // what it holds); 1 no such device, macros too large for the device's memory
 // (the excess events named), an image that could not be built, a command

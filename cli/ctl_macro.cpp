@@ -1,13 +1,7 @@
 // r88ctl macro: the macros of the keyboard and the mouse, kept in the kind's
 // folder of the data folder as the macro editor keeps them, and the macro
-// image written to the device as the application writes it after a save.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// image written to the device as the application writes it.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "cli/ctl.h"
@@ -64,24 +58,6 @@ int AddRefused(const CMacroStore& store, const std::string& device, std::ostream
         err << "r88ctl: " << device << ": " << store.GetListPath()
             << " could not be read or written; nothing added\n";
     return 1;
-}
-
-// Why the file at path cannot be imported; "" when it is a macro file.
-std::string ImportRefusal(const std::string& path) {
-    // Non-blocking, so that a FIFO given as FILE cannot hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!regular) return "not a file";
-    if (static_cast<unsigned long long>(st.st_size) > CJsonFile::kMaxFileSize)
-        return "larger than " + std::to_string(CJsonFile::kMaxFileSize) + " bytes";
-    const Json::Value document = CJsonFile().ReadJson(path);
-    if (document.isNull()) return "not a JSON document";
-    if (!IsMacroEventFile(document))
-        return "not a macro file (an object whose \"Events\" are events with a decimal \"Delay\")";
-    return {};
 }
 
 int ListMacros(const CMacroStore& store, std::ostream& out) {
@@ -158,15 +134,18 @@ int MacroCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 
     if (command == "list" && n == 0) return ListMacros(store, out);
     if ((command == "add" && n == 0) || (command == "import" && n == 1)) {
+        // Judged before the folder is made: a refused import writes nothing.
+        MacroImportFile file;
         if (command == "import") {
-            if (const std::string why = ImportRefusal(args[2]); !why.empty()) {
-                err << "r88ctl: " << args[2] << ": " << why << "; nothing imported\n";
+            file = ReadMacroImport(args[2]);
+            if (file.problem != MacroImportProblem::kNone) {
+                err << "r88ctl: " << MacroImportRefusal(args[2], file) << '\n';
                 return 1;
             }
         }
         // The first macro of a kind makes its folder, as the page does.
         MakeFolders(folder);
-        const MacroAdded added = command == "add" ? store.AddMacro() : store.ImportMacro(args[2]);
+        const MacroAdded added = command == "add" ? store.AddMacro() : store.ImportMacro(file);
         if (added.index < 0) return AddRefused(store, device, err);
         out << added.index << '\t' << added.name << '\n';
         return 0;

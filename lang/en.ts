@@ -1919,6 +1919,22 @@
         <source>Export</source>
         <translation>Export</translation>
     </message>
+    <message id="macro_import_not_macro">
+        <source>%s is not a macro file; nothing was imported.</source>
+        <translation>%s is not a macro file; nothing was imported.</translation>
+    </message>
+    <message id="macro_import_too_large">
+        <source>%s is too large to keep as a macro; nothing was imported.</source>
+        <translation>%s is too large to keep as a macro; nothing was imported.</translation>
+    </message>
+    <message id="macro_import_unreadable">
+        <source>%s cannot be read; nothing was imported.</source>
+        <translation>%s cannot be read; nothing was imported.</translation>
+    </message>
+    <message id="macro_save_failed">
+        <source>The macro could not be saved; its file is unchanged.</source>
+        <translation>The macro could not be saved; its file is unchanged.</translation>
+    </message>
     <message id="macro_select_hint">
         <source>Select a macro in the list, or add a new one, to see and record its events.</source>
         <translation>Select a macro in the list, or add a new one, to see and record its events.</translation>

@@ -1919,6 +1919,22 @@
         <source>Export</source>
         <translation>导出</translation>
     </message>
+    <message id="macro_import_not_macro">
+        <source>%s is not a macro file; nothing was imported.</source>
+        <translation>%s 不是宏文件，未导入任何内容。</translation>
+    </message>
+    <message id="macro_import_too_large">
+        <source>%s is too large to keep as a macro; nothing was imported.</source>
+        <translation>%s 太大，无法保存为宏，未导入任何内容。</translation>
+    </message>
+    <message id="macro_import_unreadable">
+        <source>%s cannot be read; nothing was imported.</source>
+        <translation>无法读取 %s，未导入任何内容。</translation>
+    </message>
+    <message id="macro_save_failed">
+        <source>The macro could not be saved; its file is unchanged.</source>
+        <translation>宏未能保存，其文件保持不变。</translation>
+    </message>
     <message id="macro_select_hint">
         <source>Select a macro in the list, or add a new one, to see and record its events.</source>
         <translation>在列表中选择一个宏，或新建一个宏，即可查看和录制它的事件。</translation>

@@ -41,10 +41,13 @@ const char* KeyNameId(const MacroEvent& event) {
 MacroRowLook LookOfMacroEvent(const MacroEvent& event) {
     MacroRowLook look;
     const bool down = event.action == kMacroActionDown;
+    // A "Button" the device's byte cannot hold plays nothing: it shows as an
+    // unknown key does, without a name or a distance.
+    const bool fits = MacroButtonFits(event.button);
     switch (event.type) {
         case kMacroTypeKey:
         case kMacroTypeModifier:
-            look.nameId = KeyNameId(event);
+            if (fits) look.nameId = KeyNameId(event);
             look.mark = down ? MacroMark::kDown : MacroMark::kUp;
             return look;
         case kMacroTypeMouseButton:
@@ -57,7 +60,7 @@ MacroRowLook LookOfMacroEvent(const MacroEvent& event) {
         case kMacroTypeMoveY:
             look.mouse = true;
             look.mark = MacroMark::kDistance;
-            look.markText = std::to_string(event.button);
+            if (fits) look.markText = std::to_string(event.button);
             if (event.type == kMacroTypeMoveX)
                 look.nameId = down ? "mouse_move_to_left_text" : "mouse_move_to_right_text";
             else
@@ -124,9 +127,10 @@ MacroRename CMacroEditor::RenameSelectedMacro(const std::string& name) {
     return result;
 }
 
-bool CMacroEditor::ImportMacro(const std::string& path) {
+bool CMacroEditor::ImportMacro(const std::string& path, MacroImportProblem* problem) {
+    if (problem != nullptr) *problem = MacroImportProblem::kNone;
     if (selectedMacro_ < 0 || path.empty()) return false;
-    const MacroAdded added = store_.ImportMacro(path);
+    const MacroAdded added = store_.ImportMacro(path, problem);
     if (added.index < 0) return false;
     macros_ = store_.LoadMacroList();
     SelectMacro(added.index);
@@ -193,13 +197,11 @@ void CMacroEditor::DeleteAllRows() {
     selectedRow_ = -1;
 }
 
-bool CMacroEditor::InsertRow(MacroEvent event) {
-    if (rows_.size() >= kMaxMacroRows) return false;
+void CMacroEditor::InsertRow(MacroEvent event) {
     const int at = selectedRow_ >= 0 && selectedRow_ < static_cast<int>(rows_.size()) ? selectedRow_ + 1 : 0;
     event.delay = recorder_.FixedDelay();
     rows_.insert(rows_.begin() + at, std::move(event));
     selectedRow_ = at;
-    return true;
 }
 
 int CMacroEditor::InsertMouseCommand(const std::string& command) {
@@ -213,20 +215,18 @@ int CMacroEditor::InsertMouseCommand(const std::string& command) {
     std::vector<std::string> actions;
     if (action == "down" || action == "click") actions.emplace_back(kMacroActionDown);
     if (action == "up" || action == "click") actions.emplace_back(kMacroActionUp);
-    int inserted = 0;
-    for (const std::string& a : actions)
-        if (InsertRow(MacroEvent{a, kMacroTypeMouseButton, found->button, 0})) ++inserted;
-    return inserted;
+    for (const std::string& a : actions) InsertRow(MacroEvent{a, kMacroTypeMouseButton, found->button, 0});
+    return static_cast<int>(actions.size());
 }
 
-bool CMacroEditor::InsertMoveStep(MacroMoveStep step, int distance) {
+void CMacroEditor::InsertMoveStep(MacroMoveStep step, int distance) {
     MacroEvent event;
     event.button = std::clamp(distance, 0, kMaxMoveDistance);
     event.type =
         step == MacroMoveStep::kLeft || step == MacroMoveStep::kRight ? kMacroTypeMoveX : kMacroTypeMoveY;
     event.action =
         step == MacroMoveStep::kLeft || step == MacroMoveStep::kUp ? kMacroActionDown : kMacroActionUp;
-    return InsertRow(std::move(event));
+    InsertRow(std::move(event));
 }
 
 std::optional<std::string> CMacroEditor::StartRecording(int mode, int kind, std::int64_t nowMs,

@@ -59,9 +59,9 @@ public:
     // Renames the selected macro; kNoMacro when none is selected.
     MacroRename RenameSelectedMacro(const std::string& name);
     // Adds a macro whose events are a copy of the file at path and selects
-    // it; refused (false) while no macro is selected and for a file that is
-    // not a macro file.
-    bool ImportMacro(const std::string& path);
+    // it; refused (false) while no macro is selected and for a file the
+    // store refuses (problem says why; kNone when the list refused it).
+    bool ImportMacro(const std::string& path, MacroImportProblem* problem = nullptr);
     bool ExportSelectedMacro(const std::string& path) const;
 
     // ---- the rows of the selected macro ----
@@ -81,13 +81,14 @@ public:
     void DeleteAllRows();
     // A command of the row menu that inserts a button's press, release or
     // both (a click) after the selected row, or at the top when none is
-    // selected, each with the fixed delay. The number of rows inserted; 0
-    // for a name that is not such a command or a full macro.
+    // selected, each with the fixed delay. Rows inserted by hand are not
+    // limited (the next write of the image says when the device's memory is
+    // too small). The number of rows inserted; 0 for a name that is not such
+    // a command.
     int InsertMouseCommand(const std::string& command);
     // A pointer move of `distance` (0..255, the device's byte; larger
-    // values are clamped) placed as a mouse command's row; false for a full
-    // macro.
-    bool InsertMoveStep(MacroMoveStep step, int distance);
+    // values are clamped) placed as a mouse command's row.
+    void InsertMoveStep(MacroMoveStep step, int distance);
 
     // ---- live input ----
     CMacroRecorder& Recorder() { return recorder_; }
@@ -99,7 +100,7 @@ public:
     void StopRecording() { recording_ = false; }
 
 private:
-    bool InsertRow(MacroEvent event);
+    void InsertRow(MacroEvent event);
 
     CMacroStore store_;
     std::vector<MacroEntry> macros_;

@@ -1,9 +1,8 @@
 #include "macro/macro_records.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <limits>
-#include <optional>
 
 #include "platform/trace.h"
 #include "profile/json_access.h"
@@ -20,25 +19,41 @@ int ClampToInt(std::int64_t v) {
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Larger than any delay kept, small enough that one more digit cannot overflow.
+constexpr std::int64_t kSaturatedDelay = std::int64_t{1} << 40;
+
+struct StoredDelay {
+    std::int64_t value = 0;
+    bool number = false;  // the value starts with a number
+    bool whole = false;   // and is nothing else
+};
+
 // "Delay" is decimal text; a number value stands for its own decimal text.
-std::optional<std::int64_t> ParseDelay(const Json::Value& v) {
-    if (v.isNull()) return 0;
+// Read as far as a number goes; huge values saturate (they clamp anyway).
+StoredDelay ReadDelay(const Json::Value& v) {
+    if (v.isNull()) return {0, true, true};
     if (v.isString()) {
         const std::string text = v.asString();
-        const char* begin = text.data();
-        const char* end = begin + text.size();
-        if (begin != end && *begin == '+') ++begin;
+        std::size_t i = 0;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t digits = i;
         std::int64_t value = 0;
-        const auto [stop, error] = std::from_chars(begin, end, value);
-        if (error != std::errc() || stop != end || begin == end) return std::nullopt;
-        return value;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = std::min(value * 10 + (text[i] - '0'), kSaturatedDelay);
+        if (i == digits) return {};
+        return {negative ? -value : value, true, i == text.size()};
     }
-    if (v.isInt64()) return v.asInt64();
-    if (v.isDouble() && !v.isUInt64()) {
+    if (v.isInt64()) return {std::clamp(v.asInt64(), -kSaturatedDelay, kSaturatedDelay), true, true};
+    if (v.isUInt64()) return {kSaturatedDelay, true, true};
+    if (v.isDouble()) {
         const double d = v.asDouble();
-        if (d > -9.2e18 && d < 9.2e18) return static_cast<std::int64_t>(d);
+        if (std::isnan(d)) return {};
+        const double bound = static_cast<double>(kSaturatedDelay);
+        const double cut = std::trunc(std::clamp(d, -bound, bound));
+        return {static_cast<std::int64_t>(cut), true, cut == d};
     }
-    return std::nullopt;
+    return {};  // true, false, a list or an object
 }
 
 }  // namespace
@@ -48,7 +63,11 @@ std::int64_t ShownDelay(std::int64_t delay) {
 }
 
 std::uint16_t ImageDelay(std::int64_t delay) {
-    return static_cast<std::uint16_t>(static_cast<std::uint64_t>(delay) & 0xFFFFu);
+    return static_cast<std::uint16_t>(ShownDelay(delay));
+}
+
+bool MacroButtonFits(std::int64_t button) {
+    return button >= 0 && button <= 0xFF;
 }
 
 std::array<std::uint8_t, 4> EncodeMacroEvent(const MacroEvent& event) {
@@ -56,7 +75,7 @@ std::array<std::uint8_t, 4> EncodeMacroEvent(const MacroEvent& event) {
     std::uint8_t type = static_cast<std::uint8_t>(event.type);
     if (event.action == kMacroActionDown) type |= 0x80;
     return {static_cast<std::uint8_t>(delay & 0xFF), static_cast<std::uint8_t>(delay >> 8), type,
-            static_cast<std::uint8_t>(event.button)};
+            static_cast<std::uint8_t>(MacroButtonFits(event.button) ? event.button : 0)};
 }
 
 std::vector<MacroEvent> ReadMacroEvents(const Json::Value& document) {
@@ -70,26 +89,34 @@ std::vector<MacroEvent> ReadMacroEvents(const Json::Value& document) {
             TraceF("macro: event %u is not an event, left out\n", i);
             continue;
         }
-        const std::optional<std::int64_t> delay = ParseDelay(json::Get(e, "Delay"));
-        if (!delay) {
-            TraceF("macro: event %u has no decimal \"Delay\", left out\n", i);
-            continue;
-        }
+        // The event keeps its place whatever its delay: a press without its
+        // release would be a stuck key on playback.
+        const StoredDelay delay = ReadDelay(json::Get(e, "Delay"));
+        if (!delay.whole)
+            TraceF("macro: event %u has no decimal \"Delay\", read as %lld\n", i,
+                   static_cast<long long>(delay.value));
         events.push_back(MacroEvent{json::Text(json::Get(e, "Action"), "Action"),
                                     ClampToInt(json::Int(json::Get(e, "Type"), "Type")),
-                                    ClampToInt(json::Int(json::Get(e, "Button"), "Button")), *delay});
+                                    ClampToInt(json::Int(json::Get(e, "Button"), "Button")), delay.value});
     }
     return events;
 }
 
-bool IsMacroEventFile(const Json::Value& document) {
-    if (!document.isObject()) return false;
+std::string MacroEventFileProblem(const Json::Value& document) {
+    if (!document.isObject()) return "not a macro file (not a JSON object)";
     const Json::Value& list = json::Get(document, "Events");
-    if (list.isNull()) return true;
-    if (!list.isArray()) return false;
-    for (const Json::Value& e : list)
-        if (!e.isObject() || !ParseDelay(json::Get(e, "Delay"))) return false;
-    return true;
+    if (list.isNull()) return {};
+    if (!list.isArray()) return "not a macro file (its \"Events\" is not a list)";
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const Json::Value& e = list[i];
+        const std::string at = "not a macro file (event " + std::to_string(i);
+        if (!e.isObject()) return at + " is not an event)";
+        if (!ReadDelay(json::Get(e, "Delay")).number) return at + " has no number in \"Delay\")";
+        const Json::Value& button = json::Get(e, "Button");
+        if (button.isNumeric() && !(button.isInt64() && MacroButtonFits(button.asInt64())))
+            return at + " has a \"Button\" outside 0..255)";
+    }
+    return {};
 }
 
 Json::Value MacroEventToJson(const MacroEvent& event) {

@@ -191,6 +191,11 @@ bool CMacroStore::SaveMacroEvents(int index, const std::string& name, const std:
     file["Guid"] = Entries(document)[static_cast<std::size_t>(index)].id;
     file["MacroName"] = name;
     file["Version"] = kMacroEventFileVersion;
+    // A file over the reader's limit would read back as no events at all.
+    if (CJsonFile::StyledText(file).size() > CJsonFile::kMaxFileSize) {
+        TraceF("%s: %zu events are too many to keep, not saved\n", path.c_str(), events.size());
+        return false;
+    }
     return json_.WriteJson(path, file) == 0;
 }
 
@@ -205,13 +210,17 @@ bool CMacroStore::ExportMacro(int index, const std::string& path) const {
     return json_.WriteJson(path, events) == 0;
 }
 
-MacroAdded CMacroStore::ImportMacro(const std::string& path) {
-    const Json::Value events = json_.ReadJson(path);
-    if (!IsMacroEventFile(events)) {
-        TraceF("%s: not a macro file, not imported\n", path.c_str());
-        return {};
-    }
-    return Add(&events);
+MacroAdded CMacroStore::ImportMacro(const std::string& path, MacroImportProblem* problem) {
+    const MacroImportFile file = ReadMacroImport(path);
+    if (problem != nullptr) *problem = file.problem;
+    if (file.problem != MacroImportProblem::kNone)
+        TraceF("%s, not imported\n", MacroImportRefusal(path, file).c_str());
+    return ImportMacro(file);
+}
+
+MacroAdded CMacroStore::ImportMacro(const MacroImportFile& file) {
+    if (file.problem != MacroImportProblem::kNone) return {};
+    return Add(&file.document);
 }
 
 MacroImage CMacroStore::BuildMacroImage(std::size_t capacity) const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "macro/macro_image.h"
+#include "macro/macro_import.h"
 #include "macro/macro_records.h"
 #include "profile/json_file.h"
 
@@ -78,16 +79,20 @@ public:
     // none when the event file is missing or unreadable.
     std::vector<MacroEvent> LoadMacroEvents(int index) const;
     // Writes the macro's event file: "MacroName", "Guid", "Events", "Version".
+    // False, and the file is left as it was, when it was not written or
+    // would be too large to read back.
     bool SaveMacroEvents(int index, const std::string& name, const std::vector<MacroEvent>& events);
 
     // Copies the macro's event file to path; false (and no file made) when it
     // is missing or unreadable.
     bool ExportMacro(int index, const std::string& path) const;
     // Adds a macro as AddMacro does whose event file is a copy of the file at
-    // path; that file's own "Guid" and "MacroName" are not used. A file that
-    // is not an event file every event of which can be read (IsMacroEventFile)
-    // is refused and nothing is added.
-    MacroAdded ImportMacro(const std::string& path);
+    // path; that file's own "Guid" and "MacroName" are not used. A file
+    // ReadMacroImport finds a problem with is refused (problem says which)
+    // and nothing is added or written.
+    MacroAdded ImportMacro(const std::string& path, MacroImportProblem* problem = nullptr);
+    // The same for a file already read; one with a problem adds nothing.
+    MacroAdded ImportMacro(const MacroImportFile& file);
 
     // The device image of all listed macros, from the files as they are now.
     // A missing or unreadable list, or an empty one, gives result 0 and no

@@ -256,12 +256,6 @@ int COrvaneKeyboardDevice::WriteMacros() {
     return protocol_.WriteMacros(ProfileWriteData().macros);
 }
 
-int COrvaneKeyboardDevice::WriteMacrosWithMessages() {
-    const int result = WriteMacros();
-    ShowMacroResult(result);
-    return result;
-}
-
 void COrvaneKeyboardDevice::ShowMacroResult(int result) {
     const MacroResultMessage message = MacroResultMessageFor(result);
     if (message.textId.empty() || dialogs_ == nullptr) return;

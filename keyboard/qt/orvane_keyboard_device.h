@@ -81,8 +81,6 @@ public:
     int WriteProfileKeyAssignments(int table) override;
     // 0, -1 or the excess count of the macro image.
     int WriteMacros() override;
-    // WriteMacros, then its result's message.
-    int WriteMacrosWithMessages();
     void WriteProfileToDevice(ProfileWrite occasion) override;
     void SendLightFrame() override;
     // The selected key is marked on the picture while the key tab is shown.
@@ -118,7 +116,6 @@ public:
 
     // ---- IMacroPage ----
     void MacroListChanged() override;
-    void MacrosSaved() override { WriteMacrosWithMessages(); }
 
     // ---- IKeyboardSystemPage ----
     KeyboardSystemSettings SystemSettings() const override { return system_; }

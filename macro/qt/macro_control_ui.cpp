@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,32 @@ constexpr RowMoveButton kRowMoveButtons[] = {
     {"macro_btn_uptop", MacroRowMove::kTop},
     {"macro_btn_downbottom", MacroRowMove::kBottom},
 };
+
+// The buttons that change the rows. They are off while a recording runs:
+// clicks on them would be recorded, and Undo would discard the recording.
+constexpr const char* kRowButtons[] = {
+    "macro_btn_up",     "macro_btn_down",      "macro_btn_uptop",  "macro_btn_downbottom",
+    "macro_btn_delete", "macro_btn_deleteall", "macro_btn_cancel", "macro_btn_save",
+};
+
+// What the user is told when an import is refused ("%s": the file).
+const char* ImportRefusalTextId(MacroImportProblem problem) {
+    switch (problem) {
+        case MacroImportProblem::kNone:
+            return nullptr;
+        case MacroImportProblem::kTooLargeToKeep:
+            return "macro_import_too_large";
+        case MacroImportProblem::kUnreadable:
+        case MacroImportProblem::kNotAFile:
+            return "macro_import_unreadable";
+        case MacroImportProblem::kNotJson:
+        case MacroImportProblem::kNotMacroFile:
+            break;
+    }
+    return "macro_import_not_macro";
+}
+
+constexpr char kSaveFailedTextId[] = "macro_save_failed";
 
 constexpr char kActionEditCommand[] = "macro_action_edit";
 
@@ -197,6 +224,7 @@ struct CMacroControlUI::Controls {
     QAbstractButton* fixedCheck = nullptr;
     QLineEdit* fixedEdit = nullptr;
     std::array<QLineEdit*, std::size(kMoveButtons)> moveEdits{};
+    std::array<QAbstractButton*, std::size(kRowButtons)> rowButtons{};
     QWidget* windowOnlyHint = nullptr;
 };
 
@@ -253,6 +281,7 @@ void CMacroControlUI::BindControls() {
     c_->fixedCheck = button(kFixedDelayCheck);
     c_->fixedEdit = edit(kFixedDelayEdit);
     for (std::size_t i = 0; i < std::size(kMoveButtons); ++i) c_->moveEdits[i] = edit(kMoveButtons[i].edit);
+    for (std::size_t i = 0; i < std::size(kRowButtons); ++i) c_->rowButtons[i] = button(kRowButtons[i]);
     c_->windowOnlyHint = find(kWindowOnlyHint);
 
     if (QListWidget* names = c_->names) {
@@ -339,6 +368,7 @@ void CMacroControlUI::ShowEditState() {
 void CMacroControlUI::ShowRecording(bool recording) {
     for (QWidget* w : {c_->nameTab, c_->actionEdit, c_->delayEdit, static_cast<QWidget*>(c_->rows)})
         SetEnabled(w, !recording);
+    for (QAbstractButton* b : c_->rowButtons) SetEnabled(b, !recording);
     SetEnabled(c_->start, !recording && !editor_.Macros().empty());
     SetEnabled(c_->stop, recording);
     // The record button blinks for as long as a recording runs.
@@ -558,6 +588,8 @@ bool CMacroControlUI::HandleNotification(const ui::Notification& n) {
     auto is = [&name](const char* candidate) {
         return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
     };
+    // A click that reaches a row button while recording changes nothing.
+    if (editor_.Recording() && std::any_of(std::begin(kRowButtons), std::end(kRowButtons), is)) return true;
     for (const CaptureButton& b : kCaptureButtons) {
         if (!is(b.name)) continue;
         int mode = b.mode;
@@ -695,7 +727,10 @@ bool CMacroControlUI::SaveRows() {
     delays.reserve(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row)
         delays.push_back(c_->rows->item(row)->data(kDelayTextRole).toString().toStdString());
-    if (!editor_.SaveSelectedMacro(delays)) return false;
+    if (!editor_.SaveSelectedMacro(delays)) {
+        if (editor_.SelectedMacro() >= 0) ShowMessage(kSaveFailedTextId);
+        return false;
+    }
     // The edits show what was written ("007" as 7, an empty one as 0).
     for (int row = 0; row < count; ++row) ShowRowDelay(row);
     if (page_ != nullptr) page_->MacrosSaved();
@@ -717,7 +752,12 @@ void CMacroControlUI::ExportMacro() {
 void CMacroControlUI::ImportMacro() {
     if (editor_.SelectedMacro() < 0 || dialogs_ == nullptr) return;
     const std::optional<QString> path = dialogs_->OpenFile(window(), ui::kMacroFilter);
-    if (!path || !editor_.ImportMacro(PathOf(*path))) return;
+    if (!path) return;
+    MacroImportProblem problem = MacroImportProblem::kNone;
+    if (!editor_.ImportMacro(PathOf(*path), &problem)) {
+        if (const char* id = ImportRefusalTextId(problem)) ShowMessage(id, QFileInfo(*path).fileName());
+        return;
+    }
     ShowMacroList();
     RebuildRows();
     ShowEditState();
@@ -753,9 +793,16 @@ void CMacroControlUI::DeleteAllRows() {
 void CMacroControlUI::InsertMove(MacroMoveStep step, QLineEdit* distanceEdit) {
     if (editor_.SelectedMacro() < 0) return;
     const int distance = distanceEdit != nullptr ? distanceEdit->text().toInt() : 0;
-    if (!editor_.InsertMoveStep(step, distance)) return;
+    editor_.InsertMoveStep(step, distance);
     ShowInsertedRows(1);
     SaveRows();
+}
+
+void CMacroControlUI::ShowMessage(const char* textId, const QString& file) {
+    if (dialogs_ == nullptr) return;
+    QString text = ui::TextOf(QString::fromLatin1(textId));
+    if (!file.isEmpty()) text.replace(QStringLiteral("%s"), file);
+    dialogs_->ShowMessage(window(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
 }
 
 // ---- recording ----

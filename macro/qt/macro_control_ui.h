@@ -135,6 +135,8 @@ private:
     void DeleteRow();
     void DeleteAllRows();
     void InsertMove(MacroMoveStep step, QLineEdit* distanceEdit);
+    // A message box with the text of textId, "%s" replaced by file.
+    void ShowMessage(const char* textId, const QString& file = QString());
     void StartCapture(int mode, int kind);
     void ShowRecordResult(const MacroRecordResult& result);
 

@@ -12,8 +12,10 @@ public:
     // key-assignment panel's macro combo, the page's lists and the key labels
     // follow.
     virtual void MacroListChanged() = 0;
-    // A macro's events were saved: the device gets the new macro image.
-    virtual void MacrosSaved() = 0;
+    // A macro's events were saved to its file. The device is not written
+    // here: its macro image goes with the writes that carry it (profile
+    // selection, reset, the key panel's save), once per write.
+    virtual void MacrosSaved() {}
 };
 
 class IMacroPanelHost {

@@ -97,8 +97,6 @@ public:
     bool SaveKeysToDevice() override;
     std::vector<std::string> MacroNames() const override { return macroNames_; }
     void MacroListChanged() override;
-    void MacrosSaved() override { WriteMacrosWithMessages(); }
-    int WriteMacrosWithMessages();
     CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
     CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
 

@@ -189,10 +189,6 @@ bool COrvaneMouseDevice::SaveKeysToDevice() {
 
 // ---- macros ----
 
-int COrvaneMouseDevice::WriteMacrosWithMessages() {
-    return WriteMacroMessage(WriteMacros());
-}
-
 int COrvaneMouseDevice::WriteMacroMessage(int result) {
     const MacroResultMessage message = MacroResultMessageFor(result);
     if (message.textId.empty() || dialogs_ == nullptr) return result;

@@ -16,6 +16,7 @@
 #include "app/device_option_ui.h"
 #include "app/macro_recording_host.h"
 #include "app/main_wnd.h"
+#include "device/hid_command_set.h"
 #include "keyboard/key_assignment_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "lighting/qt/logo_tool_tip.h"
@@ -31,6 +32,7 @@
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
+#include "ui/texts.h"
 
 namespace r88 {
 namespace {
@@ -113,7 +115,7 @@ TEST_F(MacroPageTest, AddRenameRecordReorderAndSaveReachTheBoardsMacroMemory) {
     Key(kMsgHookKeyKbMacro, kHookKeyUp, kScanB);
     EXPECT_EQ(Control<QListWidget>(CMacroControlUI::kActionList)->count(), 4);
 
-    board_->Log().Clear();
+    const std::vector<uint8_t> held = board_->Memory(SimMemory::kMacro);
     Click("macro_btn_stopredio");
     EXPECT_FALSE(wnd_->Hook().Installed());
     EXPECT_TRUE(Strip()->isEnabled());
@@ -123,7 +125,9 @@ TEST_F(MacroPageTest, AddRenameRecordReorderAndSaveReachTheBoardsMacroMemory) {
                                               {"down", kMacroTypeKey, 0x05, 0},
                                               {"up", kMacroTypeKey, 0x05, 0}};
     EXPECT_EQ(SavedEvents(0), recorded);
-    // The save wrote the macro image as the board keeps it.
+    // The stop saved the file only; the key panel's save writes the image as the board keeps it.
+    EXPECT_EQ(board_->Memory(SimMemory::kMacro), held);
+    Keyboard().SaveKeysToDevice();
     const MacroImage image = CMacroStore(Folder()).BuildMacroImage(Keyboard().Protocol().MacroCapacity());
     ASSERT_EQ(image.result, 0);
     const std::vector<uint8_t> memory = board_->Memory(SimMemory::kMacro);
@@ -143,7 +147,7 @@ TEST_F(MacroPageTest, AddRenameRecordReorderAndSaveReachTheBoardsMacroMemory) {
 TEST_F(MacroPageTest, ExportThenImportGivesTheSameEventsUnderANewMacro) {
     Connect();
     Click("macro_btn_name_add");
-    ASSERT_TRUE(Editor().InsertMoveStep(MacroMoveStep::kLeft, 7));
+    Editor().InsertMoveStep(MacroMoveStep::kLeft, 7);
     Click("macro_btn_save");
     const QString exported = home_.filePath(QStringLiteral("out.mac"));
     dialogs_.savePaths.push_back(exported);
@@ -291,6 +295,42 @@ TEST_F(MacroPageTest, TheHintBesideStopFollowsWhatTheRecordingCanRead) {
     EXPECT_EQ(Control<QListWidget>(CMacroControlUI::kActionList)->count(), 1);
     Click("macro_btn_stopredio");
     EXPECT_FALSE(desktop->deliver);
+}
+
+TEST_F(MacroPageTest, EditorSavesLeaveTheBoardAloneAndAFullMemoryIsSaidOncePerWrite) {
+    Connect();
+    Click("macro_btn_name_add");
+    // More events than the board's macro memory holds, all inserted by hand.
+    std::vector<MacroEvent> many(Keyboard().Protocol().MacroCapacity() / 4, {"down", kMacroTypeKey, 4, 1});
+    CMacroStore store(Folder());
+    ASSERT_TRUE(store.SaveMacroEvents(0, store.LoadMacroList()[0].name, many));
+    Click("macro_btn_cancel");  // the rows again from the file
+    ASSERT_EQ(Editor().Rows().size(), many.size());
+    const std::vector<uint8_t> held = board_->Memory(SimMemory::kMacro);
+    board_->Log().Clear();
+    for (int i = 0; i < 5; ++i) Menu("left_click");
+    Click("macro_btn_save");
+    Click("macro_btn_starredio");
+    Key(kMsgHookKeyKbMacro, kHookKeyDown, kScanA);
+    Click("macro_btn_stopredio");
+    EXPECT_EQ(SavedEvents(0).size(), many.size() + 11);
+    for (const sim::SimPacket& p : board_->Log().Received()) {
+        const bool command = p.bytes.size() > kPacketCommand && p.bytes[0] == kCommandReportId;
+        if (!command) continue;
+        for (const uint8_t id : {kCmdBegin, kCmdReadInfo, kCmdWriteMacro, kCmdEnd})
+            EXPECT_NE(p.bytes[kPacketCommand], id) << "an editor save talked to the board";
+    }
+    EXPECT_EQ(board_->Memory(SimMemory::kMacro), held);
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    // The write that carries the image says it once.
+    Keyboard().SaveKeysToDevice();
+    const MacroImage image = store.BuildMacroImage(Keyboard().Protocol().MacroCapacity());
+    ASSERT_GT(image.result, 0);
+    EXPECT_EQ(dialogs_.ShownTexts(),
+              QStringList{ui::TextOf(QStringLiteral("message_text_16")).replace(QStringLiteral("%d"),
+                                                                               QString::number(image.result))});
+    EXPECT_EQ(board_->Memory(SimMemory::kMacro), held);
 }
 
 }  // namespace

@@ -345,18 +345,13 @@ TEST_F(MousePageTest, MacrosMadeOnThePageReachTheMouseAndNameTheButtonsThatPlayT
     EXPECT_EQ(mouse.MacroNames(), std::vector<std::string>{"Reload"});
     EXPECT_EQ(qobject_cast<QComboBox*>(Control("keyset_macro_combo"))->count(), 1);
 
-    // Recorded on the mouse page, saved to the mouse.
+    // Recorded on the mouse page and saved to its file; the mouse's memory is not written yet.
+    const std::vector<uint8_t> held = sim_->Memory(SimMemory::kMacro);
     Send(ui::event::kClick, "macro_btn_starredio");
     RecordKey(kHookKeyDown, 0x1E);
     RecordKey(kHookKeyUp, 0x1E);
     Send(ui::event::kClick, "macro_btn_stopredio");
-    const MacroImage image = CMacroStore(DeviceDataFolder(mouse.GetDeviceName()))
-                                 .BuildMacroImage(mouse.Protocol().Info().MacroCapacity());
-    ASSERT_EQ(image.result, 0);
-    ASSERT_FALSE(image.bytes.empty());
-    const std::vector<uint8_t> memory = sim_->Memory(SimMemory::kMacro);
-    ASSERT_GE(memory.size(), image.bytes.size());
-    EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.end(), memory.begin()));
+    EXPECT_EQ(sim_->Memory(SimMemory::kMacro), held);
 
     // A button that plays it shows the macro's name.
     constexpr int kFunctionMacro = 9;
@@ -365,6 +360,16 @@ TEST_F(MousePageTest, MacrosMadeOnThePageReachTheMouseAndNameTheButtonsThatPlayT
     Choose("keyset_macro_over_combo", 0);
     EXPECT_EQ(mouse.KeyList()[4].current.code, (KeyAssignment{0x70, 0x00, 0x00}));
     EXPECT_EQ(RowText(4, mouse_rows::kKeyLabel), QStringLiteral("Reload"));
+
+    // The key panel's save takes the macros to the mouse with the buttons.
+    mouse.SaveKeysToDevice();
+    const MacroImage image = CMacroStore(DeviceDataFolder(mouse.GetDeviceName()))
+                                 .BuildMacroImage(mouse.Protocol().Info().MacroCapacity());
+    ASSERT_EQ(image.result, 0);
+    ASSERT_FALSE(image.bytes.empty());
+    const std::vector<uint8_t> memory = sim_->Memory(SimMemory::kMacro);
+    ASSERT_GE(memory.size(), image.bytes.size());
+    EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.end(), memory.begin()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // memories in a state folder.
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -63,6 +64,11 @@ protected:
     std::string Write(const std::string& name, const std::string& text) const {
         const fs::path path = root_ / name;
         std::ofstream(path) << text;
+        return path.string();
+    }
+    std::string Fifo(const std::string& name) const {
+        const fs::path path = root_ / name;
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
         return path.string();
     }
     std::string EventFile(const std::string& name, const std::vector<Json::Value>& events) const {
@@ -138,10 +144,15 @@ TEST_F(CtlMacroTest, RefusalsAndBadArgumentsChangeNothing) {
     ASSERT_EQ(Macro({"add"}).code, 0);
     ASSERT_EQ(Macro({"add"}).code, 0);
     const std::string before = Macro({"list"}).out;
+    // Compact, 6 MiB: its stored copy would be written styled, past what the reader takes.
+    std::string compact = R"({"Events":[)";
+    for (size_t i = 0; compact.size() < (6u << 20); ++i)
+        compact += std::string(i ? "," : "") + R"({"Action":"down","Type":10,"Button":4,"Delay":"0"})";
+    const std::string big = Write("big.mac", compact + "]}");
     struct Case {
         std::vector<std::string> args;
         int code;
-        const char* says;  // in the message on err
+        std::string says;  // in the message on err
     };
     const Case cases[] = {
         {{"import", Write("text.mac", "Events = 1\n")}, 1, "not a JSON document"},
@@ -149,6 +160,10 @@ TEST_F(CtlMacroTest, RefusalsAndBadArgumentsChangeNothing) {
         {{"import", Write("list.mac", "[1, 2]")}, 1, "not a macro file"},
         {{"import", (root_ / "absent.mac").string()}, 1, "No such file"},
         {{"import", root_.string()}, 1, "not a file"},
+        {{"import", Fifo("fifo.mac")}, 1, "fifo.mac: not a file"},
+        {{"import", Write("after.mac", "{\"Events\": []} {}")}, 1, "after.mac: text follows its JSON value"},
+        {{"import", EventFile("button.mac", {Event("down", 10, 300, "1")})}, 1, "\"Button\" outside 0..255"},
+        {{"import", big}, 1, "r88ctl: " + big + " is too large to keep as a macro\n"},
         {{"rename", "0", "MACRO_2"}, 1, "taken by macro 1 \"macro_2\""},
         {{"rename", "1", "macro_2"}, 1, "taken by macro 1"},
         {{"rename", "0", ""}, 1, "empty"},

@@ -5,17 +5,23 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/layout_tags.h"
 #include "macro/macro_store.h"
 #include "macro/qt/macro_page.h"
+#include "profile/json_file.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/wait.h"
@@ -527,6 +533,120 @@ TEST_F(MacroControlTest, TheHintFollowsWhatTheRunningCaptureReads) {
         }
     }
     Click(CMacroControlUI::kStopButton);
+}
+
+TEST_F(MacroControlTest, RowButtonsAreOffWhileRecordingAndTheirClicksChangeNothing) {
+    MakeMacros({{kKeyADown, kLeftUp}});
+    ClickItem(Names(), 0);
+    ClickItem(Rows(), 0);
+    const char* const rowButtons[] = {"macro_btn_up",     "macro_btn_down",      "macro_btn_uptop",
+                                      "macro_btn_downbottom", "macro_btn_delete", "macro_btn_deleteall",
+                                      "macro_btn_cancel", "macro_btn_save"};
+    for (const char* name : rowButtons) EXPECT_TRUE(Control(name)->isEnabled()) << name;
+
+    Click(CMacroControlUI::kStartButton);
+    Input(macro_msg::kKeyDown, kScanB);
+    ASSERT_EQ(Rows()->count(), 3);
+    for (const char* name : rowButtons) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Control(name)->isEnabled());
+        // Even a click that reaches the panel (the window routes by name) changes nothing.
+        QWidget* button = Control(name);
+        ui::CNotifyDispatcher::For(button)->Send(ui::event::kClick, button);
+        EXPECT_EQ(panel_->Editor().Rows().size(), 3u);
+        EXPECT_EQ(Rows()->count(), 3);
+        EXPECT_TRUE(panel_->Recording());
+    }
+    EXPECT_EQ(page_.saves, 0);
+    EXPECT_EQ(Saved(0).size(), 2u);
+
+    Click(CMacroControlUI::kStopButton);
+    for (const char* name : rowButtons) EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    EXPECT_EQ(Saved(0).size(), 3u);
+}
+
+TEST_F(MacroControlTest, ASaveThatFailsSaysSoAndLeavesTheFile) {
+    MakeMacros({{kKeyADown}});
+    ClickItem(Names(), 0);
+    const std::vector<MacroEvent> stored = Saved(0);
+    const QString failed = ui::TextOf(QStringLiteral("macro_save_failed"));
+    ASSERT_NE(failed, QStringLiteral("macro_save_failed"));
+    // Every write is abandoned, as on a full disk.
+    const CJsonFile::WriteStepHook previous = CJsonFile::SetWriteStepHook([](const std::string&) { return false; });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"save", [&] { Click("macro_btn_save"); }},
+        {"insert", [&] { panel_->HandleMenuCommand(QStringLiteral("left_click")); }},
+        {"stop",
+         [&] {
+             Click(CMacroControlUI::kStartButton);
+             Input(macro_msg::kKeyDown, kScanB);
+             Click(CMacroControlUI::kStopButton);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dialogs_.shown.clear();
+        step.act();
+        EXPECT_EQ(dialogs_.ShownTexts(), QStringList{failed});
+        EXPECT_EQ(Saved(0), stored);
+    }
+    CJsonFile::SetWriteStepHook(previous);
+    EXPECT_EQ(page_.saves, 0);
+
+    // Once the disk takes it again, the rows are saved whole.
+    dialogs_.shown.clear();
+    Click("macro_btn_save");
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(Saved(0), panel_->Editor().Rows());
+    EXPECT_EQ(Saved(0).size(), 4u);
+}
+
+TEST_F(MacroControlTest, ARefusedImportSaysWhyAndChangesNoMacro) {
+    MakeMacros({{kKeyADown}});
+    ClickItem(Names(), 0);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QDir home(elsewhere.path());
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(home.filePath(QLatin1String(name)).toStdString(), std::ios::binary) << text;
+    };
+    std::string big = R"({"Events":[)";
+    for (std::size_t i = 0; big.size() < (6u << 20); ++i)
+        big += std::string(i ? "," : "") + R"({"Action":"down","Type":10,"Button":4,"Delay":"0"})";
+    write("big.mac", big + "]}");
+    write("after.mac", R"({"Events": []} trailing)");
+    write("button.mac", R"({"Events": [{"Action":"down","Type":10,"Button":300,"Delay":"5"}]})");
+    ASSERT_EQ(::mkfifo(home.filePath(QStringLiteral("fifo.mac")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(home.mkdir(QStringLiteral("folder.mac")));
+    struct Case {
+        const char* file;
+        const char* textId;
+    };
+    const Case cases[] = {
+        {"big.mac", "macro_import_too_large"},    {"after.mac", "macro_import_not_macro"},
+        {"button.mac", "macro_import_not_macro"}, {"fifo.mac", "macro_import_unreadable"},
+        {"folder.mac", "macro_import_unreadable"}, {"missing.mac", "macro_import_unreadable"},
+    };
+    const std::vector<MacroEntry> macros = CMacroStore(Folder()).LoadMacroList();
+    const std::vector<MacroEvent> events = Saved(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs_.shown.clear();
+        dialogs_.openPaths.push_back(home.filePath(QLatin1String(c.file)));
+        Click("macro_btn_import");
+        QString said = ui::TextOf(QLatin1String(c.textId));
+        said.replace(QStringLiteral("%s"), QLatin1String(c.file));
+        EXPECT_EQ(dialogs_.ShownTexts(), QStringList{said});
+        EXPECT_TRUE(said.contains(QLatin1String(c.file)));
+        EXPECT_EQ(CMacroStore(Folder()).LoadMacroList(), macros);
+        EXPECT_EQ(Saved(0), events);
+        EXPECT_EQ(Names()->count(), 1);
+        EXPECT_EQ(page_.listChanges, 0);
+    }
 }
 
 }  // namespace

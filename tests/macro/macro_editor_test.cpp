@@ -85,14 +85,14 @@ TEST_F(MacroEditor, MouseCommandsInsertAfterTheSelectedRowWithTheFixedDelay) {
 
 TEST_F(MacroEditor, MoveStepsAndTheirLooks) {
     MakeMacro({});
-    ASSERT_TRUE(editor_.InsertMoveStep(MacroMoveStep::kUp, 15));
+    editor_.InsertMoveStep(MacroMoveStep::kUp, 15);
     EXPECT_EQ(editor_.Rows()[0], (MacroEvent{kMacroActionDown, kMacroTypeMoveY, 15, 50}));
     const MacroRowLook look = LookOfMacroEvent(editor_.Rows()[0]);
     EXPECT_STREQ(look.nameId, "mouse_move_to_up_text");
     EXPECT_EQ(look.mark, MacroMark::kDistance);
     EXPECT_EQ(look.markText, "15");
     // The device keeps a distance in one byte.
-    ASSERT_TRUE(editor_.InsertMoveStep(MacroMoveStep::kRight, 300));
+    editor_.InsertMoveStep(MacroMoveStep::kRight, 300);
     EXPECT_EQ(editor_.Rows()[1], (MacroEvent{kMacroActionUp, kMacroTypeMoveX, 255, 50}));
 
     struct Case {
@@ -108,6 +108,9 @@ TEST_F(MacroEditor, MoveStepsAndTheirLooks) {
         {{kMacroActionDown, kMacroTypeMoveX, 3, 0}, "mouse_move_to_left_text", true, MacroMark::kDistance},
         {{kMacroActionDown, 2, 1, 0}, "", true, MacroMark::kText},
         {{kMacroActionDown, kMacroTypeKey, 0xEE, 0}, "", false, MacroMark::kDown},
+        // A stored button the device's byte cannot hold plays no key and names none (0x104 is not A).
+        {{kMacroActionDown, kMacroTypeKey, 0x104, 0}, "", false, MacroMark::kDown},
+        {{kMacroActionUp, kMacroTypeModifier, 0x110, 0}, "", false, MacroMark::kUp},
     };
     for (const Case& c : looks) {
         const MacroRowLook l = LookOfMacroEvent(c.event);
@@ -115,6 +118,8 @@ TEST_F(MacroEditor, MoveStepsAndTheirLooks) {
         EXPECT_EQ(l.mouse, c.mouse) << c.nameId;
         EXPECT_EQ(l.mark, c.mark) << c.nameId;
     }
+    // Nor does it show a distance it would not move.
+    EXPECT_EQ(LookOfMacroEvent({kMacroActionDown, kMacroTypeMoveX, 300, 0}).markText, "");
 }
 
 TEST_F(MacroEditor, SaveTakesTheShownDelaysAndCancelRestoresTheFile) {
@@ -153,12 +158,16 @@ TEST_F(MacroEditor, ListOperationsKeepTheSelectionInStep) {
     EXPECT_EQ(editor_.RenameSelectedMacro("x"), MacroRename::kNoMacro);
 }
 
-TEST_F(MacroEditor, AFullMacroTakesNoInsertedRow) {
+TEST_F(MacroEditor, RowsInsertedByHandAreNotLimited) {
+    // The recorder stops at kMaxMacroRows; rows inserted by hand go past it and are saved.
     MakeMacro(std::vector<int>(kMaxMacroRows, 4));
     editor_.SelectRow(0);
-    EXPECT_EQ(editor_.InsertMouseCommand("left_click"), 0);
-    EXPECT_FALSE(editor_.InsertMoveStep(MacroMoveStep::kLeft, 1));
-    EXPECT_EQ(editor_.Rows().size(), kMaxMacroRows);
+    EXPECT_EQ(editor_.InsertMouseCommand("left_click"), 2);
+    editor_.InsertMoveStep(MacroMoveStep::kLeft, 1);
+    ASSERT_EQ(editor_.Rows().size(), kMaxMacroRows + 3);
+    EXPECT_EQ(editor_.Rows()[3], (MacroEvent{kMacroActionDown, kMacroTypeMoveX, 1, 50}));
+    ASSERT_TRUE(editor_.SaveSelectedMacro({}));
+    EXPECT_EQ(editor_.Store().LoadMacroEvents(editor_.SelectedMacro()).size(), kMaxMacroRows + 3);
 }
 
 }  // namespace

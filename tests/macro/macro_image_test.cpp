@@ -24,14 +24,21 @@ TEST(MacroRecords, EncodesDelayTypeWithDownBitAndButton) {
     const Case cases[] = {
         {Key("down", 0x04, 300), {0x2C, 0x01, 0x8A, 0x04}},
         {Key("up", 0x04, 0), {0x00, 0x00, 0x0A, 0x04}},
-        {Key("down", 0x04, 70000), {0x70, 0x11, 0x8A, 0x04}},  // 70000 - 65536 = 4464
+        // Played as the editor shows it: held to 0..65535.
+        {Key("down", 0x04, 70000), {0xFF, 0xFF, 0x8A, 0x04}},
+        {Key("up", 0x04, -5), {0x00, 0x00, 0x0A, 0x04}},
+        {Key("up", 0x04, 65536 + 300), {0xFF, 0xFF, 0x0A, 0x04}},
         {{"down", kMacroTypeMouseButton, 0x02, 65535}, {0xFF, 0xFF, 0x81, 0x02}},
-        {{"Down", kMacroTypeMoveY, 300, 1}, {0x01, 0x00, 0x05, 0x2C}},  // only "down" sets bit 7
+        {{"Down", kMacroTypeMoveY, 255, 1}, {0x01, 0x00, 0x05, 0xFF}},  // only "down" sets bit 7
+        // A button the byte cannot hold plays no key, never its low byte (300 would be Space).
+        {{"down", kMacroTypeMoveY, 300, 1}, {0x01, 0x00, 0x85, 0x00}},
+        {Key("down", 0x104, 0), {0x00, 0x00, 0x8A, 0x00}},
+        {Key("down", -1, 0), {0x00, 0x00, 0x8A, 0x00}},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeMacroEvent(c.event), c.bytes) << c.event.delay;
 }
 
-TEST(MacroRecords, ReadsDelaysAsStoredAndLeavesOutWhatCannotBePlayed) {
+TEST(MacroRecords, EveryEventKeepsItsPlaceWhateverItsDelayText) {
     Json::Reader reader;
     Json::Value file;
     ASSERT_TRUE(reader.parse(R"({"Events": [
@@ -42,15 +49,26 @@ TEST(MacroRecords, ReadsDelaysAsStoredAndLeavesOutWhatCannotBePlayed) {
         {"Action": "down", "Type": 1, "Button": 1, "Delay": ""},
         {"Action": "up", "Type": 1, "Button": 1},
         7,
-        {"Action": "down", "Type": 5, "Button": 20, "Delay": "-5"}
+        {"Action": "down", "Type": 5, "Button": 20, "Delay": "-5"},
+        {"Action": "down", "Type": 10, "Button": 5, "Delay": "1.5"},
+        {"Action": "up", "Type": 10, "Button": 5, "Delay": 2.75},
+        {"Action": "down", "Type": 10, "Button": 6, "Delay": "+40"},
+        {"Action": "up", "Type": 10, "Button": 6, "Delay": "99999999999999999999999999"},
+        {"Action": "down", "Type": 10, "Button": 7, "Delay": [1]},
+        {"Action": "up", "Type": 10, "Button": 7, "Delay": true}
     ]})",
                              file));
     TraceCapture trace;
     const std::vector<MacroEvent> events = ReadMacroEvents(file);
     const std::vector<MacroEvent> expected = {
-        Key("down", 4, 300), Key("up", 4, 70000), {"up", 1, 1, 0}, {"down", 5, 20, -5}};
+        Key("down", 4, 300), Key("up", 4, 70000),    {"down", 9, 2, 0},   {"up", 9, 2, 12},
+        {"down", 1, 1, 0},   {"up", 1, 1, 0},        {"down", 5, 20, -5}, Key("down", 5, 1),
+        Key("up", 5, 2),     Key("down", 6, 40),     Key("up", 6, std::int64_t{1} << 40),
+        Key("down", 7, 0),   Key("up", 7, 0)};
     EXPECT_EQ(events, expected);
-    EXPECT_TRUE(trace.Contains("event 2 has no decimal \"Delay\""));
+    EXPECT_TRUE(trace.Contains("event 2 has no decimal \"Delay\", read as 0"));
+    EXPECT_TRUE(trace.Contains("event 8 has no decimal \"Delay\", read as 1"));
+    EXPECT_FALSE(trace.Contains("event 0 "));
     EXPECT_TRUE(trace.Contains("event 6 is not an event"));
 
     // What the editor shows and saves.
@@ -58,6 +76,38 @@ TEST(MacroRecords, ReadsDelaysAsStoredAndLeavesOutWhatCannotBePlayed) {
     EXPECT_EQ(ShownDelay(65534), 65534);
     EXPECT_EQ(ShownDelay(-5), 0);
     EXPECT_EQ(MacroEventToJson(Key("up", 4, 70000))["Delay"].asString(), "65535");
+}
+
+TEST(MacroRecords, AnImportTakesOnlyEventsItCanPlay) {
+    struct Case {
+        const char* json;
+        const char* problem;  // "" when taken
+    };
+    const Case cases[] = {
+        {R"({"Events": [{"Action": "down", "Type": 10, "Button": 4, "Delay": "1.5"}]})", ""},
+        {R"({"Events": [{"Action": "down", "Type": 10, "Button": 255, "Delay": 3}]})", ""},
+        {R"({"Version": 64})", ""},
+        {R"([])", "not a JSON object"},
+        {R"({"Events": 3})", "\"Events\" is not a list"},
+        {R"({"Events": [{"Delay": "1"}, 4]})", "event 1 is not an event"},
+        {R"({"Events": [{"Action": "down", "Type": 10, "Button": 4, "Delay": "soon"}]})",
+         "event 0 has no number in \"Delay\""},
+        {R"({"Events": [{"Action": "down", "Type": 10, "Button": 300, "Delay": "1"}]})",
+         "event 0 has a \"Button\" outside 0..255"},
+        {R"({"Events": [{"Action": "down", "Type": 10, "Button": -1, "Delay": "1"}]})",
+         "event 0 has a \"Button\" outside 0..255"},
+        {R"({"Events": [{"Action": "down", "Type": 10, "Button": 1e30, "Delay": "1"}]})",
+         "event 0 has a \"Button\" outside 0..255"},
+    };
+    for (const Case& c : cases) {
+        Json::Value document;
+        ASSERT_TRUE(Json::Reader().parse(c.json, document)) << c.json;
+        const std::string problem = MacroEventFileProblem(document);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "") << c.json;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.json << ": " << problem;
+    }
 }
 
 TEST(MacroImage, LaysOutHeaderOffsetsAndBlocks) {
@@ -70,7 +120,7 @@ TEST(MacroImage, LaysOutHeaderOffsetsAndBlocks) {
         0xAA, 0x55, 40, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // header, L = 40, n = 2
         20, 0, 36, 0,                                           // block offsets
         3, 0, 0, 0,                                             // block 1: 3 events
-        0x2C, 0x01, 0x8A, 0x04, 0x00, 0x00, 0x0A, 0x04, 0x70, 0x11, 0x8A, 0x05,
+        0x2C, 0x01, 0x8A, 0x04, 0x00, 0x00, 0x0A, 0x04, 0xFF, 0xFF, 0x8A, 0x05,
         0, 0, 0, 0,                                             // block 2: no events
     };
     // clang-format on

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -150,20 +152,26 @@ TEST_F(MacroStore, AHostileListNamesNoFileOutsideItsOwnEventFiles) {
 }
 
 TEST_F(MacroStore, AnUnreadableListIsNeverReplaced) {
-    for (const char* text : {"not json {", "[1, 2]", R"({"MacroInfo": "x"})"}) {
+    const std::string texts[] = {
+        "not json {", "[1, 2]", R"({"MacroInfo": "x"})",
+        R"({"MacroInfo": [{"MacroName": "m0", "Guid": "a"}, {"Macro)",  // truncated
+        R"({"MacroInfo": [], "Pad": ")" + std::string(CJsonFile::kMaxFileSize, 'x') + "\"}",  // huge
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
         WriteFile(store_.GetListPath(), text);
         const auto before = Snapshot();
         TraceCapture trace;
-        EXPECT_TRUE(store_.LoadMacroList().empty()) << text;
-        EXPECT_EQ(store_.AddMacro().index, -1) << text;
-        EXPECT_EQ(store_.RenameMacro(0, "new"), MacroRename::kNotSaved) << text;
-        EXPECT_FALSE(store_.DeleteMacro(0)) << text;
-        EXPECT_EQ(store_.ImportMacro(store_.GetListPath()).index, -1) << text;
+        EXPECT_TRUE(store_.LoadMacroList().empty());
+        EXPECT_EQ(store_.AddMacro().index, -1);
+        EXPECT_EQ(store_.RenameMacro(0, "new"), MacroRename::kNotSaved);
+        EXPECT_FALSE(store_.DeleteMacro(0));
+        EXPECT_EQ(store_.ImportMacro(store_.GetListPath()).index, -1);
         const MacroImage image = store_.BuildMacroImage(256);
-        EXPECT_EQ(image.result, 0) << text;
-        EXPECT_TRUE(image.bytes.empty()) << text;
-        EXPECT_EQ(Snapshot(), before) << text;
-        EXPECT_TRUE(trace.Contains("not a macro list, left as it is")) << text;
+        EXPECT_EQ(image.result, 0);
+        EXPECT_TRUE(image.bytes.empty());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_TRUE(trace.Contains("not a macro list, left as it is"));
     }
 }
 
@@ -198,7 +206,7 @@ TEST_F(MacroStore, SavedEventsLoadBackWithDelaysClamped) {
 }
 
 TEST_F(MacroStore, ImageReadsTheFilesAsTheyAreNow) {
-    // 3 and 0 events: L = 40, offsets 20 and 36; a stored 70000 goes out as 4464.
+    // 3 and 0 events: L = 40, offsets 20 and 36; a stored 70000 goes out as 65535, as shown.
     WriteList({{"m0", "a"}, {"m1", "b"}});
     WriteEvents(Folder() + "a.mac", 3, "70000");
     MacroImage image = store_.BuildMacroImage(256);
@@ -208,8 +216,8 @@ TEST_F(MacroStore, ImageReadsTheFilesAsTheyAreNow) {
     EXPECT_EQ(image.bytes[16], 20);
     EXPECT_EQ(image.bytes[18], 36);
     EXPECT_EQ(image.bytes[20], 3);
-    EXPECT_EQ(image.bytes[24], 0x70);
-    EXPECT_EQ(image.bytes[25], 0x11);
+    EXPECT_EQ(image.bytes[24], 0xFF);
+    EXPECT_EQ(image.bytes[25], 0xFF);
     EXPECT_EQ(store_.LoadMacroEvents(0)[0].delay, 65535);  // what the editor shows
 
     // 68 events in all against 256 bytes.
@@ -271,6 +279,131 @@ TEST_F(MacroStore, ExportCopiesAndImportAddsUnderANewIdentifier) {
     std::filesystem::remove(Root() + "bad.mac");
     EXPECT_EQ(store_.ImportMacro(Root() + "missing.mac").index, -1);
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MacroStore, AStoredDelayIsShownAndPlayedAlikeAndItsEventKeepsItsPlace) {
+    // A press with the stored delay, then its release: the release must never be lost.
+    struct Case {
+        const char* stored;
+        std::int64_t shown;
+    };
+    const Case cases[] = {{"300", 300}, {"1.5", 1}, {"-5", 0}, {"70000", 65535}, {"soon", 0}, {"", 0}};
+    WriteList({{"m0", "a"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteFile(Folder() + "a.mac", std::string(R"({"Events": [{"Action":"down","Type":10,"Button":4,"Delay":")") +
+                                          c.stored + R"("}, {"Action":"up","Type":10,"Button":4,"Delay":"0"}]})");
+        const std::vector<MacroEvent> shown = store_.LoadMacroEvents(0);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], (MacroEvent{"down", kMacroTypeKey, 4, c.shown}));
+        EXPECT_EQ(shown[1], (MacroEvent{"up", kMacroTypeKey, 4, 0}));
+
+        const MacroImage image = store_.BuildMacroImage(256);
+        ASSERT_EQ(image.result, 0);
+        ASSERT_EQ(image.bytes.size(), 16u + 6 + 8);
+        EXPECT_EQ(image.bytes[18], 2);  // both events are played
+        EXPECT_EQ(image.bytes[22] | image.bytes[23] << 8, c.shown);
+        EXPECT_EQ(image.bytes[24], 0x8A);
+        EXPECT_EQ(image.bytes[28], 0x0A);
+
+        // Saved again from the editor, the file holds what was shown.
+        ASSERT_TRUE(store_.SaveMacroEvents(0, "m0", shown));
+        EXPECT_EQ(store_.LoadMacroEvents(0), shown);
+    }
+}
+
+TEST_F(MacroStore, ASaveThatWouldNotReadBackIsRefusedAndTheFileKept) {
+    WriteList({{"m0", "a"}});
+    const std::vector<MacroEvent> few = {{"down", kMacroTypeKey, 4, 1}};
+    ASSERT_TRUE(store_.SaveMacroEvents(0, "m0", few));
+    const std::string before = ReadFile(Folder() + "a.mac");
+    // Hand-inserted rows are not limited, but a file over the reader's limit would read back empty.
+    const std::vector<MacroEvent> huge(CJsonFile::kMaxFileSize / 64, MacroEvent{"down", kMacroTypeKey, 4, 1});
+    EXPECT_FALSE(store_.SaveMacroEvents(0, "m0", huge));
+    EXPECT_EQ(ReadFile(Folder() + "a.mac"), before);
+    EXPECT_EQ(store_.LoadMacroEvents(0), few);
+}
+
+// A compact event file of about `bytes` bytes.
+std::string CompactEventFile(std::size_t bytes, std::size_t* count) {
+    const std::string event = R"({"Action":"down","Type":10,"Button":4,"Delay":"0"})";
+    std::string text = R"({"Events":[)";
+    *count = 0;
+    while (text.size() + event.size() + 2 < bytes) {
+        if (*count > 0) text += ',';
+        text += event;
+        ++*count;
+    }
+    return text + "]}";
+}
+
+TEST_F(MacroStore, AnImportIsKeptOnlyWhenItsStoredCopyReadsBackWhole) {
+    WriteList({{"m0", "a"}});
+    ASSERT_TRUE(store_.SaveMacroEvents(0, "m0", {{"down", kMacroTypeKey, 4, 1}}));
+
+    // 2 MiB compact is stored styled at under 8 MiB: every event comes back.
+    std::size_t count = 0;
+    WriteFile(Root() + "fits.mac", CompactEventFile(2u << 20, &count));
+    MacroImportProblem problem = MacroImportProblem::kNotJson;
+    const MacroAdded fits = store_.ImportMacro(Root() + "fits.mac", &problem);
+    ASSERT_EQ(fits.index, 1);
+    EXPECT_EQ(problem, MacroImportProblem::kNone);
+    EXPECT_EQ(store_.LoadMacroEvents(1).size(), count);
+
+    // 6 MiB compact would be stored over the limit and read back as nothing: refused.
+    const auto before = Snapshot();
+    WriteFile(Root() + "big.mac", CompactEventFile(6u << 20, &count));
+    const auto withBig = Snapshot();
+    EXPECT_EQ(store_.ImportMacro(Root() + "big.mac", &problem).index, -1);
+    EXPECT_EQ(problem, MacroImportProblem::kTooLargeToKeep);
+    EXPECT_EQ(Snapshot(), withBig);
+    EXPECT_EQ(MacroImportRefusal("big.mac", ReadMacroImport(Root() + "big.mac")),
+              "big.mac is too large to keep as a macro");
+    std::filesystem::remove(Root() + "big.mac");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MacroStore, RefusedImportsSayWhyAndChangeNoStoredMacro) {
+    WriteList({{"m0", "a"}});
+    ASSERT_TRUE(store_.SaveMacroEvents(0, "m0", {{"down", kMacroTypeKey, 4, 1}}));
+    const std::string event = R"({"Action":"down","Type":10,"Button":4,"Delay":"5"})";
+    ASSERT_EQ(::mkfifo((Root() + "fifo.mac").c_str(), 0600), 0);
+    std::filesystem::create_directories(Root() + "folder.mac");
+    WriteFile(Root() + "after.mac", R"({"Events": []} {"Events": []})");
+    WriteFile(Root() + "zero.mac", std::string(R"({"Events": []})") + '\0' + "more");
+    WriteFile(Root() + "truncated.mac", R"({"Events": [)" + event);
+    WriteFile(Root() + "button.mac", R"({"Events": [{"Action":"down","Type":10,"Button":300,"Delay":"5"}]})");
+    WriteFile(Root() + "deep.mac", std::string(5000, '[') + std::string(5000, ']'));
+    WriteFile(Root() + "over.mac", std::string(CJsonFile::kMaxFileSize + 1, ' '));
+    WriteFile(Root() + "empty.mac", "");
+    struct Case {
+        const char* file;
+        MacroImportProblem problem;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fifo.mac", MacroImportProblem::kNotAFile, "fifo.mac: not a file"},
+        {"folder.mac", MacroImportProblem::kNotAFile, "folder.mac: not a file"},
+        {"missing.mac", MacroImportProblem::kUnreadable, "missing.mac: No such file"},
+        {"after.mac", MacroImportProblem::kNotJson, "after.mac: text follows its JSON value"},
+        {"zero.mac", MacroImportProblem::kNotJson, "zero.mac: text follows its JSON value"},
+        {"truncated.mac", MacroImportProblem::kNotJson, "truncated.mac: not a JSON document"},
+        {"deep.mac", MacroImportProblem::kNotJson, "deep.mac: not a JSON document"},
+        {"empty.mac", MacroImportProblem::kNotJson, "empty.mac: not a JSON document"},
+        {"button.mac", MacroImportProblem::kNotMacroFile, "button.mac: not a macro file (event 0 has a"},
+        {"over.mac", MacroImportProblem::kTooLargeToKeep, "over.mac is too large to keep as a macro"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const MacroImportFile file = ReadMacroImport(Root() + c.file);
+        EXPECT_EQ(file.problem, c.problem);
+        EXPECT_EQ(MacroImportRefusal(c.file, file).rfind(c.says, 0), 0u) << MacroImportRefusal(c.file, file);
+        MacroImportProblem problem = MacroImportProblem::kNone;
+        EXPECT_EQ(store_.ImportMacro(Root() + c.file, &problem).index, -1);
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(Snapshot(), before);
+    }
 }
 
 }  // namespace
