@@ -140,19 +140,24 @@ int SoundCommand(const std::vector<std::string>& args, bool simulate,
     // Nothing but the set asked for reaches the card: a read writes nothing,
     // and the window's start-up settings are the window's.
     if (!binding.Start(SoundStart::kReadOnly)) {
+        binding.Finish();
         err << "r88ctl: no sound card of a headset was found\n";
         if (read) out << Json::StyledWriter().write(Json::Value(Json::objectValue));
         return 1;
     }
     if (set) {
-        if (const int rc = Set(binding, *request); rc != 0) {
+        const int rc = Set(binding, *request);
+        binding.Finish();
+        if (rc != 0) {
             err << "r88ctl: the sound library refused " << args[1] << " = " << args[2] << " (" << rc << ")\n";
             return 1;
         }
         out << args[1] << " = " << args[2] << '\n';
         return 0;
     }
-    out << Json::StyledWriter().write(ValuesJson(binding.ReadCurrentValues()));
+    const Json::Value values = ValuesJson(binding.ReadCurrentValues());
+    binding.Finish();
+    out << Json::StyledWriter().write(values);
     return 0;
 }
 

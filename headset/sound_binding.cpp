@@ -136,6 +136,13 @@ bool CSoundBinding::Start(SoundStart mode) {
     return Discover();
 }
 
+void CSoundBinding::Finish() {
+    if (entries_ != nullptr) entries_->confLibUnInit();
+    hasDevices_ = false;
+    records_[0].reset();
+    records_[1].reset();
+}
+
 bool CSoundBinding::Discover() {
     hasDevices_ = false;
     cardLost_ = false;

@@ -91,6 +91,9 @@ public:
     // true when a playback device exists (all further property traffic
     // depends on it).
     bool Start(SoundStart mode = SoundStart::kNormalise);
+    // Ends the library's session: what it keeps for the card is written now,
+    // not at some later moment a short-lived caller may never see.
+    void Finish();
     // The device list again, from the records on (no init): a sound card
     // plugged in after Start() is found, one unplugged is dropped.
     bool Discover();
