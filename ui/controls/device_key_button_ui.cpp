@@ -45,6 +45,15 @@ bool MayChangeFace(QEvent::Type t) {
     }
 }
 
+// A premultiplied colour scaled by a / 255, two channels at a time.
+QRgb ScaledBy(QRgb premultiplied, uint a) {
+    uint redBlue = (premultiplied & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((premultiplied >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
 bool MovesOnPicture(QEvent::Type t) {
     return t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide;
 }
@@ -222,14 +231,11 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
                 scratch = QImage(std::max(scratch.width(), pixels.width()),
                                  std::max(scratch.height(), pixels.height()),
                                  QImage::Format_ARGB32_Premultiplied);
-            const int red = lightColour_.red(), green = lightColour_.green(), blue = lightColour_.blue();
+            const QRgb lit = qPremultiply(qRgba(lightColour_.red(), lightColour_.green(), lightColour_.blue(), alpha));
             for (int y = 0; y < pixels.height(); ++y) {
                 const uchar* in = mask.constScanLine(y);
                 auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
-                for (int x = 0; x < pixels.width(); ++x) {
-                    const int a = (in[x] * alpha + 127) / 255;
-                    out[x] = qRgba((red * a + 127) / 255, (green * a + 127) / 255, (blue * a + 127) / 255, a);
-                }
+                for (int x = 0; x < pixels.width(); ++x) out[x] = in[x] == 0 ? 0 : ScaledBy(lit, in[x]);
             }
             p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
         } else {

@@ -30,6 +30,12 @@ void CSelectPanelUI::QueueKey(CDeviceKeyButtonUI& key) {
 }
 
 void CSelectPanelUI::FlushQueued() {
+    // The keys lie inside the picture, where the artwork covers everything:
+    // a pass that only redraws keys need not draw the window under them
+    // (the skin's stretched background there costs more than the keys).
+    // Only the rounded corners show the window through, so any other
+    // redraw leaves this off.
+    if (!wholePending_) setAttribute(Qt::WA_OpaquePaintEvent, true);
     for (const QPointer<CDeviceKeyButtonUI>& key : queued_) {
         if (key.isNull()) continue;
         key->TakeQueued();
@@ -40,6 +46,12 @@ void CSelectPanelUI::FlushQueued() {
 
 void CSelectPanelUI::KeyMoved() {
     artworkStale_ = true;
+    UpdateWhole();
+}
+
+void CSelectPanelUI::UpdateWhole() {
+    wholePending_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
@@ -53,17 +65,18 @@ bool CSelectPanelUI::event(QEvent* e) {
         case QEvent::PaletteChange:
         case QEvent::FontChange:
         case QEvent::Resize:
+        case QEvent::ChildRemoved:
             artworkStale_ = true;
+            UpdateWhole();
             break;
         // A key's label changed (it asks its parent for a new layout), or
         // the picture comes back from hidden.
         case QEvent::LayoutRequest:
-        case QEvent::Show:
             CheckAllFaces();
             break;
-        case QEvent::ChildRemoved:
-            artworkStale_ = true;
-            update();
+        case QEvent::Show:
+            CheckAllFaces();
+            UpdateWhole();
             break;
         default:
             break;
@@ -129,6 +142,8 @@ void CSelectPanelUI::paintEvent(QPaintEvent* e) {
         if (region.intersects(g)) key->PaintOverlay(p, g, scratch_);
     }
     ++passes_;
+    wholePending_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void CSelectPanelUI::mousePressEvent(QMouseEvent* e) {

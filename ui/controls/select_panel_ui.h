@@ -58,6 +58,8 @@ private:
     std::vector<CDeviceKeyButtonUI*> Keys() const;
     void MakeArtwork(qreal pixelRatio);
     void PaintBackground(QPainter& p);
+    // Redraws all of the picture, its corners over the window too.
+    void UpdateWhole();
     // Draws one key's face again into the artwork, over its own background.
     void RedrawFace(CDeviceKeyButtonUI& key);
     // Every key checks its face with the next pass (a label set while the
@@ -66,6 +68,7 @@ private:
 
     QPixmap artwork_;
     bool artworkStale_ = true;
+    bool wholePending_ = true;
     QImage scratch_;
     std::vector<QPointer<CDeviceKeyButtonUI>> queued_;
     std::int64_t passes_ = 0;
