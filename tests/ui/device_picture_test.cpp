@@ -191,7 +191,8 @@ public:
 
 TEST_F(DevicePictureTest, ALightFrameRedrawsOnlyThePictureAndOnlyTheChangedKeys) {
     PaintRecorder recorder;
-    for (QObject* o : {static_cast<QObject*>(panel_), static_cast<QObject*>(key1_), static_cast<QObject*>(key2_)})
+    for (QObject* o : {static_cast<QObject*>(&window_), static_cast<QObject*>(panel_), static_cast<QObject*>(key1_),
+                       static_cast<QObject*>(key2_)})
         o->installEventFilter(&recorder);
     QTest::qWait(50);  // the first paints and the keys' polish
     recorder.painted.clear();
@@ -210,21 +211,31 @@ TEST_F(DevicePictureTest, ALightFrameRedrawsOnlyThePictureAndOnlyTheChangedKeys)
     EXPECT_FALSE(panel_->HasQueued());
     QCoreApplication::processEvents();
 
+    // Neither the keys nor the window under the picture are drawn.
     ASSERT_EQ(recorder.painted.size(), 1u);
-    EXPECT_EQ(recorder.painted[0].first, panel_);  // the keys never paint themselves
+    EXPECT_EQ(recorder.painted[0].first, panel_);
     EXPECT_EQ(recorder.painted[0].second, QRegion(key1_->geometry()));
     EXPECT_EQ(panel_->Passes(), passes + 1);
     EXPECT_EQ(panel_->PixelsPainted() > 0, true);
 
-    // A hidden picture draws nothing; the key is drawn once it is shown.
+    // A key that moves leaves its old place to what is under the picture:
+    // the window is drawn there again.
+    recorder.painted.clear();
+    key2_->move(key2_->x() + 50, key2_->y());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(recorder.painted.empty());
+    EXPECT_EQ(recorder.painted[0].first, &window_);
+
+    // A hidden picture draws nothing.
     window_.hide();
     recorder.painted.clear();
+    const std::int64_t shownPasses = panel_->Passes();
     key2_->StoreLight(QColor(0, 0, 255), 255, true);
     key2_->QueueRefresh();
     panel_->FlushQueued();
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.empty());
-    EXPECT_EQ(panel_->Passes(), passes + 1);
+    EXPECT_EQ(panel_->Passes(), shownPasses);
 }
 
 // A second picture with the same two keys, for comparing what the screen shows.
