@@ -39,9 +39,9 @@
 // only the emulated keyboard is plugged in (R88_SIM_LEAVE_OUT=mousepad,
 // headset), its profile on the centre sweep (id 12). The keyboard takes no
 // frames, so its light thread ("r88-light") works for the picture only; it
-// is reported apart. Goal: shown active, the light thread under 3 % of one
-// core; hidden, nothing is shown and the light thread should cost next to
-// nothing. The shown_active_x runs show the animating picture, the program's
+// is reported apart. Goals: shown active, the light thread under 3 % of one
+// core and the whole program under 5 %; hidden, nothing is shown and the
+// light thread should cost next to nothing. The shown_active_x runs show the animating picture, the program's
 // window active, on a private Xvfb with a window manager, where every pass
 // also reaches an X server.
 //
