@@ -5,6 +5,7 @@
 #include "device/usb_device_core.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
+#include "ui/controls/device_key_button_ui.h"
 
 namespace r88 {
 
@@ -26,7 +27,10 @@ bool RouteButtonClick(COrvaneMouseDevice& mouse, const QString& name) {
 void ResetButtonState(QWidget* button) {
     if (auto* b = qobject_cast<QAbstractButton*>(button)) b->setDown(false);
     button->setAttribute(Qt::WA_UnderMouse, false);
-    button->update();
+    if (auto* key = qobject_cast<ui::CDeviceKeyButtonUI*>(button))
+        key->Refresh();
+    else
+        button->update();
 }
 }  // namespace
 

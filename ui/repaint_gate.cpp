@@ -2,17 +2,21 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace r88::ui {
 
 namespace {
 constexpr double kFallbackRefreshHz = 60.0;
+// Faster displays get no more passes: a picture's light needs no more.
+constexpr double kMostPassesPerSecond = 60.0;
 
 qint64 RefreshIntervalNs(const QWidget* widget) {
     const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
     double hz = screen != nullptr ? screen->refreshRate() : kFallbackRefreshHz;
     if (!(hz >= 1.0)) hz = kFallbackRefreshHz;
+    hz = std::min(hz, kMostPassesPerSecond);
     return static_cast<qint64>(std::llround(1e9 / hz));
 }
 }  // namespace

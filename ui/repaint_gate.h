@@ -1,8 +1,9 @@
 #pragma once
 // Paces the redraws of a picture that frames change far more often than the
 // screen shows them: at most one redraw per refresh of the display the
-// picture is on. A change that came too early is drawn by the caller's next
-// frame after the interval, so pacing needs no timer of its own.
+// picture is on, and no more than 60 a second. A change that came too early
+// is drawn by the caller's next frame after the interval, so pacing needs no
+// timer of its own.
 #include <QElapsedTimer>
 #include <cstdint>
 

@@ -39,9 +39,15 @@
 // only the emulated keyboard is plugged in (R88_SIM_LEAVE_OUT=mouse,
 // mousereceiver,mousepad,headset), its profile on the centre sweep (id 12). The keyboard takes no
 // frames, so its light thread ("r88-light") works for the picture only; it
-// is reported apart. Goal: shown active, the light thread under 3 % of one
-// core; hidden, nothing is shown and the light thread should cost next to
-// nothing.
+// is reported apart. Goals: shown active, the light thread under 3 % of one
+// core and the whole program under 5 %; hidden, nothing is shown and the
+// light thread should cost next to nothing. The shown_active_x runs show the animating picture, the program's
+// window active, on a private Xvfb with a window manager, where every pass
+// also reaches an X server.
+//
+// The *_repaints runs also sum the pixels of the logged regions: those the
+// widgets drew (a widget drawn over its parent counts again) and those sent
+// to the screen.
 //
 // R88_BENCH_PROGRAM runs another build of the program (default: the one of
 // this build tree).
@@ -75,14 +81,18 @@ using Clock = std::chrono::steady_clock;
 constexpr double kCpuGoalPercent = 2.0;
 constexpr double kLightingCpuGoalPercent = 3.0;
 constexpr double kActiveCpuGoalPercent = 10.0;
+// The whole program with the keyboard's picture animating on the screen.
+constexpr double kShownPictureCpuGoalPercent = 5.0;
 constexpr double kRssGrowthGoalKb = 1024.0;
 // What Qt writes (QT_LOGGING_RULES=qt.widgets.painting=true) once per
 // repaint pass of a top-level window, and once per widget drawn in a pass.
 constexpr const char* kPaintLogCategory = "qt.widgets.painting";
 constexpr const char* kRepaintPassLine = "qt.widgets.painting: Syncing dirty widgets";
 constexpr const char* kWidgetDrawnLine = "qt.widgets.painting: Drawing ";
+// Once per top-level window a pass sends to the screen, with the region.
+constexpr const char* kFlushLine = "qt.widgets.painting: Flushing QRegion(";
 
-enum class Scene { kHidden, kShownInactive, kShownActive };
+enum class Scene { kHidden, kShownInactive, kShownActive, kShownActiveOnX };
 enum class Measure { kCpuAndMemory, kRepaints };
 enum class Workload { kAtRest, kLighting, kKeyboardLighting };
 
@@ -90,6 +100,8 @@ enum class Workload { kAtRest, kLighting, kKeyboardLighting };
 // heaviest frame of the effects that move without a key pressed
 // (BM_KeyboardFrame in core_bench); the ripple and the splash stay dark here.
 constexpr int kKeyboardBenchEffect = 12;
+
+bool ShownActive(Scene s) { return s == Scene::kShownActive || s == Scene::kShownActiveOnX; }
 
 const char* SceneText(Scene s) {
     switch (s) {
@@ -99,6 +111,8 @@ const char* SceneText(Scene s) {
             return "shown, inactive (Xvfb, window manager, another window active)";
         case Scene::kShownActive:
             return "shown, active (offscreen)";
+        case Scene::kShownActiveOnX:
+            return "shown, active (Xvfb, window manager)";
     }
     return "";
 }
@@ -138,6 +152,36 @@ std::vector<size_t> CountLinesFrom(const std::string& path, size_t offset,
     return n;
 }
 
+// The area of the first region a paint log line names: "QRegion(x,y wxh)",
+// or "QRegion(size=n, bounds=(...) - [(x,y wxh), ...])"; null regions are 0.
+uint64_t RegionArea(const std::string& line) {
+    size_t at = line.find("QRegion(");
+    if (at == std::string::npos) return 0;
+    at += 8;
+    const size_t end = line.find(" of ", at);
+    std::string region = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (const size_t rects = region.find(" - ["); rects != std::string::npos) region = region.substr(rects + 4);
+    uint64_t area = 0;
+    size_t pos = 0;
+    // Each rectangle reads "x,y wxh".
+    while ((pos = region.find(' ', pos)) != std::string::npos) {
+        ++pos;
+        unsigned w = 0, h = 0;
+        if (std::sscanf(region.c_str() + pos, "%ux%u", &w, &h) == 2) area += static_cast<uint64_t>(w) * h;
+    }
+    return area;
+}
+
+// Pixels in the regions of the lines from `offset` on that start with `needle`.
+uint64_t SumRegionsFrom(const std::string& path, size_t offset, const std::string& needle) {
+    std::ifstream in(path);
+    in.seekg(static_cast<std::streamoff>(offset));
+    uint64_t sum = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(needle, 0) == 0) sum += RegionArea(line);
+    return sum;
+}
+
 // CPU of one thread over the measured window.
 struct ThreadShare {
     pid_t tid = 0;
@@ -164,6 +208,8 @@ struct Figures {
     uint64_t rssMaxKb = 0;
     size_t repaintPasses = 0;
     size_t widgetsDrawn = 0;
+    uint64_t pixelsDrawn = 0;    // summed over every widget drawn, overdraw counted
+    uint64_t pixelsFlushed = 0;  // sent to the screen
 };
 
 Figures Compute(pid_t pid, const ProcessSample& from, const ProcessSample& to,
@@ -221,12 +267,16 @@ void PrintTable(Scene scene, Workload workload, const Figures& f, const std::str
     if (workload == Workload::kKeyboardLighting) {
         std::printf("   %-29s %10.2f   (%d r88-light; the keyboard is the only device)",
                     "keyboard light thread", f.lightThreadPercent, f.lightThreads);
-        if (scene == Scene::kShownActive)
+        if (ShownActive(scene))
             std::printf("   goal < %.0f %%: %s", kLightingCpuGoalPercent,
                         f.lightThreadPercent < kLightingCpuGoalPercent ? "met" : "NOT met");
         std::printf("\n   %-29s %10.2f   (sim-*: the emulated keyboard, not the application)\n",
                     "emulated devices", f.emulatedPercent);
-        std::printf("   %-29s %10.2f\n", "total", f.totalPercent);
+        std::printf("   %-29s %10.2f", "total", f.totalPercent);
+        if (ShownActive(scene))
+            std::printf("   goal < %.0f %%: %s", kShownPictureCpuGoalPercent,
+                        f.totalPercent < kShownPictureCpuGoalPercent ? "met" : "NOT met");
+        std::printf("\n");
         std::fflush(stdout);
         return;
     }
@@ -293,10 +343,11 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     }
     XSession x;
     std::string note;
-    if (scene == Scene::kShownInactive) {
+    const bool onX = scene == Scene::kShownInactive || scene == Scene::kShownActiveOnX;
+    if (onX) {
         const std::string why = x.Start(home.Path(), env);
         if (!why.empty()) {
-            state.SkipWithError(("shown-inactive state not available: " + why).c_str());
+            state.SkipWithError(("X display not available: " + why).c_str());
             return;
         }
         env.Set("QT_QPA_PLATFORM", "xcb");
@@ -338,11 +389,13 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         return true;
     };
 
-    if (scene == Scene::kShownInactive) {
+    if (onX) {
         if (!x.WaitForWindowOf(pid, 20000)) {
             if (!endedEarly()) state.SkipWithError("the program's window did not appear on the X display");
             return;
         }
+    }
+    if (scene == Scene::kShownInactive) {
         const std::string why = x.ActivateOwnWindow(5000);
         if (!why.empty()) {
             state.SkipWithError(("shown-inactive state not available: " + why).c_str());
@@ -394,6 +447,8 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     }
     if (scene == Scene::kShownInactive && !x.OwnWindowActive())
         note += "; WARNING: the other window lost activation during the run";
+    if (scene == Scene::kShownActiveOnX && x.OwnWindowActive())
+        note += "; WARNING: the program's window was not the active one at the end";
 
     const auto statsTo = ReadLightStats(lightStats);
     const FrameFigures padFrames = CompareFrames(statsFrom, statsTo, "mousepad");
@@ -429,16 +484,22 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         const auto counts = CountLinesFrom(log, logOffset, {kRepaintPassLine, kWidgetDrawnLine});
         f.repaintPasses = counts[0];
         f.widgetsDrawn = counts[1];
+        f.pixelsDrawn = SumRegionsFrom(log, logOffset, kWidgetDrawnLine);
+        f.pixelsFlushed = SumRegionsFrom(log, logOffset, kFlushLine);
         const double seconds = std::max(f.seconds, 1e-3);
         const double passes = static_cast<double>(f.repaintPasses) / seconds;
         const double widgets = static_cast<double>(f.widgetsDrawn) / seconds;
+        const double drawn = static_cast<double>(f.pixelsDrawn) / seconds;
+        const double flushed = static_cast<double>(f.pixelsFlushed) / seconds;
         state.counters["repaints_per_s"] = passes;
         state.counters["widgets_drawn_per_s"] = widgets;
+        state.counters["pixels_drawn_per_s"] = drawn;
+        state.counters["pixels_flushed_per_s"] = flushed;
         state.SetLabel(note);
         std::printf(
             "\n== %s: %zu repaint passes (%zu widgets drawn) in %.1f s = %.1f passes, %.0f widgets per "
-            "second%s%s\n",
-            SceneText(scene), f.repaintPasses, f.widgetsDrawn, f.seconds, passes, widgets,
+            "second; pixels per second: %.0f drawn by widgets, %.0f sent to the screen%s%s\n",
+            SceneText(scene), f.repaintPasses, f.widgetsDrawn, f.seconds, passes, widgets, drawn, flushed,
             note.empty() ? "" : "; ", note.c_str());
         std::fflush(stdout);
         printFrames();
@@ -462,11 +523,13 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     if (keyboardOnly) {
         state.counters["cpu_keyboard_light_%"] = f.lightThreadPercent;
         state.counters["cpu_emulated_devices_%"] = f.emulatedPercent;
-        if (scene == Scene::kShownActive)
-            state.SetLabel(
-                std::string(f.lightThreadPercent < kLightingCpuGoalPercent ? "goal met" : "goal NOT met") +
-                " (keyboard light thread < 3 %; repaint rate in "
-                "BM_AppKeyboardLighting/shown_active_repaints)");
+        if (ShownActive(scene))
+            state.SetLabel(std::string(f.lightThreadPercent < kLightingCpuGoalPercent &&
+                                               f.totalPercent < kShownPictureCpuGoalPercent
+                                           ? "goals met"
+                                           : "goals NOT met") +
+                           " (keyboard light thread < 3 %, whole program < 5 %; repaint rate in "
+                           "BM_AppKeyboardLighting/shown_active*_repaints)");
         else
             state.SetLabel("no goal; nothing is shown, the light thread should be next to nothing");
     } else if (lighting) {
@@ -542,6 +605,8 @@ void BM_AppKeyboardLighting(benchmark::State& state, Scene scene, Measure measur
 
 R88_KEYBOARD_LIGHTING(shown_active, kShownActive, kCpuAndMemory);
 R88_KEYBOARD_LIGHTING(shown_active_repaints, kShownActive, kRepaints);
+R88_KEYBOARD_LIGHTING(shown_active_x, kShownActiveOnX, kCpuAndMemory);
+R88_KEYBOARD_LIGHTING(shown_active_x_repaints, kShownActiveOnX, kRepaints);
 R88_KEYBOARD_LIGHTING(hidden, kHidden, kCpuAndMemory);
 
 }  // namespace

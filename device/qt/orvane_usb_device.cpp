@@ -78,7 +78,6 @@ void COrvaneUSBDevice::SetLightCount(int n) {
     core_.SetLightCount(n);
     const auto count = static_cast<std::size_t>(core_.LightCount());
     ledButtons_.resize(count);
-    ledDirty_.assign(count, false);
     // Every light-list record is cleared, also when the count stays.
     ledListEntries_.assign(count, LedListEntry{});
 }
@@ -177,7 +176,6 @@ void COrvaneUSBDevice::BindPictureButtons() {
         // A page without a picture has no keys and no LEDs.
         keyButtons_.clear();
         ledButtons_.clear();
-        ledDirty_.clear();
         ledListEntries_.clear();
         return;
     }
@@ -298,21 +296,19 @@ void COrvaneUSBDevice::ShowFrameOnPicture() {
         ui::CDeviceKeyButtonUI* button = ledButtons_[i].data();
         if (button == nullptr || !button->isVisible()) continue;
         const std::uint32_t v = core_.GetLedValue(static_cast<int>(i));
-        if (button->StoreLight(QColor(Red(v), Green(v), Blue(v)), Alpha(v), true)) {
-            ledDirty_[i] = true;
-            pictureDirty_ = true;
-        }
+        if (button->StoreLight(QColor(Red(v), Green(v), Blue(v)), Alpha(v), true)) QueueOnPicture(*button);
     }
+}
+
+void COrvaneUSBDevice::QueueOnPicture(ui::CDeviceKeyButtonUI& button) {
+    button.QueueRefresh();
+    pictureDirty_ = true;
 }
 
 void COrvaneUSBDevice::RepaintPicture() {
     if (!pictureDirty_) return;
     pictureDirty_ = false;
-    for (std::size_t i = 0; i < ledButtons_.size(); ++i) {
-        if (!ledDirty_[i]) continue;
-        ledDirty_[i] = false;
-        if (ui::CDeviceKeyButtonUI* button = ledButtons_[i].data()) button->update();
-    }
+    if (ui::CSelectPanelUI* picture = selectPanel_.data()) picture->FlushQueued();
 }
 
 void COrvaneUSBDevice::SendLightFrame() {

@@ -260,6 +260,8 @@ protected:
     // visible LED button); the keys whose light changed are redrawn by the
     // next RepaintPicture.
     void ShowFrameOnPicture();
+    // A key whose light changed: redrawn by the next RepaintPicture.
+    void QueueOnPicture(ui::CDeviceKeyButtonUI& button);
     // Loads the factory section into the profile and saves it into the
     // current document; the kinds' RestoreDefaults use it. False, with the
     // profile and its document unchanged, when there is no factory section.
@@ -277,8 +279,6 @@ private:
     IMessageSink* messageSink_ = nullptr;
     std::vector<QPointer<ui::CDeviceKeyButtonUI>> keyButtons_;
     std::vector<QPointer<ui::CDeviceKeyButtonUI>> ledButtons_;
-    // Per LED button: its light changed since the picture was last redrawn.
-    std::vector<bool> ledDirty_;
     bool pictureDirty_ = false;
     std::vector<LedListEntry> ledListEntries_;
     CSharedLightState lightState_;

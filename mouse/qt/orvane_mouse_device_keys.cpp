@@ -212,19 +212,15 @@ void COrvaneMouseDevice::SendLightFrame() {
 }
 
 void COrvaneMouseDevice::ShowLedDisplays() {
-    QWidget* container = nullptr;
-    bool changed = false;
     for (std::size_t n = 0; n < ledDisplays_.size(); ++n) {
         ui::CDeviceKeyButtonUI* button = ledDisplays_[n].data();
-        if (button == nullptr || !button->isVisible()) continue;
-        changed = StoreLed(*button, GetLedValue(static_cast<int>(n))) || changed;
-        container = button->parentWidget();
+        if (button != nullptr && button->isVisible() && StoreLed(*button, GetLedValue(static_cast<int>(n))))
+            QueueOnPicture(*button);
     }
-    if (changed && container != nullptr && PictureRefresh()) container->update();
     ui::CDeviceKeyButtonUI* logo = logoDisplay_.data();
     if (logo != nullptr && logo->isVisible() && logoLed_ >= 0 && logoLed_ < GetLightCount() &&
         StoreLed(*logo, GetLedValue(logoLed_)))
-        logo->update();
+        QueueOnPicture(*logo);
 }
 
 }  // namespace r88

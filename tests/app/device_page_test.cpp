@@ -1,6 +1,8 @@
 // The device base page on its own: picture binding, LED values and the
 // function tabs, on a small page built in code.
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "device/qt/orvane_usb_device.h"
@@ -91,6 +93,33 @@ TEST_F(DevicePageTest, PictureButtonsBindByTheirNameAndUserData) {
     // Setting the count again, even unchanged, clears every LED value.
     page_.SetLightCount(3);
     EXPECT_EQ(page_.GetLedValue(1), 0u);
+}
+
+TEST_F(DevicePageTest, TheFramesColoursReachThePaintedPicture) {
+    SetUpCounts(QStringLiteral("XML/DeviceXml/test.ui"), 4, 3);
+    panel_->setMinimumSize(120, 60);
+    keys_[4]->setGeometry(10, 10, 30, 30);  // LED 1
+    keys_[0]->setGeometry(60, 10, 30, 30);  // LED 2
+    page_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page_));
+    // The pixel at a key's centre as the screen shows it.
+    auto shown = [&](ui::CDeviceKeyButtonUI* key) {
+        QCoreApplication::processEvents();
+        const QImage screen = page_.screen()->grabWindow(page_.winId()).toImage();
+        return screen.pixelColor(key->mapTo(&page_, key->rect().center())).rgb();
+    };
+    page_.SendLightFrame();  // every LED dark
+    page_.RepaintPicture();
+    const QRgb ledTwoBefore = shown(keys_[0]);
+    // Red, green, blue, alpha from the low byte up; full level so the colour shows as it is.
+    for (const std::uint32_t v : {0xFF2080F0u, 0xFFF01008u}) {
+        SCOPED_TRACE(v);
+        page_.SetLedValue(1, v);
+        page_.SendLightFrame();
+        page_.RepaintPicture();
+        EXPECT_EQ(shown(keys_[4]), qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF));
+        EXPECT_EQ(shown(keys_[0]), ledTwoBefore);  // the unchanged LED 2 stays as it was
+    }
 }
 
 TEST_F(DevicePageTest, APageWithoutLayoutHasNoKeysAndNoLeds) {

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QSet>
 #include <QStackedWidget>
@@ -410,17 +411,22 @@ TEST_F(DeviceStripTest, ClosingTheWindowEndsEveryThreadWithinTheBudget) {
     EXPECT_TRUE(Shown(kKeyboardRow));
 }
 
-// Counts the paint events a widget gets.
+// Counts the passes of a key's picture that draw the key (the picture draws
+// its keys; they never paint themselves on the screen).
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    explicit PaintCounter(QWidget* key) : key_(key) { key->parentWidget()->installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++count;
+        if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->region().intersects(key_->geometry()))
+            ++count;
         return false;
     }
+
+private:
+    QWidget* key_;
 };
 
 // The picture redraws after light frames only while somebody can look at it,

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "tests/ui/qt_printers.h"
 #include "ui/controls/device_key_button_ui.h"
@@ -167,6 +170,145 @@ TEST_F(DevicePictureTest, KeyFaceStaysTheButtonsOwnLookThroughEveryChange) {
         EXPECT_LE(MaxChannelDifference(key1_->grab().toImage(), look), 2) << step.what;
         QCoreApplication::processEvents();
         EXPECT_LE(MaxChannelDifference(key1_->grab().toImage(), look), 2) << step.what << ", kept";
+    }
+}
+
+// What reached the screen: the window's content as the platform holds it.
+QImage OnScreen(QWidget& window) {
+    QCoreApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Paint events and their regions, per object.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted.push_back({watched, static_cast<QPaintEvent*>(e)->region()});
+        return false;
+    }
+    std::vector<std::pair<QObject*, QRegion>> painted;
+};
+
+TEST_F(DevicePictureTest, ALightFrameRedrawsOnlyThePictureAndOnlyTheChangedKeys) {
+    PaintRecorder recorder;
+    for (QObject* o : {static_cast<QObject*>(&window_), static_cast<QObject*>(panel_), static_cast<QObject*>(key1_),
+                       static_cast<QObject*>(key2_)})
+        o->installEventFilter(&recorder);
+    QTest::qWait(50);  // the first paints and the keys' polish
+    recorder.painted.clear();
+    const std::int64_t passes = panel_->Passes();
+
+    // Frames store and queue; nothing is drawn until the paced flush, and a
+    // key changed by two frames is drawn once.
+    for (const QColor c : {QColor(255, 0, 0), QColor(0, 255, 0)}) {
+        ASSERT_TRUE(key1_->StoreLight(c, 255, true));
+        key1_->QueueRefresh();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(recorder.painted.empty());
+    EXPECT_TRUE(panel_->HasQueued());
+    panel_->FlushQueued();
+    EXPECT_FALSE(panel_->HasQueued());
+    QCoreApplication::processEvents();
+
+    // Neither the keys nor the window under the picture are drawn.
+    ASSERT_EQ(recorder.painted.size(), 1u);
+    EXPECT_EQ(recorder.painted[0].first, panel_);
+    EXPECT_EQ(recorder.painted[0].second, QRegion(key1_->geometry()));
+    EXPECT_EQ(panel_->Passes(), passes + 1);
+    EXPECT_EQ(panel_->PixelsPainted() > 0, true);
+
+    // A key that moves leaves its old place to what is under the picture:
+    // the window is drawn there again.
+    recorder.painted.clear();
+    key2_->move(key2_->x() + 50, key2_->y());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(recorder.painted.empty());
+    EXPECT_EQ(recorder.painted[0].first, &window_);
+
+    // A hidden picture draws nothing.
+    window_.hide();
+    recorder.painted.clear();
+    const std::int64_t shownPasses = panel_->Passes();
+    key2_->StoreLight(QColor(0, 0, 255), 255, true);
+    key2_->QueueRefresh();
+    panel_->FlushQueued();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.painted.empty());
+    EXPECT_EQ(panel_->Passes(), shownPasses);
+}
+
+// A second picture with the same two keys, for comparing what the screen shows.
+struct PictureWindow {
+    QWidget window;
+    CSelectPanelUI* panel = new CSelectPanelUI(&window);
+    CDeviceKeyButtonUI* key = new CDeviceKeyButtonUI(panel);
+    CDeviceKeyButtonUI* other = new CDeviceKeyButtonUI(panel);
+
+    PictureWindow() {
+        window.setStyleSheet(QStringLiteral(
+            "QWidget#picture { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1c1f26, stop:1 "
+            "#111318); border: 1px solid #2c3039; border-radius: 12px; }"
+            "QPushButton { background: #22262e; border: 1px solid #343943; border-radius: 4px; padding: 0;"
+            " color: #c9ced6; font-size: 10px; }"
+            "QPushButton:pressed { background: #2a1418; }"
+            "QPushButton:disabled { color: #5d636d; border-color: #262a31; }"));
+        window.resize(200, 100);
+        panel->setObjectName(QStringLiteral("picture"));
+        panel->setGeometry(0, 0, 200, 100);
+        key->setObjectName(QStringLiteral("key_1"));
+        key->setGeometry(10, 20, 33, 33);
+        other->setObjectName(QStringLiteral("key_2"));
+        other->setGeometry(60, 20, 33, 33);
+        other->setText(QStringLiteral("B"));
+    }
+    void Show() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+TEST(DevicePictureLook, EveryChangeOfAKeyReachesTheScreenAsOnAPictureDrawnAfresh) {
+    // The live picture was drawn before each change and redraws only what the
+    // change touched; the fresh one is made with the key already changed.
+    struct Step {
+        const char* what;
+        std::function<void(PictureWindow&)> live;   // as the user or the page makes it
+        std::function<void(PictureWindow&)> fresh;  // the same state, set before the first paint
+    };
+    auto both = [](std::function<void(CDeviceKeyButtonUI*)> f) {
+        return [f](PictureWindow& w) { f(w.key); };
+    };
+    const std::vector<Step> steps = {
+        {"label", both([](CDeviceKeyButtonUI* k) { k->setText(QStringLiteral("F1")); }), nullptr},
+        {"pressed", [](PictureWindow& w) { QTest::mousePress(w.key, Qt::LeftButton); },
+         [](PictureWindow& w) { w.key->setDown(true); }},
+        {"released", [](PictureWindow& w) { QTest::mouseRelease(w.key, Qt::LeftButton); },
+         [](PictureWindow& w) { w.key->setDown(false); }},
+        {"light", both([](CDeviceKeyButtonUI* k) { k->SetLight(QColor(0, 200, 90), 255, true); }), nullptr},
+        {"selected", both([](CDeviceKeyButtonUI* k) { k->SetSelected(true); }), nullptr},
+        {"disabled", both([](CDeviceKeyButtonUI* k) { k->setEnabled(false); }), nullptr},
+        {"moved and wider", both([](CDeviceKeyButtonUI* k) { k->setGeometry(100, 40, 50, 33); }), nullptr},
+        {"label while the window is hidden",
+         [](PictureWindow& w) {
+             w.window.hide();
+             w.key->setText(QStringLiteral("Esc"));
+             w.window.show();
+         },
+         both([](CDeviceKeyButtonUI* k) { k->setText(QStringLiteral("Esc")); })},
+        {"hidden key", both([](CDeviceKeyButtonUI* k) { k->hide(); }), nullptr},
+    };
+    PictureWindow live;
+    live.Show();
+    OnScreen(live.window);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].live(live);
+        PictureWindow fresh;
+        for (size_t j = 0; j <= i; ++j) (steps[j].fresh ? steps[j].fresh : steps[j].live)(fresh);
+        fresh.Show();
+        const QImage expected = OnScreen(fresh.window);
+        const QImage shown = OnScreen(live.window);
+        EXPECT_LE(MaxChannelDifference(shown, expected), 2) << steps[i].what;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
+#include "ui/controls/select_panel_ui.h"
 #include "ui/notify.h"
 #include "ui/skin_resources.h"
 
@@ -15,34 +17,105 @@ QPixmap SkinPixmap(const QString& path) {
     return QPixmap(CSkinResources::Instance().LayoutPath(path));
 }
 
+// Events after which the face may look different (state, label, style) or
+// the key sits elsewhere on the picture.
+bool MayChangeFace(QEvent::Type t) {
+    switch (t) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::LanguageChange:
+        case QEvent::Polish:
+        case QEvent::DynamicPropertyChange:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A premultiplied colour scaled by a / 255, two channels at a time.
+QRgb ScaledBy(QRgb premultiplied, uint a) {
+    uint redBlue = (premultiplied & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((premultiplied >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+bool MovesOnPicture(QEvent::Type t) {
+    return t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide;
+}
+
 }  // namespace
 
 CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    FollowParent();
+}
+
+CSelectPanelUI* CDeviceKeyButtonUI::Picture() const {
+    return qobject_cast<CSelectPanelUI*>(parentWidget());
+}
+
+void CDeviceKeyButtonUI::FollowParent() {
+    // Updates switched off skip the key in every on-screen pass; grab() and
+    // render() still draw it through paintEvent.
+    setUpdatesEnabled(Picture() == nullptr);
+    faceCheck_ = true;
+}
+
+void CDeviceKeyButtonUI::Refresh() {
+    faceCheck_ = true;
+    if (CSelectPanelUI* picture = Picture())
+        picture->UpdateKey(*this);
+    else
+        update();
+}
+
+void CDeviceKeyButtonUI::QueueRefresh() {
+    CSelectPanelUI* picture = Picture();
+    if (picture == nullptr) {
+        update();
+    } else if (!queued_) {
+        queued_ = true;
+        picture->QueueKey(*this);
+    }
 }
 
 void CDeviceKeyButtonUI::SetLightImage(const QString& path) {
     lightImage_ = path;
     lightPixmap_ = SkinPixmap(path);
-    update();
+    lightMask_ = QImage();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetSetImage(const QString& path) {
     setImage_ = path;
     setPixmap_ = SkinPixmap(path);
-    update();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetUnsetImage(const QString& path) {
     unsetImage_ = path;
     unsetPixmap_ = SkinPixmap(path);
-    update();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetLight(QColor colour, int level, bool shown) {
-    StoreLight(colour, level, shown);
-    update();
+    if (StoreLight(colour, level, shown)) Refresh();
 }
 
 bool CDeviceKeyButtonUI::StoreLight(QColor colour, int level, bool shown) {
@@ -55,29 +128,29 @@ bool CDeviceKeyButtonUI::StoreLight(QColor colour, int level, bool shown) {
 
 void CDeviceKeyButtonUI::SetLightPaused(bool paused) {
     lightPaused_ = paused;
-    update();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
-    update();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetHideSetImage(bool hide) {
     if (hideSetImage_ == hide) return;
     hideSetImage_ = hide;
-    update();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetShowUnsetImage(bool show) {
     showUnsetImage_ = show;
-    update();
+    Refresh();
 }
 
 void CDeviceKeyButtonUI::SetMarked(bool marked) {
     marked_ = marked;
-    update();
+    Refresh();
 }
 
 QStringList CDeviceKeyButtonUI::OverlayLayers() const {
@@ -97,72 +170,74 @@ QStringList CDeviceKeyButtonUI::OverlayLayers() const {
 CDeviceKeyButtonUI::FaceKey CDeviceKeyButtonUI::CurrentFaceKey() const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    return {option.state, option.features,    option.text, option.icon.cacheKey(), option.palette.cacheKey(),
-            size(),       devicePixelRatioF()};
+    return {option.state,
+            option.features,
+            option.text,
+            option.icon.cacheKey(),
+            option.palette.cacheKey(),
+            font().key(),
+            size()};
 }
 
-void CDeviceKeyButtonUI::RefreshFace() {
-    faceRefreshQueued_ = false;
-    FaceKey key = CurrentFaceKey();
-    if (key.size.isEmpty()) return;
-    QPixmap face((QSizeF(key.size) * key.pixelRatio).toSize());
-    face.setDevicePixelRatio(key.pixelRatio);
-    face.fill(Qt::transparent);
-    // The button paints itself into the pixmap as it does on the screen
-    // (only outside a paint: a widget cannot render itself while it paints).
-    paintingFace_ = true;
-    render(&face, QPoint(), QRegion(), RenderFlags());
-    paintingFace_ = false;
-    face_ = std::move(face);
-    faceKey_ = std::move(key);
+bool CDeviceKeyButtonUI::TakeFaceChange() {
+    if (!faceCheck_) return false;
+    faceCheck_ = false;
+    FaceKey now = CurrentFaceKey();
+    if (faceDrawn_ && now == drawnFace_) return false;
+    drawnFace_ = std::move(now);
+    faceDrawn_ = true;
+    return true;
 }
 
-void CDeviceKeyButtonUI::changeEvent(QEvent* e) {
-    // Changes the face's key does not hold.
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) face_ = QPixmap();
-    QPushButton::changeEvent(e);
+void CDeviceKeyButtonUI::PaintFace(QPainter& p) {
+    // What QPushButton::paintEvent draws, into any painter.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
 }
 
-void CDeviceKeyButtonUI::paintEvent(QPaintEvent* e) {
-    const bool faceKept = !paintingFace_ && !face_.isNull() && CurrentFaceKey() == faceKey_;
-    if (!faceKept) {
-        // This paint draws the button itself; the face is painted again once
-        // the paint is over.
-        QPushButton::paintEvent(e);
-        if (paintingFace_) return;
-        if (!faceRefreshQueued_) {
-            faceRefreshQueued_ = true;
-            QMetaObject::invokeMethod(this, &CDeviceKeyButtonUI::RefreshFace, Qt::QueuedConnection);
-        }
-    }
-    QPainter p(this);
-    if (faceKept) p.drawPixmap(0, 0, face_);
+const QImage& CDeviceKeyButtonUI::LightMask(QSize pixels) {
+    if (lightMask_.size() != pixels)
+        lightMask_ = lightPixmap_.toImage()
+                         .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_Alpha8);
+    return lightMask_;
+}
+
+void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch) {
     if (lightShown_ && underMouse() && !lightPaused_) {
         lightShown_ = !lightShown_;
         return;
     }
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect r = rect();
     for (const QString& layer : OverlayLayers()) {
         if (layer == QLatin1String("light")) {
-            QColor c = lightColour_;
-            c.setAlpha(std::clamp(lightLevel_, 0, 255));
-            const QPixmap& image = lightPixmap_;
-            if (image.isNull()) {
+            const int alpha = std::clamp(lightLevel_, 0, 255);
+            if (lightPixmap_.isNull()) {
+                QColor c = lightColour_;
+                c.setAlpha(alpha);
                 p.setPen(Qt::NoPen);
                 p.setBrush(c);
                 p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 3, 3);
-            } else {
-                // The light image is a mask: its shape filled with the LED colour.
-                QPixmap tinted(image.size());
-                tinted.fill(Qt::transparent);
-                QPainter t(&tinted);
-                t.drawPixmap(0, 0, image);
-                t.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                t.fillRect(tinted.rect(), c);
-                t.end();
-                p.drawPixmap(r, tinted);
+                continue;
             }
+            // The light image is a mask: its shape filled with the LED colour,
+            // tinted straight into a reused image (no painter, no allocation).
+            const QSize pixels = (QSizeF(r.size()) * p.device()->devicePixelRatioF()).toSize();
+            if (pixels.isEmpty()) continue;
+            const QImage& mask = LightMask(pixels);
+            if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
+                scratch = QImage(std::max(scratch.width(), pixels.width()),
+                                 std::max(scratch.height(), pixels.height()),
+                                 QImage::Format_ARGB32_Premultiplied);
+            const QRgb lit = qPremultiply(qRgba(lightColour_.red(), lightColour_.green(), lightColour_.blue(), alpha));
+            for (int y = 0; y < pixels.height(); ++y) {
+                const uchar* in = mask.constScanLine(y);
+                auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+                for (int x = 0; x < pixels.width(); ++x) out[x] = in[x] == 0 ? 0 : ScaledBy(lit, in[x]);
+            }
+            p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
         } else {
             const QPixmap& image = layer == QLatin1String("set") ? setPixmap_ : unsetPixmap_;
             if (!image.isNull()) p.drawPixmap(r, image);
@@ -173,6 +248,29 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent* e) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 3, 3);
     }
+    p.restore();
+}
+
+bool CDeviceKeyButtonUI::event(QEvent* e) {
+    const QEvent::Type type = e->type();
+    if (type == QEvent::ParentChange) FollowParent();
+    const bool handled = QPushButton::event(e);
+    if (CSelectPanelUI* picture = Picture()) {
+        if (MovesOnPicture(type))
+            picture->KeyMoved();
+        else if (MayChangeFace(type) ||
+                 (type == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton))
+            Refresh();
+    }
+    return handled;
+}
+
+void CDeviceKeyButtonUI::paintEvent(QPaintEvent* e) {
+    // Reached on the screen only outside a picture, and by grab()/render().
+    QPushButton::paintEvent(e);
+    QPainter p(this);
+    QImage scratch;
+    PaintOverlay(p, rect(), scratch);
 }
 
 void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -1,15 +1,24 @@
 #pragma once
-// One key of a device picture. Over the button's own look it draws the key's
-// light (the light image tinted in the LED colour, or a lit face when the skin
-// gives no image) and the assignment marks: the set image, the unset image,
-// or only the unset image while the key is marked.
+// One key of a device picture. On a picture (a CSelectPanelUI parent) the key
+// is an item of that picture: it keeps its name, properties, state, tooltip
+// and notifications, and takes the pointer as a button does, but it never
+// paints on the screen itself; the picture draws every key in one pass (its
+// cached artwork with the keys' faces, then each key's overlay). Outside a
+// picture the key paints itself like any button.
+//
+// The overlay is the key's light (the light image tinted in the LED colour,
+// or a lit face when the skin gives no image) and the assignment marks: the
+// set image, the unset image, or only the unset image while the key is marked.
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 namespace r88::ui {
+
+class CSelectPanelUI;
 
 class CDeviceKeyButtonUI : public QPushButton {
     Q_OBJECT
@@ -51,36 +60,56 @@ public:
     // What the overlay pass draws now, in order ("light", "unset", "set").
     QStringList OverlayLayers() const;
 
+    // The picture the key is an item of, or nullptr when it paints itself.
+    CSelectPanelUI* Picture() const;
+    // Redraws the key now: its rectangle on the picture, or the key itself.
+    void Refresh();
+    // Redraws the key's light with the picture's next flush (the light
+    // frame's pacing); a key outside a picture is redrawn now.
+    void QueueRefresh();
+    // The picture's flush took the queued redraw.
+    void TakeQueued() { queued_ = false; }
+
+    // For the picture's pass. The face is the button's own look (the skin's
+    // face and label); whether it changed since the picture last drew it.
+    bool TakeFaceChange();
+    void PaintFace(QPainter& p);
+    // The overlay inside `r` (the key's rectangle in the painter's
+    // coordinates); `scratch` is reused by the light's tint.
+    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch);
+
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    // The button's own look (the skin's face and its label). The picture
-    // redraws every lit key with every light frame, and the skin's rounded
-    // face and label cost many times the light over them, so the look is
-    // kept in a pixmap and drawn again only when something it shows changed.
+    // What the face shows: any change draws it again.
     struct FaceKey {
         QStyle::State state;
         QStyleOptionButton::ButtonFeatures features;
         QString text;
         qint64 icon = 0;
         qint64 palette = 0;
+        QString font;
         QSize size;
-        qreal pixelRatio = 0;
         bool operator==(const FaceKey&) const = default;
     };
     FaceKey CurrentFaceKey() const;
-    void RefreshFace();
+    // Items do not paint on the screen: the picture draws them.
+    void FollowParent();
+    // The light image as a mask the size of `pixels`, made once per size.
+    const QImage& LightMask(QSize pixels);
 
     QString lightImage_, setImage_, unsetImage_, nameTextColour_;
     // Loaded once when the attribute is set: keys repaint with every light frame.
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
-    QPixmap face_;
-    FaceKey faceKey_;
-    bool paintingFace_ = false;
-    bool faceRefreshQueued_ = false;
+    QImage lightMask_;
+    FaceKey drawnFace_;
+    bool faceDrawn_ = false;
+    // Something the face shows may have changed since the picture drew it.
+    bool faceCheck_ = true;
+    bool queued_ = false;
     QColor lightColour_{0, 0, 255};  // 255 as a colour value
     int lightLevel_ = 200;
     bool lightShown_ = false;

@@ -1,16 +1,149 @@
 #include "ui/controls/select_panel_ui.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRubberBand>
+#include <QStyleOption>
 
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/notify.h"
 
 namespace r88::ui {
 
-CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {
-    // The skin paints the picture's background.
-    setAttribute(Qt::WA_StyledBackground);
+CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
+
+std::vector<CDeviceKeyButtonUI*> CSelectPanelUI::Keys() const {
+    std::vector<CDeviceKeyButtonUI*> keys;
+    for (QObject* child : children())
+        if (auto* key = qobject_cast<CDeviceKeyButtonUI*>(child); key != nullptr && !key->isHidden())
+            keys.push_back(key);
+    return keys;
+}
+
+void CSelectPanelUI::UpdateKey(const CDeviceKeyButtonUI& key) {
+    update(key.geometry());
+}
+
+void CSelectPanelUI::QueueKey(CDeviceKeyButtonUI& key) {
+    queued_.emplace_back(&key);
+}
+
+void CSelectPanelUI::FlushQueued() {
+    // The keys lie inside the picture, where the artwork covers everything:
+    // a pass that only redraws keys need not draw the window under them
+    // (the skin's stretched background there costs more than the keys).
+    // Only the rounded corners show the window through, so any other
+    // redraw leaves this off.
+    if (!wholePending_) setAttribute(Qt::WA_OpaquePaintEvent, true);
+    for (const QPointer<CDeviceKeyButtonUI>& key : queued_) {
+        if (key.isNull()) continue;
+        key->TakeQueued();
+        update(key->geometry());
+    }
+    queued_.clear();
+}
+
+void CSelectPanelUI::KeyMoved() {
+    artworkStale_ = true;
+    UpdateWhole();
+}
+
+void CSelectPanelUI::UpdateWhole() {
+    wholePending_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
+void CSelectPanelUI::CheckAllFaces() {
+    for (CDeviceKeyButtonUI* key : Keys()) key->Refresh();
+}
+
+bool CSelectPanelUI::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::Resize:
+        case QEvent::ChildRemoved:
+            artworkStale_ = true;
+            UpdateWhole();
+            break;
+        // A key's label changed (it asks its parent for a new layout), or
+        // the picture comes back from hidden.
+        case QEvent::LayoutRequest:
+            CheckAllFaces();
+            break;
+        case QEvent::Show:
+            CheckAllFaces();
+            UpdateWhole();
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(e);
+}
+
+void CSelectPanelUI::PaintBackground(QPainter& p) {
+    // The skin's background of the picture, as a styled widget draws it.
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
+}
+
+void CSelectPanelUI::MakeArtwork(qreal pixelRatio) {
+    QPixmap artwork((QSizeF(size()) * pixelRatio).toSize());
+    artwork.setDevicePixelRatio(pixelRatio);
+    artwork.fill(Qt::transparent);
+    QPainter p(&artwork);
+    PaintBackground(p);
+    for (CDeviceKeyButtonUI* key : Keys()) {
+        key->TakeFaceChange();
+        p.save();
+        p.translate(key->pos());
+        key->PaintFace(p);
+        p.restore();
+    }
+    p.end();
+    artwork_ = std::move(artwork);
+    artworkStale_ = false;
+}
+
+void CSelectPanelUI::RedrawFace(CDeviceKeyButtonUI& key) {
+    const QRect r = key.geometry();
+    QPainter p(&artwork_);
+    p.setClipRect(r);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    PaintBackground(p);
+    p.translate(r.topLeft());
+    key.PaintFace(p);
+}
+
+void CSelectPanelUI::paintEvent(QPaintEvent* e) {
+    const qreal ratio = devicePixelRatioF();
+    if (artworkStale_ || artwork_.isNull() || artwork_.devicePixelRatio() != ratio ||
+        artwork_.deviceIndependentSize().toSize() != size())
+        MakeArtwork(ratio);
+    const QRegion& region = e->region();
+    const std::vector<CDeviceKeyButtonUI*> keys = Keys();
+    for (CDeviceKeyButtonUI* key : keys)
+        if (region.intersects(key->geometry()) && key->TakeFaceChange()) RedrawFace(*key);
+
+    QPainter p(this);
+    for (const QRect& r : region) {
+        const QRectF source(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
+        p.drawPixmap(QRectF(r), artwork_, source);
+        pixels_ += static_cast<std::int64_t>(source.width() * source.height());
+    }
+    for (CDeviceKeyButtonUI* key : keys) {
+        const QRect g = key->geometry();
+        if (region.intersects(g)) key->PaintOverlay(p, g, scratch_);
+    }
+    ++passes_;
+    wholePending_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void CSelectPanelUI::mousePressEvent(QMouseEvent* e) {
