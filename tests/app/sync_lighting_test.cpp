@@ -17,6 +17,7 @@
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"
+#include "lighting/qt/light_control_ui.h"
 #include "platform/trace.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"

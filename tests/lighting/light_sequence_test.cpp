@@ -146,7 +146,7 @@ TEST(LedLightList, EachModeDrawsOverItsOwnLed) {
     EXPECT_EQ(LedAt(f.core, 3), (Led{0, 0, 0, 0}));
     list.Apply(f.core, 7800);
     EXPECT_EQ(LedAt(f.core, 3), (Led{7, 8, 9, 255}));     // on again
-    EXPECT_EQ(LedAt(f.core, 4), (Led{255, 213, 0, 255}));  // colour counter 28
+    EXPECT_EQ(LedAt(f.core, 4), (Led{124, 255, 0, 255}));  // colour counter 42: + 14 at each toggle
 
     // A reload starts every LED afresh: the flash is lit again at once.
     list.Load(entries);
