@@ -83,6 +83,7 @@ QAbstractButton* CDeviceOptionUI::SynchroMark() {
             // next frame set it back, so it takes none and promises none.
             synchroMark_->installEventFilter(this);
             synchroMark_->setAttribute(Qt::WA_Hover, false);
+            synchroMark_->setCursor(Qt::ArrowCursor);
             synchroMark_->setFocusPolicy(Qt::NoFocus);
             connect(synchroMark_, &QAbstractButton::toggled, this, [this] { ShowSelectorPicture(); });
         }

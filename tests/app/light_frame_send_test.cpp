@@ -30,15 +30,15 @@ TEST_F(LightFrameSendTest, TheDeviceReceivesEveryLedsColourScaledByItsAlphaInRed
     std::shared_ptr<sim::EmulatedDevice> plugged;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
+        COrvaneUSBDevice& device = Device(c.row);
         if (c.device) {
             plugged = c.device;
             bus_->Plug(plugged);
+            ASSERT_TRUE(test::WaitUntil([&] { return device.LightThreadRunning(); }, 5000));
+            // Only the test writes the frame from now on.
+            device.StopLightThread();
+            ASSERT_TRUE(test::WaitUntil([&] { return !device.LightThreadRunning(); }, 2000));
         }
-        COrvaneUSBDevice& device = Device(c.row);
-        ASSERT_TRUE(test::WaitUntil([&] { return device.LightThreadRunning(); }, 5000));
-        // Only the test writes the frame from now on.
-        device.StopLightThread();
-        ASSERT_TRUE(test::WaitUntil([&] { return !device.LightThreadRunning(); }, 2000));
 
         // Each LED its own colour, every channel a different value, alpha full or half.
         const int count = device.GetLightCount();
