@@ -279,8 +279,11 @@ std::string CDeviceManager::HeldPath(const DeviceInterfaceSlot& slot) {
 }
 
 void CDeviceManager::Suspend() {
-    for (Page& p : pages_)
+    for (Page& p : pages_) {
         if (p.item) p.item->KillAllTimers();
+        // No frames while asleep; the read at waking starts the stream again.
+        if (p.device) p.device->Core().LightStream().Stop();
+    }
 }
 
 void CDeviceManager::Resync() {

@@ -60,6 +60,8 @@ QAbstractButton* CDeviceOptionUI::Selector() {
             selector_->setCheckable(true);
             connect(selector_, &QAbstractButton::toggled, this, [this](bool on) {
                 if (on) SelectBoundTab();
+                // The picture now shown follows the frame at once, not at the item's slow cadence.
+                if (on && TimerActive(kTimerLightFrame)) ArmTimer(kTimerLightFrame, kLightFrameMs);
                 setProperty("selected", on);
                 style()->unpolish(this);
                 style()->polish(this);
@@ -74,8 +76,17 @@ QAbstractButton* CDeviceOptionUI::Selector() {
 QAbstractButton* CDeviceOptionUI::SynchroMark() {
     if (synchroMark_.isNull()) {
         synchroMark_ = ui::FindControl<QAbstractButton>(this, kSynchroName);
-        if (synchroMark_)
+        if (synchroMark_) {
+            // The mark only shows whether the device takes part in the
+            // synchronised lighting: "Sync all devices" starts that and a
+            // lighting change ends it. A click would flip the box until the
+            // next frame set it back, so it takes none and promises none.
+            synchroMark_->installEventFilter(this);
+            synchroMark_->setAttribute(Qt::WA_Hover, false);
+            synchroMark_->setCursor(Qt::ArrowCursor);
+            synchroMark_->setFocusPolicy(Qt::NoFocus);
             connect(synchroMark_, &QAbstractButton::toggled, this, [this] { ShowSelectorPicture(); });
+        }
     }
     return synchroMark_.data();
 }
@@ -202,6 +213,22 @@ void CDeviceOptionUI::LinkDevice(COrvaneUSBDevice* device) {
     if (device != nullptr) device->SetDeviceOption(this);
 }
 
+bool CDeviceOptionUI::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == synchroMark_.data()) {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return true;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void CDeviceOptionUI::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(e);
@@ -252,6 +279,7 @@ void CDeviceOptionUI::OnTimer(int id) {
     switch (id) {
         case kTimerConnected:
             device->ReadAllFromDevice();
+            device->StartLightStream(std::chrono::milliseconds(kLightFrameMs));
             ArmTimer(kTimerLightFrame, kLightFrameMs);
             if (device->GetPowerKind() != 0 && device->IsCommandOpen()) ArmTimer(kTimerPower, kPowerMs);
             break;
@@ -264,11 +292,11 @@ void CDeviceOptionUI::OnTimer(int id) {
             SetNotAnswering(device->CommandChannel().IsUnresponsive());
             // Redrawn only where somebody can look, only the keys a frame
             // changed, and no more often than the display refreshes.
-            if (picture_ && device->PictureDirty() && IsSelected() && device->PictureRefresh() &&
-                ui::OnScreen(picture_) && repaintGate_.Pass(picture_))
+            const bool pictureShown = picture_ && IsSelected() && ui::OnScreen(picture_);
+            if (pictureShown && device->PictureDirty() && device->PictureRefresh() && repaintGate_.Pass(picture_))
                 device->RepaintPicture();
             // The cadence stops by itself once the device is gone.
-            if (device->IsCommandOpen()) ArmTimer(kTimerLightFrame, kLightFrameMs);
+            if (device->IsCommandOpen()) ArmTimer(kTimerLightFrame, pictureShown ? kLightFrameMs : kStripRefreshMs);
             break;
         }
         case kTimerSyncRequest:

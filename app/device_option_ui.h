@@ -30,13 +30,18 @@ class CDeviceOptionUI : public QWidget {
     Q_OBJECT
 public:
     // Timers of an item.
-    static constexpr int kTimerLightFrame = 1000;   // 5 ms, while the command channel is open
+    // 5 ms while the device's picture is on screen, else kStripRefreshMs;
+    // while the command channel is open.
+    static constexpr int kTimerLightFrame = 1000;
     static constexpr int kTimerConnected = 1001;    // 500 ms once, after connection
     static constexpr int kTimerSyncRequest = 1002;  // once, after the device asked for a re-read
     static constexpr int kTimerReservedA = 1003;
     static constexpr int kTimerReservedB = 1004;
     static constexpr int kTimerPower = 1005;  // 5000 ms, while the device reports power
     static constexpr int kLightFrameMs = 5;
+    // With its picture out of sight the item only keeps its synchronise mark
+    // and its "Not answering" note current; the device's stream runs on by itself.
+    static constexpr int kStripRefreshMs = 250;
     static constexpr int kConnectedMs = 500;
     static constexpr int kPowerMs = 5000;
 
@@ -100,6 +105,8 @@ protected:
     // A click anywhere on the item selects it, as one on its selector does.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // The synchronise mark takes no clicks and no keys.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QAbstractButton* SynchroMark();

@@ -54,9 +54,11 @@ void SetColour(LightState& s, QRgb colour) {
     s.multiColor = 0;
 }
 
-// Every change ends the same way: stored, saved, applied and written.
-void Commit(COrvaneUSBDevice& device, const LightState& state, QSize screen, bool leaveSync) {
-    if (!leaveSync) device.CommandChannel().SetSyncLighting(false);
+// Every change ends the same way: the device leaves the synchronised
+// lighting (its own light thread shows the change), and the state is
+// stored, saved, applied and written.
+void Commit(COrvaneUSBDevice& device, const LightState& state, QSize screen) {
+    device.CommandChannel().SetSyncLighting(false);
     device.SetLightState(state);
     device.SaveProfile();
     device.ApplyLighting();
@@ -83,7 +85,7 @@ void OnColourBox(COrvaneUSBDevice& device, Panel& panel, int channel, QSize scre
     state.multiColor = 0;
     panel.SetMultiColorChecked(false);
     panel.ShowPalletColour(qRgb(state.red, state.green, state.blue));
-    Commit(device, state, screen, false);
+    Commit(device, state, screen);
 }
 
 void OnPictureSelection(COrvaneUSBDevice& device, Panel& panel) {
@@ -151,16 +153,13 @@ bool RouteLightPanel(const ui::Notification& n, COrvaneUSBDevice* device, QSize 
         SetColour(state, *colour);
         panel->ShowColour(state.red, state.green, state.blue);
         panel->SetMultiColorChecked(false);
-        // A swatch leaves the synchronised lighting as it is.
-        Commit(*device, state, screen, true);
-        return true;
     } else if (Is(name, Panel::kMultiColorCheck)) {
         state.multiColor = panel->MultiColorChecked() ? 1 : 0;
     } else {
         state.direction = Is(name, Panel::kLeftCheck) ? 1 : 0;
         panel->ShowDirection(state.direction);
     }
-    Commit(*device, state, screen, false);
+    Commit(*device, state, screen);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
+#include "lighting/qt/light_control_ui.h"
 
 namespace r88 {
 
@@ -106,6 +107,8 @@ bool CSyncLighting::SynchroniseLighting(QSize screen) {
         m.device->SaveProfile();
         m.device->ApplyLighting();
         m.device->WriteSettings(0, 0, 1, screen.width(), screen.height());
+        // Every page says what its device now shows, not only the selected one's.
+        if (CLightControlUI* panel = m.device->LightControl()) panel->ShowLightState(m.device->GetLightState());
         if (CDeviceOptionUI* item = m.device->GetDeviceOption()) item->SetSynchroMark(true);
     }
     Wake();

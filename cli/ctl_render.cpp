@@ -14,10 +14,11 @@
 #include "device/device_tables.h"
 #include "device/usb_device_core.h"
 #include "headset/headset_light_reports.h"
-#include "lighting/led_value.h"
 #include "lighting/light_effect_runner.h"
 #include "lighting/light_effect_tables.h"
 #include "lighting/light_engine.h"
+#include "lighting/light_stream_frame.h"
+#include "lighting/light_ticker.h"
 #include "profile/json_file.h"
 #include "profile/profile_data.h"
 
@@ -179,9 +180,10 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
     auto nextKey = keys.begin();
 
     const auto step =
-        static_cast<std::uint32_t>(std::max(FramePeriod(entry, light.speed), 1) * kind->table->tickMs);
+        static_cast<std::uint32_t>(std::max(FramePeriod(entry, light.speed), 1) * static_cast<int>(kLightTick.count()));
     const int count = frame.LightCount();
     std::vector<std::uint32_t> records(static_cast<std::size_t>(count));
+    LightStreamBuffer stream{};
     std::string line;
     for (long k = 1; k <= frames; ++k) {
         for (; nextKey != keys.end() && nextKey->frame == k; ++nextKey)
@@ -196,13 +198,8 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
                 for (const std::uint8_t byte : reports[r]) Hex(line, byte);
             }
         } else {
-            for (const std::uint32_t v : records) {
-                const Rgb colour = LedColour(v);
-                const std::uint8_t alpha = LedAlpha(v);
-                Hex(line, ScaleByAlpha(colour.red, alpha));
-                Hex(line, ScaleByAlpha(colour.green, alpha));
-                Hex(line, ScaleByAlpha(colour.blue, alpha));
-            }
+            const std::size_t bytes = EncodeLightStream(records, stream);
+            for (std::size_t b = 0; b < bytes; ++b) Hex(line, stream[b]);
         }
         line += '\n';
         out << line;

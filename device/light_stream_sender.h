@@ -6,7 +6,15 @@
 // device did not take pauses the stream, 200 ms after the failed exchange
 // ended, doubling to 2 s while the device stays silent; a frame that goes
 // through ends the pause.
+//
+// The sender can also keep a device's stream going by itself: told that the
+// frame changed, it takes the current frame from a source, at most once a
+// period, and sends it when it differs from the last one sent, so whoever
+// renders the frames neither sends nor keeps the cadence. An unchanged frame
+// goes again only now and then: a frame every period that the device already
+// shows costs both sides for nothing.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -24,8 +32,15 @@ public:
     static constexpr std::size_t kMaxFrameBytes = 512;
     static constexpr std::chrono::milliseconds kFirstPause{200};
     static constexpr std::chrono::milliseconds kLongestPause{2000};
+    // On its own cadence, an unchanged frame is sent again after this long
+    // (a device that lost one, or started afresh, gets it back).
+    static constexpr std::chrono::milliseconds kRepeatUnchanged{250};
     // Sends one frame to the device and waits for its answer; 1 when it was taken.
     using SendFrame = std::function<int(std::span<const std::uint8_t> frame)>;
+
+    // Writes the current frame into `out` and returns its length; 0 when
+    // there is nothing to send now (runs on the sender's thread).
+    using FrameSource = std::function<std::size_t(std::span<std::uint8_t> out)>;
 
     explicit CLightStreamSender(SendFrame send);
     // Stops; a frame on its way is waited for (its exchange has a time-out).
@@ -36,7 +51,17 @@ public:
     // Hands a frame over and returns at once. False when it was dropped: the
     // stream is paused, or the frame is longer than kMaxFrameBytes.
     bool Submit(std::span<const std::uint8_t> frame);
-    // Ends the thread and the pause; Submit starts it again.
+    // From now on takes the source's frame after each FrameChanged, at most
+    // once every `period` (the first time a period from now), and sends it
+    // when it differs from the last frame sent; the last frame goes again
+    // after kRepeatUnchanged. Sent through `send` when given, else as
+    // Submit's frames go. A paused stream skips its turns. Until Stop.
+    void StreamEvery(std::chrono::milliseconds period, FrameSource source, SendFrame send = nullptr);
+    bool Streaming() const;
+    // The frame the source reads has changed (any thread; cheap when called
+    // for every LED of a frame).
+    void FrameChanged();
+    // Ends the thread, the cadence and the pause; Submit starts it again.
     void Stop();
 
     struct Counters {
@@ -44,6 +69,7 @@ public:
         std::uint64_t failed = 0;    // sent and not taken
         std::uint64_t replaced = 0;  // overwritten in the slot before they went out
         std::uint64_t paused = 0;    // dropped while the stream was paused
+        std::uint64_t unchanged = 0; // cadence turns whose frame the device already had
     };
     Counters Totals() const;
     // The pause the next failure would start from (0 while frames go through).
@@ -62,6 +88,16 @@ private:
     Clock::time_point pausedUntil_{};
     std::chrono::milliseconds pause_{0};
     Counters counters_;
+    FrameSource source_;
+    SendFrame sourceSend_;
+    std::chrono::milliseconds period_{0};
+    Clock::time_point nextDue_{};  // the earliest next look at the source
+    std::atomic<bool> changed_{true};
+    // The last frame the device took (thread only).
+    std::array<std::uint8_t, kMaxFrameBytes> lastSent_{};
+    std::size_t lastSentBytes_ = 0;
+    Clock::time_point lastSentAt_{};
+    Clock::time_point repeatAt_{};  // when an unchanged frame is looked at again
     // Only the thread touches this copy, so the slot is free while a frame is out.
     std::array<std::uint8_t, kMaxFrameBytes> sending_{};
     std::thread thread_;

@@ -84,7 +84,9 @@ void CUsbDeviceCore::CloseNotifications() {
 }
 
 void CUsbDeviceCore::SetLedValue(int index, uint32_t value) {
-    if (index >= 0 && index < lightCount_) ledFrame_[static_cast<size_t>(index)].store(value);
+    if (index < 0 || index >= lightCount_) return;
+    ledFrame_[static_cast<size_t>(index)].store(value);
+    stream_.FrameChanged();
 }
 
 uint32_t CUsbDeviceCore::GetLedValue(int index) const {

@@ -8,6 +8,7 @@
 #include "lighting/keyboard_effects.h"
 #include "lighting/light_effect_runner.h"
 #include "lighting/light_engine.h"
+#include "lighting/light_ticker.h"
 
 namespace r88::fuzz {
 
@@ -52,7 +53,7 @@ void RenderLight(RenderKind kind, const LightState& light, std::span<const std::
     }
     const LightEffectEntry& entry = EffectEntry(*row.table, light.effect);
     const auto step =
-        static_cast<std::uint32_t>(std::max(FramePeriod(entry, light.speed), 1) * row.table->tickMs);
+        static_cast<std::uint32_t>(std::max(FramePeriod(entry, light.speed), 1) * static_cast<int>(kLightTick.count()));
     for (int k = 1; k <= kFrames; ++k) {
         if (ownEffects)
             for (const RenderKey& key : keys) keyboard.OnKeyEvent(slotMap, key.slot, key.action, light);

@@ -288,8 +288,8 @@
         <translation>Show this device</translation>
     </message>
     <message id="tip_device_synchro">
-        <source>Take part in synchronised lighting</source>
-        <translation>Take part in synchronised lighting</translation>
+        <source>Lit by “Sync all devices”; changing this device’s lighting ends it</source>
+        <translation>Lit by “Sync all devices”; changing this device’s lighting ends it</translation>
     </message>
     <message id="tip_power_wireless">
         <source>Connected wirelessly</source>

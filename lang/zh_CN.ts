@@ -288,8 +288,8 @@
         <translation>显示此设备</translation>
     </message>
     <message id="tip_device_synchro">
-        <source>Take part in synchronised lighting</source>
-        <translation>参与灯光同步</translation>
+        <source>Lit by “Sync all devices”; changing this device’s lighting ends it</source>
+        <translation>由“同步所有设备”点亮；更改此设备的灯光即结束同步</translation>
     </message>
     <message id="tip_power_wireless">
         <source>Connected wirelessly</source>

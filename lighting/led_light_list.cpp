@@ -29,7 +29,6 @@ void CLedLightList::Apply(CUsbDeviceCore& frame, std::uint32_t nowMs) {
     if (fresh_) {
         fresh_ = false;
         working_.fill(Working{});
-        for (Working& w : working_) w.lastFlashMs = nowMs;
     }
     const std::size_t count = std::min(count_, static_cast<std::size_t>(std::max(frame.LightCount(), 0)));
     for (std::size_t i = 0; i < count; ++i) {
@@ -65,7 +64,9 @@ void CLedLightList::Apply(CUsbDeviceCore& frame, std::uint32_t nowMs) {
                 frame.SetLedValue(led, PackLed(SpectrumAt(w.colour), level));
                 break;
             case kFlash:
-                if (FlashDue(nowMs, w.lastFlashMs, e.speed)) {
+                // Lit from the first pass after a load, as the main flash is.
+                if (!w.flashStarted || FlashDue(nowMs, w.lastFlashMs, e.speed)) {
+                    w.flashStarted = true;
                     w.flashOn = w.flashOn != 0 ? 0 : 1;
                     w.lastFlashMs = nowMs;
                     w.colour = static_cast<std::uint8_t>(w.colour + 14);

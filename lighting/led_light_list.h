@@ -35,6 +35,7 @@ private:
         std::uint8_t colour = 0;
         std::uint8_t passes = 0;
         std::uint8_t flashOn = 0;
+        bool flashStarted = false;  // the first pass lights a flash entry at once
         std::uint32_t lastFlashMs = 0;
     };
 

@@ -87,13 +87,10 @@ const LightEffectEntry kPastTable{E::kSequence, nullptr};
 
 }  // namespace
 
-const LightKindTable kMouseLightKind{kMouseEffects, LightTickStyle::kClock, 2,
-                                     WaveConstants{7, true, 1, 1, 7}, false};
-const LightKindTable kMousePadLightKind{kPadEffects, LightTickStyle::kSleep, 1,
-                                        WaveConstants{7, false, 1, 1, 7}, true};
-const LightKindTable kHeadsetLightKind{kPadEffects, LightTickStyle::kSleep, 1,
-                                       WaveConstants{16, false, 3, 0, 10}, true};
-const LightKindTable kKeyboardLightKind{kKeyboardEffects, LightTickStyle::kClock, 2, WaveConstants{}, true};
+const LightKindTable kMouseLightKind{kMouseEffects, WaveConstants{7, true, 1, 1, 7}, false};
+const LightKindTable kMousePadLightKind{kPadEffects, WaveConstants{7, false, 1, 1, 7}, true};
+const LightKindTable kHeadsetLightKind{kPadEffects, WaveConstants{16, false, 3, 0, 10}, true};
+const LightKindTable kKeyboardLightKind{kKeyboardEffects, WaveConstants{}, true};
 
 const LightEffectEntry& EffectEntry(const LightKindTable& kind, std::uint8_t effect) {
     return effect < kind.effects.size() ? kind.effects[effect] : kPastTable;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "lighting/light_ticker.h"
 
 namespace r88 {
 
@@ -51,8 +50,6 @@ struct LightEffectEntry {
 
 struct LightKindTable {
     std::span<const LightEffectEntry> effects;  // by effect id; ids past the end play a sequence
-    LightTickStyle ticks = LightTickStyle::kClock;
-    int tickMs = 2;  // the length of one tick, as r88ctl's clock counts it
     WaveConstants wave;
     // Whether the light thread applies the per-LED light list after every
     // pass (the mouse applies it only when the lighting is applied).

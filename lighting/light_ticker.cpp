@@ -11,11 +11,7 @@ namespace {
 constexpr int kCountLimit = std::numeric_limits<int>::max() / 2;
 }  // namespace
 
-CLightTicker::CLightTicker(LightTickStyle style, Clock::time_point start) : style_(style), last_(start) {}
-
-CLightTicker::Clock::duration CLightTicker::TickLength() const {
-    return style_ == LightTickStyle::kClock ? std::chrono::milliseconds(2) : std::chrono::milliseconds(1);
-}
+CLightTicker::CLightTicker(Clock::time_point start) : last_(start) {}
 
 void CLightTicker::Advance(Clock::time_point now) {
     if (now <= last_) return;

@@ -1,26 +1,26 @@
 #pragma once
 // The light thread's clock. A light thread renders a frame once its tick
-// counter reaches the effect's frame period; how a tick is counted depends on
-// the device kind. Counting ticks from the time that passed, instead of
-// counting loop passes, lets the thread sleep until its next frame is due and
-// still render every frame on the same tick as a thread that polls.
+// counter reaches the effect's frame period. Every device kind and the
+// synchronised lighting count the same tick: a pass of the loop, a 1 ms wait
+// plus the time the clock needs to move on by more than 1 ms (or a 1 ms
+// sleep), about 2 ms, so an effect runs at one speed whoever renders it.
+// Counting ticks from the time that passed, instead of counting loop passes,
+// lets the thread sleep until its next frame is due and still render every
+// frame on the same tick as a thread that polls.
 #include <chrono>
 
 namespace r88 {
 
-enum class LightTickStyle {
-    kClock,  // mouse, keyboard: a tick each time the millisecond clock moved on by more than 1 ms
-    kSleep,  // mouse pad, headset: a tick per 1 ms sleep
-};
+// The length of one tick.
+inline constexpr std::chrono::milliseconds kLightTick{2};
 
 class CLightTicker {
 public:
     using Clock = std::chrono::steady_clock;
 
-    CLightTicker(LightTickStyle style, Clock::time_point start);
+    explicit CLightTicker(Clock::time_point start);
 
-    // The time one tick takes: 2 ms on a 1 ms clock, or the 1 ms sleep.
-    Clock::duration TickLength() const;
+    static constexpr Clock::duration TickLength() { return kLightTick; }
     // Counts the ticks that have passed up to `now`.
     void Advance(Clock::time_point now);
     int Count() const { return count_; }
@@ -33,7 +33,6 @@ public:
     Clock::time_point When(int count) const;
 
 private:
-    LightTickStyle style_;
     Clock::time_point last_;  // when the last counted tick fell
     int count_ = 0;
 };

@@ -2,7 +2,7 @@
 
 namespace r88 {
 
-CSyncLightEngine::CSyncLightEngine(Clock::time_point start) : ticker_(LightTickStyle::kClock, start) {}
+CSyncLightEngine::CSyncLightEngine(Clock::time_point start) : ticker_(start) {}
 
 int CSyncLightEngine::StepPeriod(const CommonLightParams& p) {
     const std::size_t speed = LevelIndex(p.speed);

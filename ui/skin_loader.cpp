@@ -1,8 +1,10 @@
 #include "ui/skin_loader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <utility>
 
 #include "platform/trace.h"
 #include "ui/control_registry.h"
@@ -17,8 +19,26 @@ constexpr int kMaxLayoutDepth = 8;
 thread_local int t_depth = 0;  // layouts being built on this thread, outermost first
 }  // namespace
 
+// Our layouts name only our own controls and Qt's own widgets. Qt Designer's
+// widget plugins, which a loader loads as it is built from the "designer"
+// folder of every library path, are never needed, and one of them (the Qt
+// Quick widget) maps Qt Quick, QML and OpenGL: megabytes resident for the
+// life of the program. The loader is built while the library paths are
+// empty; they are put back at once.
+namespace {
+thread_local QStringList t_libraryPaths;
+
+QObject* WithoutLibraryPaths(QObject* parent) {
+    t_libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    return parent;
+}
+}  // namespace
+
 CSkinLoader::CSkinLoader(ITagFactory* tags, QObject* parent)
-    : QUiLoader(parent), tags_(tags), qtWidgets_(availableWidgets()) {
+    : QUiLoader(WithoutLibraryPaths(parent)), tags_(tags) {
+    QCoreApplication::setLibraryPaths(std::exchange(t_libraryPaths, {}));
+    qtWidgets_ = availableWidgets();
     setLanguageChangeEnabled(false);
     setTranslationEnabled(false);
 }

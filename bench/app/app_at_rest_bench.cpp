@@ -5,8 +5,8 @@
 //   shown_inactive  under a private Xvfb with a window manager, another
 //                   window active and the pointer on it
 //   shown_active    offscreen, where a shown window is the active one
-// Goals for the first two: under 2 % of one core in total, resident memory
-// flat (growth under 1 MB after the first 10 s).
+// Goals for the first two: under 1.5 % of one core in total, under 60 MiB
+// resident, resident memory flat (growth under 1 MB after the first 10 s).
 //
 // The program runs as a child process, started as a user starts it (its own
 // main(), platform plugin, single-instance lock, event loop), and is sampled
@@ -30,9 +30,9 @@
 // the emulated devices' own, and what the emulated devices received: the
 // simulated setup writes its frame statistics to the file named by
 // R88_SIM_LIGHT_STATS, read at both ends of the window. Goals: hidden and
-// shown inactive, all lighting together under 3 % of one core, the pad at
-// least 190 frames a second and no frame queued (arriving under 1 ms after
-// the one before); shown active, the whole process under 10 % and the
+// shown inactive, all lighting together under 3 % of one core, the pad
+// sent every step of its wave (at least 25 frames a second) and no frame
+// queued (arriving under 1 ms after the one before); shown active, the whole process under 10 % and the
 // picture repainted at the display's rate (lighting_shown_active_repaints).
 //
 // The BM_AppKeyboardLighting runs animate the keyboard's picture alone:
@@ -78,7 +78,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kCpuGoalPercent = 2.0;
+constexpr double kCpuGoalPercent = 1.5;
+constexpr double kRssGoalKb = 60.0 * 1024.0;
 constexpr double kLightingCpuGoalPercent = 3.0;
 constexpr double kActiveCpuGoalPercent = 10.0;
 // The whole program with the keyboard's picture animating on the screen.
@@ -295,8 +296,10 @@ void PrintTable(Scene scene, Workload workload, const Figures& f, const std::str
         std::fflush(stdout);
         return;
     }
-    std::printf("   %-29s %10.2f   goal < %.0f %%: %s\n", "total", f.totalPercent, kCpuGoalPercent,
+    std::printf("   %-29s %10.2f   goal < %.1f %%: %s\n", "total", f.totalPercent, kCpuGoalPercent,
                 f.totalPercent < kCpuGoalPercent ? "met" : "NOT met");
+    std::printf("   resident memory at most %.0f kB   goal < %.0f kB: %s\n", static_cast<double>(f.rssMaxKb),
+                kRssGoalKb, static_cast<double>(f.rssMaxKb) < kRssGoalKb ? "met" : "NOT met");
     const double growth = static_cast<double>(f.rssEndKb) - static_cast<double>(f.rssSettledKb);
     std::printf(
         "   resident memory: %.1f MB settled, %.1f MB at the end (max %.1f MB), growth %.0f kB "
@@ -543,12 +546,14 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         state.SetLabel(std::string(met ? "goals met" : "goals NOT met") +
                        (scene == Scene::kShownActive
                             ? " (cpu < 10 %; repaint rate in lighting_shown_active_repaints)"
-                            : " (lighting cpu < 3 %, pad >= 190 frames/s, none queued)"));
+                            : " (lighting cpu < 3 %, pad >= 25 frames/s, none queued)"));
     } else if (scene == Scene::kShownActive) {
         state.SetLabel("no goal; repaint rate in shown_active_repaints");
     } else {
-        const bool met = f.totalPercent < kCpuGoalPercent && growthKb < kRssGrowthGoalKb;
-        state.SetLabel(std::string(met ? "goals met" : "goals NOT met") + " (cpu < 2 %, rss growth < 1 MB)");
+        const bool met = f.totalPercent < kCpuGoalPercent && static_cast<double>(f.rssMaxKb) < kRssGoalKb &&
+                         growthKb < kRssGrowthGoalKb;
+        state.SetLabel(std::string(met ? "goals met" : "goals NOT met") +
+                       " (cpu < 1.5 %, rss < 60 MiB, rss growth < 1 MB)");
     }
 }
 

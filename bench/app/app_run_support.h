@@ -13,7 +13,9 @@ namespace r88::bench {
 
 namespace fs = std::filesystem;
 
-inline constexpr double kPadFpsGoal = 190.0;
+// The pad is sent every change of its frame: on its wave at the factory
+// speed a step every 18 ticks of 2 ms, 27.8 frames a second.
+inline constexpr double kPadFpsGoal = 25.0;
 inline constexpr const char* kLightStatsEnv = "R88_SIM_LIGHT_STATS";
 // The data folder of the program and the device folders its documents are in.
 inline constexpr const char* kAppDataFolderName = "VANTIRO  R88 Gaming Keyboard";

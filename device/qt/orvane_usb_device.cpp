@@ -11,6 +11,7 @@
 #include "app/mp_device_power_ui.h"
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/logo_tool_tip.h"
+#include "lighting/light_stream_frame.h"
 #include "lighting/shared_renderers.h"
 #include "lighting/trail_renderer.h"
 #include "lighting/wave_renderer.h"
@@ -38,12 +39,6 @@ constexpr std::uint8_t Blue(std::uint32_t v) {
 constexpr std::uint8_t Alpha(std::uint32_t v) {
     return static_cast<std::uint8_t>(v >> 24);
 }
-constexpr std::uint8_t Scaled(std::uint8_t colour, std::uint8_t alpha) {
-    return static_cast<std::uint8_t>((static_cast<unsigned>(colour) * alpha) >> 8);
-}
-// After a light frame that did not reach the device, frames pause this long.
-constexpr std::size_t kNoLed = 126;           // LED number of an empty place
-constexpr std::size_t kMaxStreamBytes = 512;  // the longest light stream a channel takes
 
 // The renderers' millisecond clock (it wraps; they only take differences).
 std::uint32_t LightClockMs() {
@@ -312,23 +307,22 @@ void COrvaneUSBDevice::RepaintPicture() {
 }
 
 void COrvaneUSBDevice::SendLightFrame() {
-    if (!SoftwareLighting()) return;
-    ShowFrameOnPicture();
+    if (SoftwareLighting()) ShowFrameOnPicture();
+}
+
+void COrvaneUSBDevice::StartLightStream(std::chrono::milliseconds interval) {
+    core_.LightStream().StreamEvery(interval, [this](std::span<std::uint8_t> out) { return StreamFrame(out); });
+}
+
+std::size_t COrvaneUSBDevice::StreamFrame(std::span<std::uint8_t> out) {
     // The receiver's radio link is too slow for light frames.
     CHidCommandChannel& channel = core_.Command();
-    if (channel.IsSlow()) return;
-    // Three bytes per LED; a local buffer, so no frame allocates.
-    std::array<std::uint8_t, kMaxStreamBytes> buffer{};
-    const auto count = std::min(static_cast<std::size_t>(core_.LightCount()), buffer.size() / 3);
-    for (std::size_t i = 0; i < count && i != kNoLed; ++i) {
-        const std::uint32_t v = core_.GetLedValue(static_cast<int>(i));
-        buffer[3 * i] = Scaled(Red(v), Alpha(v));
-        buffer[3 * i + 1] = Scaled(Green(v), Alpha(v));
-        buffer[3 * i + 2] = Scaled(Blue(v), Alpha(v));
-    }
-    // Handed over: the stream's own thread waits for the device, and a
-    // device that does not answer pauses the stream, never the window.
-    core_.LightStream().Submit(std::span<const std::uint8_t>(buffer.data(), 3 * count));
+    if (!SoftwareLighting() || !channel.IsOpen() || channel.IsSlow()) return 0;
+    // A local copy of the frame, so no frame allocates.
+    std::array<std::uint32_t, kLightStreamMaxLeds> leds{};
+    const auto count = std::min(static_cast<std::size_t>(std::max(core_.LightCount(), 0)), leds.size());
+    for (std::size_t i = 0; i < count; ++i) leds[i] = core_.GetLedValue(static_cast<int>(i));
+    return EncodeLightStream(std::span<const std::uint32_t>(leds.data(), count), out);
 }
 
 void COrvaneUSBDevice::SetLedValue(int index, std::uint32_t value) {
@@ -525,7 +519,7 @@ void COrvaneUSBDevice::CloseNotifications() {
 
 void COrvaneUSBDevice::StartLightThread() {
     lightThread_.StopAndWait();
-    lightTicker_ = CLightTicker(LightTicks(), CLightTicker::Clock::now());
+    lightTicker_ = CLightTicker(CLightTicker::Clock::now());
     lightThread_.Start(
         [this](CWorkerThread& self) {
             // While the device is away or the synchronised lighting drives
@@ -544,6 +538,8 @@ void COrvaneUSBDevice::StopLightThread() {
 
 void COrvaneUSBDevice::StopWorkers() {
     core_.CloseNotifications();
+    // The stream reads this object's frame.
+    core_.LightStream().Stop();
     // The thread renders through this object's kind: it has ended before
     // anything of the object goes, even when it overran its budget.
     lightThread_.StopAndWait();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,14 @@ public:
     void RenderFlash() override;
     void RenderFourColorFlash() override;
     void RenderOff() override;
+    // Shows the frame on the picture (the strip item's frame timer, while the
+    // picture is on screen). The device is sent its frames by the light
+    // stream, on its own cadence (StartLightStream).
     virtual void SendLightFrame();
+    // From the connection on, the light stream sends the device the current
+    // frame every `interval`, from its own thread, until the channel closes.
+    // A kind that takes no frames (the keyboard) starts nothing.
+    virtual void StartLightStream(std::chrono::milliseconds interval);
     virtual void SetLedValue(int index, std::uint32_t value);
     virtual std::uint32_t GetLedValue(int index) const;
     virtual void ReadAllFromDevice();
@@ -171,7 +179,7 @@ public:
     void StartLightThread();
     void StopLightThread();
     bool LightThreadRunning() const { return lightThread_.Running(); }
-    // Stops the notification reader and the light thread. Every kind calls
+    // Stops the notification reader, the light thread and the light stream. Every kind calls
     // this first in its destructor, while its own parts still exist.
     void StopWorkers();
 
@@ -246,8 +254,6 @@ protected:
     CLightEngine& LightEngine() { return lightEngine_; }
     // The light state the frame being drawn renders from (light thread).
     const LightState& FrameLight() const { return frameLight_; }
-    // How the kind's light thread counts its ticks.
-    virtual LightTickStyle LightTicks() const { return LightTickStyle::kClock; }
     // Something the light thread renders from has changed (light state,
     // light list, connection): its next pass runs now.
     void WakeLightThread() { lightThread_.Wake(); }
@@ -270,6 +276,10 @@ protected:
     virtual const char* LightThreadExitTrace() const { return "MS灯光线程设定退出"; }
 
 private:
+    // The current frame as the light stream sends it (the stream's thread);
+    // 0 bytes while nothing is to be sent.
+    std::size_t StreamFrame(std::span<std::uint8_t> out);
+
     void OnNotification(const NotificationEvent& e);
 
     // Channels, identity, counts, LED frame and trail state.
@@ -302,7 +312,7 @@ private:
     LightState frameLight_;
     std::uint32_t frameNowMs_ = 0;
     int appliedEffect_ = -1;  // the effect id the lighting was last applied with
-    CLightTicker lightTicker_{LightTickStyle::kClock, CLightTicker::Clock::now()};
+    CLightTicker lightTicker_{CLightTicker::Clock::now()};
     CWorkerThread lightThread_{StopTraceStyle::kDevice, "r88-light"};
 };
 

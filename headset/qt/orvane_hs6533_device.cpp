@@ -18,20 +18,26 @@ COrvaneHS6533Device::~COrvaneHS6533Device() {
     StopWorkers();
 }
 
-void COrvaneHS6533Device::SendLightFrame() {
-    if (!SoftwareLighting()) return;
-    ShowFrameOnPicture();
-    if (!IsCommandOpen()) return;
-    std::array<std::uint32_t, kHeadsetLedCount> leds{};
-    for (std::size_t i = 0; i < leds.size(); ++i) leds[i] = GetLedValue(static_cast<int>(i));
-    const HeadsetLightReports reports = BuildHeadsetLightReports(leds);
-    std::array<std::uint8_t, kHeadsetLightReportCount * kHeadsetLightReportSize> batch{};
-    for (std::size_t r = 0; r < reports.size(); ++r)
-        std::copy(reports[r].begin(), reports[r].end(), batch.begin() + r * kHeadsetLightReportSize);
-    // Twelve output reports take a full-speed headset longer than a frame
-    // lasts: they go out on the connection's own thread, and a frame the
-    // headset cannot take yet is dropped whole for the next one.
-    CommandChannel().Hid().SubmitOutputReports(batch, kHeadsetLightReportSize);
+void COrvaneHS6533Device::StartLightStream(std::chrono::milliseconds interval) {
+    Core().LightStream().StreamEvery(
+        interval,
+        [this](std::span<std::uint8_t> out) -> std::size_t {
+            constexpr std::size_t kBatchBytes = kHeadsetLightReportCount * kHeadsetLightReportSize;
+            if (!SoftwareLighting() || !IsCommandOpen() || out.size() < kBatchBytes) return 0;
+            std::array<std::uint32_t, kHeadsetLedCount> leds{};
+            for (std::size_t i = 0; i < leds.size(); ++i) leds[i] = GetLedValue(static_cast<int>(i));
+            const HeadsetLightReports reports = BuildHeadsetLightReports(leds);
+            for (std::size_t r = 0; r < reports.size(); ++r)
+                std::copy(reports[r].begin(), reports[r].end(), out.begin() + r * kHeadsetLightReportSize);
+            return kBatchBytes;
+        },
+        [this](std::span<const std::uint8_t> batch) {
+            // Twelve output reports take a full-speed headset longer than a
+            // frame lasts: they go out on the connection's own thread, and a
+            // frame the headset cannot take yet is dropped whole for the next one.
+            CommandChannel().Hid().SubmitOutputReports(batch, kHeadsetLightReportSize);
+            return static_cast<int>(kResultOk);
+        });
 }
 
 // ---- the headset's HID settings ----

@@ -36,7 +36,8 @@ public:
     CBasicProfiledata* Profile() override { return &profile_; }
     CHs6533Profiledata& HeadsetProfile() { return profile_; }
 
-    void SendLightFrame() override;
+    // The headset takes its frames as output reports, not as a light stream.
+    void StartLightStream(std::chrono::milliseconds interval) override;
     void LightMarkedTrail() override { Core().LightMarkedTrail(true); }
     void BindPictureButtons() override;
     void RefreshControls() override;
@@ -68,10 +69,6 @@ public:
     CHeadsetSoundSettings& Sound() { return sound_; }
     // The started library, or nullptr when it could not be loaded.
     CSoundBinding* SoundBinding() { return binding_.get(); }
-
-protected:
-    // Its effects count a tick per millisecond.
-    LightTickStyle LightTicks() const override { return LightTickStyle::kSleep; }
 
 private:
     // IHeadsetSoundView: the two panels.

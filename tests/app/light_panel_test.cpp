@@ -75,7 +75,6 @@ TEST_F(LightPanelTest, EveryChangeIsStoredSavedAndEndsTheSynchronisedLighting) {
         const char* what;
         std::function<void()> act;
         std::function<void(LightState&)> expect;
-        bool keepsSync;
     };
     const Case cases[] = {
         {"effect",
@@ -83,27 +82,27 @@ TEST_F(LightPanelTest, EveryChangeIsStoredSavedAndEndsTheSynchronisedLighting) {
              Control<QComboBox>(kPadRow, CLightControlUI::kEffectCombo)->setCurrentIndex(2);
              Send(ui::event::kItemSelect, Control(kPadRow, CLightControlUI::kEffectCombo));
          },
-         [](LightState& s) { s.effect = 2; }, false},
+         [](LightState& s) { s.effect = 2; }},
         {"brightness",
          [&] {
              Control<QSlider>(kPadRow, CLightControlUI::kBrightnessSlider)->setValue(3);
              Send(ui::event::kValueChanged, Control(kPadRow, CLightControlUI::kBrightnessSlider));
          },
-         [](LightState& s) { s.brightness = 3; }, false},
+         [](LightState& s) { s.brightness = 3; }},
         {"speed",
          [&] {
              Control<QSlider>(kPadRow, CLightControlUI::kSpeedSlider)->setValue(1);
              Send(ui::event::kValueChanged, Control(kPadRow, CLightControlUI::kSpeedSlider));
          },
-         [](LightState& s) { s.speed = 1; }, false},
+         [](LightState& s) { s.speed = 1; }},
         {"direction left", [&] { Send(ui::event::kSelectChanged, Control(kPadRow, CLightControlUI::kLeftCheck)); },
-         [](LightState& s) { s.direction = 1; }, false},
+         [](LightState& s) { s.direction = 1; }},
         {"multicolour",
          [&] {
              Control<QAbstractButton>(kPadRow, CLightControlUI::kMultiColorCheck)->setChecked(true);
              Send(ui::event::kSelectChanged, Control(kPadRow, CLightControlUI::kMultiColorCheck));
          },
-         [](LightState& s) { s.multiColor = 1; }, false},
+         [](LightState& s) { s.multiColor = 1; }},
         {"palette",
          [&] {
              Control<CColorPalletUI>(kPadRow, CLightControlUI::kPallet)->SetColor(0xFF102030u);
@@ -112,13 +111,11 @@ TEST_F(LightPanelTest, EveryChangeIsStoredSavedAndEndsTheSynchronisedLighting) {
          [](LightState& s) {
              s.red = 0x10, s.green = 0x20, s.blue = 0x30;
              s.multiColor = 0;
-         },
-         false},
+         }},
         {"direction right", [&] { Send(ui::event::kSelectChanged, Control(kPadRow, CLightControlUI::kRightCheck)); },
-         [](LightState& s) { s.direction = 0; }, false},
-        // A swatch leaves the synchronised lighting on.
+         [](LightState& s) { s.direction = 0; }},
         {"swatch", [&] { QTest::mouseClick(Control<QAbstractButton>(kPadRow, "color_option_2"), Qt::LeftButton); },
-         [](LightState& s) { s.red = 255, s.green = 255, s.blue = 0; }, true},
+         [](LightState& s) { s.red = 255, s.green = 255, s.blue = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +125,7 @@ TEST_F(LightPanelTest, EveryChangeIsStoredSavedAndEndsTheSynchronisedLighting) {
         c.act();
         EXPECT_EQ(pad.GetLightState(), expected);
         EXPECT_EQ(Stored(pad), expected);
-        EXPECT_EQ(pad.CommandChannel().IsSyncLighting(), c.keepsSync);
+        EXPECT_FALSE(pad.CommandChannel().IsSyncLighting());
         // The pad's settings block of profile 0 holds it (the speed sent as 4 - speed).
         const std::vector<uint8_t> block = padSim_->Memory(sim::SimMemory::kData);
         ASSERT_GE(block.size(), 9u);

@@ -4,20 +4,26 @@
 // them alike, frame by frame, until the strip shows at most one device.
 #include "app/sync_lighting.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"
+#include "lighting/qt/light_control_ui.h"
 #include "platform/trace.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
 #include "tests/app/emulated_window_test.h"
 #include "tests/ui/wait.h"
+#include "ui/find_control.h"
 
 namespace r88 {
 namespace {
@@ -65,6 +71,21 @@ protected:
         return *values.begin();
     }
 
+    // Steps per second of a device's LED 0 over `span`: every change of its
+    // value is a step (each spectrum step shows another colour).
+    double StepsPerSecond(int row, std::chrono::milliseconds span) {
+        const auto start = std::chrono::steady_clock::now();
+        std::uint32_t last = Device(row).GetLedValue(0);
+        int changes = 0;
+        while (std::chrono::steady_clock::now() - start < span) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            const std::uint32_t v = Device(row).GetLedValue(0);
+            if (v != last) ++changes;
+            last = v;
+        }
+        return changes * 1000.0 / static_cast<double>(span.count());
+    }
+
     std::map<int, std::shared_ptr<sim::EmulatedDevice>> plugged_;
     QPushButton sameMode_;
 };
@@ -93,6 +114,8 @@ TEST_F(SyncLightingTest, AKeyboardOnSpectrumPutsEveryDeviceOnTheSameColours) {
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_TRUE(saved.readAll().contains("\"SelectItem\" : 1"));
         EXPECT_TRUE(Item(row).IsSynchroMarked());
+        // Its page says so too, though it is not the one shown.
+        EXPECT_EQ(Device(row).LightControl()->EffectSelection(), 1);
     }
     EXPECT_TRUE(Syncing(kKeyboardRow));
     EXPECT_EQ(Device(kKeyboardRow).GetLightState().effect, 3);
@@ -164,6 +187,7 @@ TEST_F(SyncLightingTest, UnpluggingAllButOneEndsIt) {
     Device(kPadRow).SetLightState(State(3));
     ClickSameMode();
     EXPECT_EQ(Device(kKeyboardRow).GetLightState().effect, 5);
+    EXPECT_EQ(Device(kKeyboardRow).LightControl()->EffectSelection(), 5);
     ASSERT_TRUE(Syncing(kPadRow) && Syncing(kKeyboardRow));
     const std::uint32_t lit =
         200 | 100 << 8 | 50 << 16 | static_cast<std::uint32_t>(BrightnessLevels[3]) << 24;
@@ -180,6 +204,61 @@ TEST_F(SyncLightingTest, UnpluggingAllButOneEndsIt) {
     EXPECT_FALSE(Syncing(kKeyboardRow));
     ClickSameMode();
     EXPECT_TRUE(Syncing(kKeyboardRow) && Syncing(kPadRow));
+}
+
+TEST_F(SyncLightingTest, AColourPickedOnATakingPartDeviceLightsItAndTheMarkOnlyShowsThePart) {
+    PlugAndRead({{kKeyboardRow, sim::MakeEmulatedKeyboard()}, {kPadRow, sim::MakeEmulatedMousePad()}});
+    Item(kPadRow).Selector()->click();
+    ASSERT_EQ(wnd_->SelectedDevice(), &Device(kPadRow));
+    Device(kPadRow).SetLightState(State(3));  // static
+    ClickSameMode();
+    const std::uint32_t common =
+        200 | 100 << 8 | 50 << 16 | static_cast<std::uint32_t>(BrightnessLevels[3]) << 24;
+    ASSERT_TRUE(test::WaitUntil([&] { return CommonLed({kKeyboardRow, kPadRow}) == common; }, 3000));
+
+    // The mark takes no click: the device stays in, the mark stays on.
+    auto* mark = ui::FindControl<QAbstractButton>(&Item(kKeyboardRow), QStringLiteral("synchro_device_select"));
+    ASSERT_NE(mark, nullptr);
+    QTest::mouseClick(mark, Qt::LeftButton);
+    EXPECT_TRUE(mark->isChecked());
+    EXPECT_TRUE(Syncing(kKeyboardRow));
+    EXPECT_NE(mark->cursor().shape(), Qt::PointingHandCursor);
+
+    // A swatch on the pad's panel: the pad leaves and shows the picked
+    // colour; the keyboard goes on with the common one.
+    auto* swatch = ui::FindControl<QAbstractButton>(Device(kPadRow).LightControl(), QStringLiteral("color_option_2"));
+    ASSERT_NE(swatch, nullptr);
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    EXPECT_FALSE(Syncing(kPadRow));
+    EXPECT_TRUE(Syncing(kKeyboardRow));
+    const std::uint32_t yellow = 255 | 255 << 8 | static_cast<std::uint32_t>(BrightnessLevels[3]) << 24;
+    EXPECT_TRUE(test::WaitUntil([&] { return CommonLed({kPadRow}) == yellow; }, 3000));
+    EXPECT_EQ(CommonLed({kKeyboardRow}), common);
+    EXPECT_TRUE(test::WaitUntil([&] { return !Item(kPadRow).IsSynchroMarked(); }, 2000));
+    EXPECT_TRUE(Item(kKeyboardRow).IsSynchroMarked());
+}
+
+TEST_F(SyncLightingTest, APadEffectRunsAtOneSpeedAloneAndSynchronised) {
+    PlugAndRead({{kKeyboardRow, sim::MakeEmulatedKeyboard()}, {kPadRow, sim::MakeEmulatedMousePad()}});
+    Item(kPadRow).Selector()->click();
+    ASSERT_EQ(wnd_->SelectedDevice(), &Device(kPadRow));
+    LightState spectrum = State(1);  // the pad's spectrum cycle
+    spectrum.speed = 2;              // a step every 18 ticks of about 2 ms
+    Device(kPadRow).SetLightState(spectrum);
+    Device(kPadRow).ApplyLighting();
+    const double alone = StepsPerSecond(kPadRow, std::chrono::milliseconds(2000));
+    ClickSameMode();
+    ASSERT_TRUE(Syncing(kPadRow));
+    const double synchronised = StepsPerSecond(kPadRow, std::chrono::milliseconds(2000));
+    RecordProperty("pad_steps_per_second_alone", std::to_string(alone));
+    RecordProperty("pad_steps_per_second_synchronised", std::to_string(synchronised));
+    // 1000 / 36 ms = 27.8 steps a second either way; a busy machine only
+    // ever loses steps, so the bounds are wide below and tight above.
+    for (const double steps : {alone, synchronised}) {
+        EXPECT_LE(steps, 30.0);
+        EXPECT_GE(steps, 18.0);
+    }
+    EXPECT_NEAR(alone, synchronised, 0.25 * std::max(alone, synchronised));
 }
 
 }  // namespace

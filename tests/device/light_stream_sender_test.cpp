@@ -114,5 +114,107 @@ TEST(LightStreamSenderTest, ThePauseDoublesUpToTwoSeconds) {
     EXPECT_TRUE(sender.Submit(frame));
 }
 
+// On its own cadence the sender looks at the source's frame when told it
+// changed, at most once a period, and sends it when it differs from the last
+// one sent; an unchanged frame goes again only after a while. A source with
+// nothing to send skips its turn, a silent device pauses the cadence like
+// any frame (and gets the frame again after), and a stop ends it.
+TEST(LightStreamSenderTest, ItsOwnCadenceSendsEveryChangeOfTheFrameUntilStopped) {
+    std::atomic<int> ownSends{0};
+    CLightStreamSender sender([&](std::span<const uint8_t>) {
+        ++ownSends;
+        return static_cast<int>(kResultOk);
+    });
+    std::atomic<uint8_t> current{7};
+    std::atomic<bool> nothing{false};
+    std::atomic<bool> silent{false};
+    std::atomic<int> sourceCalls{0};
+    std::mutex mutex;
+    std::vector<uint8_t> sent;
+    auto sentCopy = [&] {
+        std::lock_guard lock(mutex);
+        return sent;
+    };
+    sender.StreamEvery(
+        5ms,
+        [&](std::span<uint8_t> out) -> std::size_t {
+            ++sourceCalls;
+            if (nothing) return 0;
+            out[0] = current;
+            out[1] = 0xAB;
+            return 2;
+        },
+        [&](std::span<const uint8_t> frame) {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(frame.size(), 2u);
+            sent.push_back(frame[0]);
+            return static_cast<int>(silent ? kResultNoReply : kResultOk);
+        });
+    EXPECT_TRUE(sender.Streaming());
+    ASSERT_TRUE(WaitFor([&] { return sentCopy() == std::vector<uint8_t>{7}; }));
+    // Told of changes that leave the bytes as they were: looked at, at most
+    // once a period, and not sent again.
+    const auto told = Clock::now();
+    const int callsAtFirst = sourceCalls;
+    for (int i = 0; i < 20; ++i) {
+        sender.FrameChanged();
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto toldFor = Clock::now() - told;
+    EXPECT_GE(sourceCalls - callsAtFirst, 1);
+    EXPECT_LE(sourceCalls - callsAtFirst, toldFor / 5ms + 1);
+    EXPECT_EQ(sentCopy(), std::vector<uint8_t>{7});
+    // Every change goes out.
+    for (const uint8_t next : {8, 9}) {
+        current = next;
+        sender.FrameChanged();
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<uint8_t> now = sentCopy();
+            return !now.empty() && now.back() == next;
+        })) << int{next};
+    }
+    EXPECT_EQ(sentCopy(), (std::vector<uint8_t>{7, 8, 9}));
+    // Unchanged, it goes again after a while.
+    const auto changed = Clock::now();
+    ASSERT_TRUE(WaitFor([&] { return sentCopy().size() == 4; }));
+    EXPECT_GE(Clock::now() - changed, CLightStreamSender::kRepeatUnchanged - 10ms);
+    EXPECT_EQ(sentCopy(), (std::vector<uint8_t>{7, 8, 9, 9}));
+    EXPECT_EQ(ownSends.load(), 0);
+    EXPECT_GT(sender.Totals().unchanged, 0u);
+
+    // Nothing to send: the turns pass without a frame.
+    nothing = true;
+    const std::size_t before = sentCopy().size();
+    const int callsBefore = sourceCalls;
+    sender.FrameChanged();
+    std::this_thread::sleep_for(CLightStreamSender::kRepeatUnchanged + 50ms);
+    EXPECT_EQ(sentCopy().size(), before);
+    // Looked at for the change and for the repeat, not every period.
+    EXPECT_GE(sourceCalls - callsBefore, 1);
+    EXPECT_LE(sourceCalls - callsBefore, 3);
+
+    // A device that does not take a frame pauses the cadence; after the
+    // pause the same frame goes again.
+    nothing = false;
+    silent = true;
+    current = 10;
+    sender.FrameChanged();
+    ASSERT_TRUE(WaitFor([&] { return sender.Totals().failed == 1; }));
+    EXPECT_EQ(sender.CurrentPause(), CLightStreamSender::kFirstPause);
+    silent = false;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(sentCopy().size(), before + 1);
+    EXPECT_GT(sender.Totals().paused, 0u);
+    ASSERT_TRUE(WaitFor([&] { return sentCopy().size() == before + 2; }));
+    const std::vector<uint8_t> last = sentCopy();
+    EXPECT_EQ((std::vector<uint8_t>(last.end() - 2, last.end())), (std::vector<uint8_t>{10, 10}));
+
+    sender.Stop();
+    EXPECT_FALSE(sender.Streaming());
+    const int calls = sourceCalls;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(sourceCalls.load(), calls);
+}
+
 }  // namespace
 }  // namespace r88

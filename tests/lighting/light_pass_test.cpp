@@ -1,11 +1,16 @@
 // The light thread's schedule: sleeping until the next frame is due must
-// render every frame on the same tick as a thread that wakes every
-// millisecond and counts ticks as it goes.
+// render every frame on the tick of the design's loop, which wakes every
+// millisecond and counts ticks as it goes, and every kind counts the same
+// tick as the synchronised lighting.
 #include "lighting/light_pass.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
+
+#include "lighting/light_tables.h"
+#include "lighting/sync_light_engine.h"
 
 namespace r88 {
 namespace {
@@ -26,20 +31,29 @@ struct RecordingRenderer : ILightRenderer {
     void EndLightPass() override { ++passes; }
 };
 
-// The reference: a thread that wakes every millisecond, counts a tick as the
-// kind counts it (the clock moved on by more than 1 ms, or one per 1 ms
-// sleep), and renders when the counter has reached the period.
-std::vector<Clock::duration> PollingFrames(LightTickStyle style, int period, Clock::duration span) {
+// The loops of the design, one per device kind, waking every millisecond of
+// the clock and rendering when the counter has reached the period:
+//   mouse, keyboard: a 1 ms wait on the stop event; a tick each time the
+//     clock has moved on by more than 1 ms since the last count;
+//   mouse pad, headset: a 1 ms wait on the stop event, then a 1 ms sleep;
+//     a tick per pass.
+enum class DesignLoop { kClockCounting, kWaitAndSleep };
+
+std::vector<Clock::duration> DesignFrames(DesignLoop loop, int period, Clock::duration span) {
     std::vector<Clock::duration> frames;
     int counter = 0;
     Clock::duration lastCount{0};
-    for (Clock::duration t = 1ms; t <= span; t += 1ms) {
-        if (style == LightTickStyle::kSleep) {
+    Clock::duration t{0};
+    for (;;) {
+        t += 1ms;  // the wait on the stop event
+        if (loop == DesignLoop::kWaitAndSleep) {
+            t += 1ms;  // the sleep
             ++counter;
         } else if (t - lastCount > 1ms) {
             ++counter;
             lastCount = t;
         }
+        if (t > span) break;
         if (counter >= period) {
             counter = 0;
             frames.push_back(t);
@@ -49,12 +63,11 @@ std::vector<Clock::duration> PollingFrames(LightTickStyle style, int period, Clo
 }
 
 // The thread under test: it sleeps until the time each pass names.
-RecordingRenderer SleepingFrames(LightTickStyle style, LightSchedule schedule, Clock::duration span,
-                                 int* wakeUps = nullptr) {
+RecordingRenderer SleepingFrames(LightSchedule schedule, Clock::duration span, int* wakeUps = nullptr) {
     RecordingRenderer r;
     r.schedule = schedule;
     r.start = Clock::time_point{} + 1h;
-    CLightTicker ticker(style, r.start);
+    CLightTicker ticker(r.start);
     r.now = r.start + 1ms;  // the first pass follows the 1 ms wait
     int wakes = 0;
     while (r.now - r.start <= span) {
@@ -67,44 +80,61 @@ RecordingRenderer SleepingFrames(LightTickStyle style, LightSchedule schedule, C
     return r;
 }
 
-TEST(LightPassTest, SleepingUntilDueRendersOnTheTicksOfAPollingThread) {
+TEST(LightPassTest, EveryKindRendersOnTheTicksOfItsDesignLoop) {
     const LightSchedule::Kind periodic = LightSchedule::Kind::kPeriodic;
     struct Case {
-        LightTickStyle style;
-        int period;
+        const char* kinds;
+        DesignLoop loop;
+        const std::array<std::uint8_t, 5>* periods;
     };
-    // The frame periods of the effect tables: 1..5 ticks of 2 ms for the
-    // mouse and keyboard, 7..28 ticks of 1 ms for the pad and headset.
-    for (const Case c : {Case{LightTickStyle::kClock, 1}, Case{LightTickStyle::kClock, 3},
-                         Case{LightTickStyle::kClock, 5}, Case{LightTickStyle::kSleep, 7},
-                         Case{LightTickStyle::kSleep, 13}, Case{LightTickStyle::kSleep, 28}}) {
-        SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << " period " << c.period);
-        int wakeUps = 0;
-        const RecordingRenderer r = SleepingFrames(c.style, {periodic, c.period, false}, 500ms, &wakeUps);
-        EXPECT_EQ(r.frames, PollingFrames(c.style, c.period, 500ms));
-        // One wake-up per frame, not one per millisecond.
-        EXPECT_LE(wakeUps, static_cast<int>(r.frames.size()) + 1);
+    for (const Case& c : {Case{"mouse, keyboard", DesignLoop::kClockCounting, &FramePeriodFast},
+                          Case{"mouse pad, headset", DesignLoop::kWaitAndSleep, &FramePeriodSlow}}) {
+        for (const std::uint8_t period : *c.periods) {
+            SCOPED_TRACE(testing::Message() << c.kinds << " period " << int{period});
+            int wakeUps = 0;
+            const RecordingRenderer r = SleepingFrames({periodic, period, false}, 1000ms, &wakeUps);
+            EXPECT_EQ(r.frames, DesignFrames(c.loop, period, 1000ms));
+            // One wake-up per frame, not one per millisecond.
+            EXPECT_LE(wakeUps, static_cast<int>(r.frames.size()) + 1);
+        }
+    }
+}
+
+TEST(LightPassTest, AnEffectStepsAtOneSpeedAloneAndSynchronised) {
+    // The pad's spectrum cycle at every speed: its own light thread against
+    // the synchronised lighting's spectrum, over the same second.
+    for (std::uint8_t speed = 0; speed < 5; ++speed) {
+        SCOPED_TRACE(int{speed});
+        const RecordingRenderer alone =
+            SleepingFrames({LightSchedule::Kind::kPeriodic, FramePeriodSlow[speed], false}, 1000ms);
+        CommonLightParams p;
+        p.kind = CommonLightKind::kSpectrum;
+        p.speed = speed;
+        const Clock::time_point start = Clock::time_point{} + 1h;
+        CSyncLightEngine engine(start);
+        std::vector<Clock::duration> synchronised;
+        for (Clock::time_point now = start + 1ms; now - start <= 1000ms; now = engine.NextDue(p, now))
+            if (engine.Advance(p, now)) synchronised.push_back(now - start);
+        EXPECT_EQ(alone.frames, synchronised);
+        EXPECT_EQ(alone.frames, DesignFrames(DesignLoop::kClockCounting, FramePeriodSlow[speed], 1000ms));
     }
 }
 
 TEST(LightPassTest, ALightListOrAUserSequenceKeepsOnePassPerTick) {
     struct Case {
-        LightTickStyle style;
         LightSchedule schedule;
         int framesIn100ms;
     };
     for (const Case& c : {
-             Case{LightTickStyle::kSleep, {LightSchedule::Kind::kEveryPass, 0, false}, 100},
-             Case{LightTickStyle::kClock, {LightSchedule::Kind::kEveryPass, 0, false}, 51},  // and the first pass
+             Case{{LightSchedule::Kind::kEveryPass, 0, false}, 51},  // and the first pass
              // A static effect with a light list: frames by the period, passes by the tick.
-             Case{LightTickStyle::kSleep, {LightSchedule::Kind::kPeriodic, 28, true}, 3},
-             Case{LightTickStyle::kSleep, {LightSchedule::Kind::kIdle, 0, true}, 0},
+             Case{{LightSchedule::Kind::kPeriodic, 28, true}, 1},
+             Case{{LightSchedule::Kind::kIdle, 0, true}, 0},
          }) {
         SCOPED_TRACE(static_cast<int>(c.schedule.kind));
-        const RecordingRenderer r = SleepingFrames(c.style, c.schedule, 100ms);
+        const RecordingRenderer r = SleepingFrames(c.schedule, 100ms);
         EXPECT_EQ(static_cast<int>(r.frames.size()), c.framesIn100ms);
-        const int ticks = c.style == LightTickStyle::kSleep ? 100 : 50;
-        EXPECT_NEAR(r.passes, ticks, 1);
+        EXPECT_NEAR(r.passes, 50, 1);
     }
 }
 
@@ -112,7 +142,7 @@ TEST(LightPassTest, NothingToDrawSleepsLongAndCountsNoTicks) {
     RecordingRenderer r;
     r.schedule = {LightSchedule::Kind::kPeriodic, 1, false};
     const Clock::time_point t0 = Clock::time_point{} + 1h;
-    CLightTicker ticker(LightTickStyle::kClock, t0);
+    CLightTicker ticker(t0);
     // No channel, then synchronised lighting: no frame, no end-of-pass work.
     EXPECT_EQ(RunLightPass(ticker, r, false, false, t0 + 1ms), t0 + 1ms + kLightIdleWait);
     EXPECT_EQ(RunLightPass(ticker, r, true, true, t0 + 500ms), t0 + 500ms + kLightIdleWait);
@@ -129,7 +159,7 @@ TEST(LightPassTest, APeriodOfZeroRendersOnEveryMillisecondPass) {
     RecordingRenderer r;
     r.schedule = {LightSchedule::Kind::kPeriodic, 0, false};
     const Clock::time_point t0 = Clock::time_point{} + 1h;
-    CLightTicker ticker(LightTickStyle::kClock, t0);
+    CLightTicker ticker(t0);
     EXPECT_EQ(RunLightPass(ticker, r, true, false, t0 + 1ms), t0 + 2ms);
     EXPECT_EQ(r.frames.size(), 1u);
 }

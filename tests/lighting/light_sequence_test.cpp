@@ -131,21 +131,28 @@ TEST(LedLightList, EachModeDrawsOverItsOwnLed) {
     EXPECT_TRUE(list.HasEntries());
 
     list.Apply(f.core, 5000);
+    // Flash entries start lit, the colour counter moved on by its first toggle (+ 14).
     const std::vector<Led> first{
-        {1, 2, 3, 80}, {0, 0, 0, 0},    {255, 1, 0, 255},         {0, 0, 0, 0},
-        {0, 0, 0, 0},  {50, 60, 70, 0}, {0x66, 0x55, 0x44, 0xFF}, {0x66, 0x55, 0x44, 0xFF}};
+        {1, 2, 3, 80},         {0, 0, 0, 0},    {255, 1, 0, 255},         {7, 8, 9, 255},
+        {255, 65, 0, 255},     {50, 60, 70, 0}, {0x66, 0x55, 0x44, 0xFF}, {0x66, 0x55, 0x44, 0xFF}};
     EXPECT_EQ(test::Leds(f.core), first);
 
     for (int pass = 0; pass < 6; ++pass) list.Apply(f.core, 6400);
-    EXPECT_EQ(LedAt(f.core, 2), (Led{255, 3, 0, 255}));   // 7 passes: next spectrum entry
-    EXPECT_EQ(LedAt(f.core, 3), (Led{7, 8, 9, 255}));     // on
-    EXPECT_EQ(LedAt(f.core, 4), (Led{255, 65, 0, 255}));  // colour counter + 14
-    EXPECT_EQ(LedAt(f.core, 5), (Led{50, 60, 70, 0}));    // going down: phase 127, curve 0
-
-    // A reload starts every LED afresh: the flash is off again.
-    list.Load(entries);
-    list.Apply(f.core, 6500);
+    EXPECT_EQ(LedAt(f.core, 2), (Led{255, 3, 0, 255}));  // 7 passes: next spectrum entry
+    EXPECT_EQ(LedAt(f.core, 3), (Led{0, 0, 0, 0}));      // 1400 ms on, then off
+    EXPECT_EQ(LedAt(f.core, 4), (Led{0, 0, 0, 0}));
+    EXPECT_EQ(LedAt(f.core, 5), (Led{50, 60, 70, 0}));  // going down: phase 127, curve 0
+    list.Apply(f.core, 7799);
     EXPECT_EQ(LedAt(f.core, 3), (Led{0, 0, 0, 0}));
+    list.Apply(f.core, 7800);
+    EXPECT_EQ(LedAt(f.core, 3), (Led{7, 8, 9, 255}));     // on again
+    EXPECT_EQ(LedAt(f.core, 4), (Led{124, 255, 0, 255}));  // colour counter 42: + 14 at each toggle
+
+    // A reload starts every LED afresh: the flash is lit again at once.
+    list.Load(entries);
+    list.Apply(f.core, 7900);
+    EXPECT_EQ(LedAt(f.core, 3), (Led{7, 8, 9, 255}));
+    EXPECT_EQ(LedAt(f.core, 4), (Led{255, 65, 0, 255}));
     list.Load({});
     EXPECT_FALSE(list.HasEntries());
 }
