@@ -56,6 +56,9 @@ void CLightStreamSender::StreamEvery(std::chrono::milliseconds period, FrameSour
 }
 
 void CLightStreamSender::FrameChanged() {
+    // Stamped before the flag is raised, so the thread never sees the flag
+    // with the stamp of an older change.
+    if (!changed_.load(std::memory_order_relaxed)) changedSince_.store(Clock::now().time_since_epoch().count());
     if (changed_.exchange(true)) return;
     // Under the lock, so the thread cannot miss it between its check and its wait.
     { std::lock_guard lock(mutex_); }
@@ -104,7 +107,11 @@ void CLightStreamSender::Run() {
             // one only when it is due again.
             for (;;) {
                 if (waiting_ || stop_) break;
-                const Clock::time_point lookAt = changed_.load() ? nextDue_ : std::max(nextDue_, repeatAt_);
+                const Clock::time_point settled =
+                    Clock::time_point(Clock::duration(changedSince_.load())) +
+                    std::chrono::duration_cast<Clock::duration>(kSettle);
+                const Clock::time_point lookAt =
+                    changed_.load() ? std::max(nextDue_, settled) : std::max(nextDue_, repeatAt_);
                 if (Clock::now() >= lookAt) break;
                 wake_.wait_until(lock, lookAt);
             }

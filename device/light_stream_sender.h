@@ -35,6 +35,10 @@ public:
     // On its own cadence, an unchanged frame is sent again after this long
     // (a device that lost one, or started afresh, gets it back).
     static constexpr std::chrono::milliseconds kRepeatUnchanged{250};
+    // A change is looked at no sooner than this after its first LED was
+    // written: a light pass writes its LEDs one by one, and a frame taken
+    // halfway through would show the device half of the old picture.
+    static constexpr std::chrono::microseconds kSettle{1000};
     // Sends one frame to the device and waits for its answer; 1 when it was taken.
     using SendFrame = std::function<int(std::span<const std::uint8_t> frame)>;
 
@@ -93,6 +97,8 @@ private:
     std::chrono::milliseconds period_{0};
     Clock::time_point nextDue_{};  // the earliest next look at the source
     std::atomic<bool> changed_{true};
+    // When the pending change began (steady clock ticks).
+    std::atomic<Clock::rep> changedSince_{0};
     // The last frame the device took (thread only).
     std::array<std::uint8_t, kMaxFrameBytes> lastSent_{};
     std::size_t lastSentBytes_ = 0;

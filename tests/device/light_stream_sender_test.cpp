@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -214,6 +215,46 @@ TEST(LightStreamSenderTest, ItsOwnCadenceSendsEveryChangeOfTheFrameUntilStopped)
     const int calls = sourceCalls;
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(sourceCalls.load(), calls);
+}
+
+// A light pass writes its LEDs one after another; the stream takes the frame
+// once the pass is through, not between two of its LEDs.
+TEST(LightStreamSenderTest, AFrameIsTakenWholeNotHalfWayThroughAPass) {
+    CLightStreamSender sender([](std::span<const uint8_t>) { return static_cast<int>(kResultOk); });
+    std::array<std::atomic<uint8_t>, 2> leds{};
+    std::mutex mutex;
+    std::vector<std::pair<uint8_t, uint8_t>> sent;
+    sender.StreamEvery(
+        5ms,
+        [&](std::span<uint8_t> out) -> std::size_t {
+            out[0] = leds[0];
+            out[1] = leds[1];
+            return 2;
+        },
+        [&](std::span<const uint8_t> frame) {
+            std::lock_guard lock(mutex);
+            sent.emplace_back(frame[0], frame[1]);
+            return static_cast<int>(kResultOk);
+        });
+    for (uint8_t pass = 1; pass <= 20; ++pass) {
+        // Idle longer than a period, so the change is due at once.
+        std::this_thread::sleep_for(8ms);
+        for (auto& led : leds) {
+            led = pass;
+            sender.FrameChanged();
+            std::this_thread::sleep_for(100us);  // the rest of the pass's work
+        }
+    }
+    std::this_thread::sleep_for(20ms);
+    sender.Stop();
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(sent.empty());
+    // Taken at once, every pass would go out half drawn first; a rare one
+    // is left to a pass the machine held up for longer than the settling time.
+    int halfDrawn = 0;
+    for (const auto& [first, second] : sent) halfDrawn += first != second ? 1 : 0;
+    EXPECT_LE(halfDrawn, 2) << "of " << sent.size() << " frames sent";
+    EXPECT_EQ(sent.back(), std::make_pair(uint8_t{20}, uint8_t{20}));
 }
 
 }  // namespace
