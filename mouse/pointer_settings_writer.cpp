@@ -41,27 +41,37 @@ PointerSettings CPointerSettingsWriter::ReadUser() {
 
 void CPointerSettingsWriter::SetSpeed(std::uint32_t speed) {
     if ((Support() & kPointerSpeedSetting) == 0) return;
-    Post(speed_, &IInputSettings::SetPointerSpeed, ClampPointerSpeed(speed));
+    Post(speed_, &IInputSettings::SetPointerSpeed, kPointerSpeedSetting, ClampPointerSpeed(speed));
 }
 
 void CPointerSettingsWriter::SetWheelLines(std::uint32_t lines) {
     if ((Support() & kWheelLinesSetting) == 0) return;
-    Post(wheel_, &IInputSettings::SetWheelLines, lines);
+    Post(wheel_, &IInputSettings::SetWheelLines, kWheelLinesSetting, lines);
 }
 
 void CPointerSettingsWriter::SetPrecision(bool on) {
     if ((Support() & kPointerPrecisionSetting) == 0) return;
     const std::lock_guard call(callMutex_);
-    Input().SetPointerPrecision(on ? 1 : 0);
+    SetOne(&IInputSettings::SetPointerPrecision, kPointerPrecisionSetting, on ? 1 : 0);
 }
 
 void CPointerSettingsWriter::SetDoubleClickTime(std::uint32_t ms) {
     if ((Support() & kDoubleClickTimeSetting) == 0) return;
     const std::lock_guard call(callMutex_);
-    Input().SetDoubleClickTime(ms);
+    SetOne(&IInputSettings::SetDoubleClickTime, kDoubleClickTimeSetting, ms);
 }
 
-void CPointerSettingsWriter::Post(Lane& lane, SetFn set, std::uint32_t value) {
+void CPointerSettingsWriter::OnRefused(RefusedFn refused) {
+    WaitIdle();
+    const std::lock_guard call(callMutex_);
+    refused_ = std::move(refused);
+}
+
+void CPointerSettingsWriter::SetOne(SetFn set, PointerSetting setting, std::uint32_t value) {
+    if (!(Input().*set)(value) && refused_) refused_(setting);
+}
+
+void CPointerSettingsWriter::Post(Lane& lane, SetFn set, PointerSetting setting, std::uint32_t value) {
     {
         const std::lock_guard lock(laneMutex_);
         lane.pending = value;
@@ -71,10 +81,10 @@ void CPointerSettingsWriter::Post(Lane& lane, SetFn set, std::uint32_t value) {
     }
     // A worker that has just handed back its lane is at most leaving its
     // loop: Start joins it without waiting on anything else.
-    lane.worker.Start([this, &lane, set](CWorkerThread&) { return RunLane(lane, set); }, "");
+    lane.worker.Start([this, &lane, set, setting](CWorkerThread&) { return RunLane(lane, set, setting); }, "");
 }
 
-bool CPointerSettingsWriter::RunLane(Lane& lane, SetFn set) {
+bool CPointerSettingsWriter::RunLane(Lane& lane, SetFn set, PointerSetting setting) {
     std::uint32_t value = 0;
     {
         const std::lock_guard lock(laneMutex_);
@@ -87,7 +97,7 @@ bool CPointerSettingsWriter::RunLane(Lane& lane, SetFn set) {
         lane.pending.reset();
     }
     const std::lock_guard call(callMutex_);
-    (Input().*set)(value);
+    SetOne(set, setting, value);
     return true;
 }
 

@@ -8,6 +8,7 @@
 // profile only.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -43,6 +44,11 @@ public:
     void SetPrecision(bool on);
     void SetDoubleClickTime(std::uint32_t ms);
 
+    // Told, on the thread that made the set (a worker for speed and wheel
+    // lines), of each value the desktop did not take.
+    using RefusedFn = std::function<void(PointerSetting setting)>;
+    void OnRefused(RefusedFn refused);
+
     // True while a worker has a change to set.
     bool Busy() const;
     // Waits until no worker has a change left, at most timeoutMs; true when idle.
@@ -59,11 +65,14 @@ private:
     using SetFn = bool (IInputSettings::*)(std::uint32_t);
 
     IInputSettings& Input() const;
-    void Post(Lane& lane, SetFn set, std::uint32_t value);
+    void Post(Lane& lane, SetFn set, PointerSetting setting, std::uint32_t value);
     // The worker's unit: sets the lane's pending value; false once none is left.
-    bool RunLane(Lane& lane, SetFn set);
+    bool RunLane(Lane& lane, SetFn set, PointerSetting setting);
+    // Sets one value (callMutex_ held) and reports a refusal.
+    void SetOne(SetFn set, PointerSetting setting, std::uint32_t value);
 
     IInputSettings* input_ = nullptr;
+    RefusedFn refused_;
     // One call into the input settings at a time: they share the stored settings.
     std::mutex callMutex_;
     // Guards the lanes' pending values and busy flags.

@@ -147,6 +147,21 @@ void CKeyboardSystemPanelUI::Change(bool toKeyboard, ChangeFn change) {
     page_->ChangeSystemSettings(settings, toKeyboard);
 }
 
+void CKeyboardSystemPanelUI::ShowDesktopRepeat() {
+    // The desktop did not take the value: the panel and the profile keep what
+    // it really has, not what was asked of it.
+    if (!Input().Supported()) return;
+    const std::optional<KeyRepeatSettings> desktop = Input().ReadKeyRepeat();
+    if (!desktop) return;
+    Change(false, [&desktop](KeyboardSystemSettings& s) {
+        SetRepeatRate(s, desktop->repeat);
+        SetRepeatDelay(s, desktop->delay);
+    });
+    ShowRepeat(desktop->repeat);
+    ShowRepeatSlider(desktop->repeat);
+    ShowRepeatDelay(desktop->delay);
+}
+
 bool CKeyboardSystemPanelUI::HandleNotification(const ui::Notification& n) {
     if (n.sender == nullptr || !isAncestorOf(n.sender)) return false;
     const QString name = n.SenderName();
@@ -172,13 +187,13 @@ bool CKeyboardSystemPanelUI::HandleNotification(const ui::Notification& n) {
             ShowRepeat(r * kRepeatOptionWidth);
             ShowRepeatSlider(repeat);
             Change(false, [repeat](KeyboardSystemSettings& s) { SetRepeatRate(s, repeat); });
-            Input().SetKeyRepeatRate(repeat);
+            if (!Input().SetKeyRepeatRate(repeat)) ShowDesktopRepeat();
         } else if (const int d = OptionIndex(name, kDelayPrefix); d >= 0) {
             if (!checked) return true;
             ShowRepeatDelay(d);
             Change(false,
                    [d](KeyboardSystemSettings& s) { SetRepeatDelay(s, static_cast<std::uint16_t>(d)); });
-            Input().SetKeyRepeatDelay(static_cast<std::uint16_t>(d));
+            if (!Input().SetKeyRepeatDelay(static_cast<std::uint16_t>(d))) ShowDesktopRepeat();
         }
     } else if (n.type == ui::event::kValueChanged && name == QLatin1String(kRepeatSlider)) {
         const auto* slider = qobject_cast<const QSlider*>(n.sender);
@@ -187,7 +202,7 @@ bool CKeyboardSystemPanelUI::HandleNotification(const ui::Notification& n) {
             static_cast<std::uint16_t>(std::clamp(slider->value(), 0, static_cast<int>(kMaxKeyRepeat)));
         ShowRepeat(repeat);
         Change(false, [repeat](KeyboardSystemSettings& s) { SetRepeatRate(s, repeat); });
-        Input().SetKeyRepeatRate(repeat);
+        if (!Input().SetKeyRepeatRate(repeat)) ShowDesktopRepeat();
     } else if (n.type == ui::event::kClick && name == QLatin1String(kResetRepeatButton)) {
         ResetRepeatBox();
     }

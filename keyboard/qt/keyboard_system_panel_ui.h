@@ -71,6 +71,8 @@ private:
     T* Find(const QString& name) const;
     void SelectOption(const char* prefix, int index);
     void ShowRepeatSlider(int repeat);
+    // After the desktop refused a repeat value: shows and keeps its own.
+    void ShowDesktopRepeat();
     void ShowDelayText();
     IInputSettings& Input() const;
     // The page's values changed by change, stored (and written to the keyboard).

@@ -53,6 +53,40 @@ void ShowSupported(QWidget* control, QWidget* hint, bool supported) {
 
 CMousePointerPanelUI::CMousePointerPanelUI(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground, true);
+    // A refusal may come from a worker: the panel looks at the desktop on its own thread.
+    writer_.OnRefused([this](PointerSetting setting) {
+        QMetaObject::invokeMethod(this, [this, setting] { ShowDesktopAfterRefusal(setting); }, Qt::QueuedConnection);
+    });
+}
+
+void CMousePointerPanelUI::ShowDesktopAfterRefusal(PointerSetting setting) {
+    // The panel and the profile keep what the desktop really has, not the
+    // value it did not take; a value it cannot even read stays as it was.
+    const PointerSettings desktop = writer_.Read();
+    const MouseSystemSettings settings = page_ != nullptr ? page_->PointerSystemSettings() : MouseSystemSettings{};
+    PointerProfileValues values = PointerValuesOf(settings);
+    switch (setting) {
+        case kPointerSpeedSetting:
+            if (!desktop.speed) return;
+            values.speed = static_cast<std::uint16_t>(ClampPointerSpeed(*desktop.speed));
+            break;
+        case kPointerPrecisionSetting:
+            if (!desktop.precision) return;
+            values.precision = *desktop.precision ? 1 : 0;
+            break;
+        case kWheelLinesSetting:
+            if (!desktop.wheelLines) return;
+            values.scrollsPage = *desktop.wheelLines == kWheelScrollsPage ? 1 : 0;
+            if (values.scrollsPage == 0)
+                values.wheelLines = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(*desktop.wheelLines, 1, kMaxWheelLines));
+            break;
+        case kDoubleClickTimeSetting:
+            if (!desktop.doubleClickMs) return;
+            values.doubleClick = static_cast<std::uint16_t>(DoubleClickPosition(*desktop.doubleClickMs, DoubleClickMaximum()));
+            break;
+    }
+    if (page_ != nullptr) page_->ChangePointerSettings(WithPointerValues(settings, values));
+    ShowValues(values);
 }
 
 template <class T>

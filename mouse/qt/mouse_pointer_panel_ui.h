@@ -72,6 +72,8 @@ private:
     T* Find(const char* name) const;
     void ShowSupport();
     void ShowValues(const PointerProfileValues& values);
+    // After the desktop did not take a value: shows and keeps its own.
+    void ShowDesktopAfterRefusal(PointerSetting setting);
     int SliderValue(const char* name) const;
     // The page's pointer values changed by change, stored and saved.
     template <class ChangeFn>

@@ -1,6 +1,8 @@
 // The pointer tab on the mouse page of the window: where it sits, its route,
 // the user's desktop values taken at connection, a selected profile's values
 // set on the desktop and the defaults restored.
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QSlider>
 #include <QStackedWidget>
 #include <algorithm>
@@ -142,6 +144,49 @@ TEST_F(MousePointerPageTest, RestoringTheDefaultsChangesOnlyTheDesktopValuesTheP
     std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (Calls{"precision 1", "wheel 3"}));
     EXPECT_EQ(Stages(path)["WheelScorlllinse"].asInt(), 3);
+}
+
+TEST_F(MousePointerPageTest, AValueTheDesktopRefusesShowsAndKeepsWhatTheDesktopHas) {
+    CMousePointerPanelUI* panel = Mouse().PointerPanel();
+    ASSERT_NE(panel, nullptr);
+    desktop_.pointer = {10, true, 3, 500};
+    desktop_.refuses = true;  // its settings locked down
+    const int doubleClickShown = DoubleClickPosition(500, panel->DoubleClickMaximum());
+    struct Case {
+        const char* control;
+        int asked;  // slider position, or 0/1 for the check box
+        std::uint16_t PointerProfileValues::*field;
+        int desktopHas;
+    };
+    const Case cases[] = {
+        {CMousePointerPanelUI::kSpeedSlider, 17, &PointerProfileValues::speed, 10},
+        {CMousePointerPanelUI::kWheelSlider, 7, &PointerProfileValues::wheelLines, 3},
+        {CMousePointerPanelUI::kDoubleClickSlider, doubleClickShown == 2 ? 8 : 2, &PointerProfileValues::doubleClick,
+         doubleClickShown},
+        {CMousePointerPanelUI::kPrecisionCheck, 0, &PointerProfileValues::precision, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = ui::FindControl<QWidget>(panel, QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr);
+        auto* slider = qobject_cast<QSlider*>(control);
+        auto* check = qobject_cast<QAbstractButton*>(control);
+        {
+            const QSignalBlocker quiet(control);
+            if (slider != nullptr) slider->setValue(c.asked);
+            if (check != nullptr) check->setChecked(c.asked != 0);
+        }
+        desktop_.calls.clear();
+        const ui::Notification changed{slider != nullptr ? ui::event::kValueChanged : ui::event::kSelectChanged,
+                                       control};
+        ASSERT_TRUE(RouteMousePointerPanel(changed, &Mouse()));
+        ASSERT_TRUE(panel->WaitForDesktop());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(desktop_.calls.size(), 1u);  // it was asked, and said no
+        const int shown = slider != nullptr ? slider->value() : (check->isChecked() ? 1 : 0);
+        EXPECT_EQ(shown, c.desktopHas);
+        EXPECT_EQ(PointerValuesOf(Mouse().PointerSystemSettings()).*(c.field), c.desktopHas);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,16 +40,18 @@ public:
 class CFakeDesktopRepeat : public IInputSettings {
 public:
     bool Supported() const override { return supported; }
-    std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return std::nullopt; }
+    std::optional<KeyRepeatSettings> ReadKeyRepeat() override { return supported ? has : std::nullopt; }
     bool SetKeyRepeatRate(std::uint16_t r) override {
         rates.push_back(r);
-        return supported;
+        return supported && !refuses;
     }
     bool SetKeyRepeatDelay(std::uint16_t d) override {
         delays.push_back(d);
-        return supported;
+        return supported && !refuses;
     }
     bool supported = true;
+    bool refuses = false;  // settings locked down
+    std::optional<KeyRepeatSettings> has;
     std::vector<std::uint16_t> rates;
     std::vector<std::uint16_t> delays;
 };
@@ -179,6 +182,36 @@ TEST_F(KeyboardSystemPanelTest, RepeatOptionsAndSliderGoToTheProfileAndTheDeskto
     EXPECT_EQ(desktop_.delays, (std::vector<std::uint16_t>{3}));
     EXPECT_EQ(Control<QLabel>(QStringLiteral("repeat_delay_time_label1"))->text(),
               ui::TextOf(QStringLiteral("Repeat_Delay_Time")) + QStringLiteral("1000ms"));
+}
+
+TEST_F(KeyboardSystemPanelTest, ARepeatTheDesktopRefusesShowsAndKeepsWhatTheDesktopHas) {
+    desktop_.refuses = true;
+    desktop_.has = KeyRepeatSettings{12, 2};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a rate option", [&] { Click("repeat_rate_check_0"); }},
+        {"the rate slider", [&] { SlideRepeatTo(30); }},
+        {"a delay option", [&] { Click("repeat_delay_check_0"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        page_.settings = kStart;
+        panel_->Show(page_.settings);
+        step.act();
+        EXPECT_EQ(RepeatRate(page_.settings), 12);
+        EXPECT_EQ(RepeatDelay(page_.settings), 2);
+        EXPECT_FALSE(page_.changes.back().toKeyboard);
+        EXPECT_EQ(Control<QSlider>(QStringLiteral("repeat_rate_slider"))->value(), 12);
+        EXPECT_EQ(Selected("repeat_rate_check_"), (std::vector<bool>{false, true, false, false}));
+        EXPECT_EQ(Selected("repeat_delay_check_"), (std::vector<bool>{false, false, true, false}));
+    }
+    // A desktop that keeps none of it: the profile has what was chosen.
+    desktop_.supported = false;
+    Click("repeat_rate_check_3");
+    EXPECT_EQ(RepeatRate(page_.settings), 31);
 }
 
 TEST_F(KeyboardSystemPanelTest, ReportRateAndSwitchesGoToTheKeyboardAndLeaveRepeatAlone) {
