@@ -11,7 +11,11 @@ int KeyRepeatIntervalMs(std::uint16_t repeat) {
     return static_cast<int>(std::lround(1000.0 / (2.5 + r * 27.5 / 31.0)));
 }
 
+// Far beyond every step either way; held there so no distance overflows.
+constexpr int kLongestTimeMs = 60000;
+
 std::uint16_t KeyRepeatFromIntervalMs(int ms) {
+    ms = std::clamp(ms, 0, kLongestTimeMs);
     std::uint16_t best = 0;
     int bestDistance = std::abs(KeyRepeatIntervalMs(0) - ms);
     for (std::uint16_t r = 1; r <= kMaxKeyRepeat; ++r) {
@@ -30,7 +34,7 @@ int KeyRepeatDelayMs(std::uint16_t delay) {
 
 std::uint16_t KeyRepeatDelayFromMs(int ms) {
     // Halfway between two steps goes to the longer delay.
-    const int steps = (std::max(ms, 0) + 125) / 250;
+    const int steps = (std::clamp(ms, 0, kLongestTimeMs) + 125) / 250;
     return static_cast<std::uint16_t>(std::clamp(steps - 1, 0, static_cast<int>(kMaxKeyRepeatDelay)));
 }
 

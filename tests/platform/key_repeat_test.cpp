@@ -2,6 +2,7 @@
 // stored values set again at start, and the X11 backend on a private X server.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ TEST(KeyRepeatTimingTest, OtherTimesReadAsTheNearestValueAndOutOfRangeValuesAreC
     // 100 ms lies between Repeat 8 (104 ms) and 9 (95 ms), 250 ms between 1
     // (295 ms) and 2 (234 ms).
     for (const Case& c : {Case{5000, 0}, Case{401, 0}, Case{100, 8}, Case{98, 9}, Case{250, 2}, Case{270, 1},
-                          Case{10, 31}, Case{-3, 31}})
+                          Case{10, 31}, Case{-3, 31}, Case{INT_MAX, 0}, Case{INT_MIN, 31}})
         EXPECT_EQ(KeyRepeatFromIntervalMs(c.ms), c.repeat) << c.ms << " ms";
 
     struct DelayCase {
@@ -46,7 +47,8 @@ TEST(KeyRepeatTimingTest, OtherTimesReadAsTheNearestValueAndOutOfRangeValuesAreC
     };
     // The X server's usual 660 ms is nearest 750 ms.
     for (const DelayCase& c : {DelayCase{-5, 0}, DelayCase{100, 0}, DelayCase{370, 0}, DelayCase{380, 1},
-                               DelayCase{660, 2}, DelayCase{900, 3}, DelayCase{5000, 3}})
+                               DelayCase{660, 2}, DelayCase{900, 3}, DelayCase{5000, 3}, DelayCase{INT_MAX, 3},
+                               DelayCase{INT_MIN, 0}})
         EXPECT_EQ(KeyRepeatDelayFromMs(c.ms), c.delay) << c.ms << " ms";
 
     EXPECT_EQ(KeyRepeatIntervalMs(200), KeyRepeatIntervalMs(31));
