@@ -147,9 +147,13 @@ int SoundCommand(const std::vector<std::string>& args, bool simulate,
     }
     if (set) {
         const int rc = Set(binding, *request);
-        binding.Finish();
+        const int kept = binding.Finish();
         if (rc != 0) {
             err << "r88ctl: the sound library refused " << args[1] << " = " << args[2] << " (" << rc << ")\n";
+            return 1;
+        }
+        if (kept != 0) {
+            err << "r88ctl: " << args[1] << " = " << args[2] << " was set but could not be kept (" << kept << ")\n";
             return 1;
         }
         out << args[1] << " = " << args[2] << '\n';

@@ -136,11 +136,12 @@ bool CSoundBinding::Start(SoundStart mode) {
     return Discover();
 }
 
-void CSoundBinding::Finish() {
-    if (entries_ != nullptr) entries_->confLibUnInit();
+int CSoundBinding::Finish() {
+    const int rc = entries_ != nullptr ? entries_->confLibUnInit() : kSoundOk;
     hasDevices_ = false;
     records_[0].reset();
     records_[1].reset();
+    return rc;
 }
 
 bool CSoundBinding::Discover() {

@@ -92,8 +92,9 @@ public:
     // depends on it).
     bool Start(SoundStart mode = SoundStart::kNormalise);
     // Ends the library's session: what it keeps for the card is written now,
-    // not at some later moment a short-lived caller may never see.
-    void Finish();
+    // not at some later moment a short-lived caller may never see. The
+    // library's answer: not 0 when a kept value could not be written.
+    int Finish();
     // The device list again, from the records on (no init): a sound card
     // plugged in after Start() is found, one unplugged is dropped.
     bool Discover();

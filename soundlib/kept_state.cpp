@@ -140,13 +140,14 @@ bool SoundStateStore::Set(std::string_view key, std::int32_t value) {
     return true;
 }
 
-void SoundStateStore::SaveIfChanged() {
-    if (!changed_) return;
+bool SoundStateStore::SaveIfChanged() {
+    if (!changed_) return true;
     if (Save()) {
         changed_ = false;
-    } else {
-        TraceF("sound state: cannot write %s; the values stay in memory\n", path_.c_str());
+        return true;
     }
+    TraceF("sound state: cannot write %s; the values stay in memory\n", path_.c_str());
+    return false;
 }
 
 bool SoundStateStore::Save() const {

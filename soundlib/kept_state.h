@@ -48,7 +48,8 @@ public:
     bool Changed() const { return changed_; }
     // Writes every value when one changed; a file that cannot be written
     // leaves the values in memory, to be tried again at the next change.
-    void SaveIfChanged();
+    // False when values are left unwritten.
+    bool SaveIfChanged();
     // Writes every value; false when the file could not be written.
     bool Save() const;
 

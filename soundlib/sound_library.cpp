@@ -52,16 +52,20 @@ struct Library {
         SaveKept();
     }
 
-    void SaveKept() {
-        for (const auto& card : cards) card->State().SaveIfChanged();
+    // False when a card's values could not be written.
+    bool SaveKept() {
+        bool all = true;
+        for (const auto& card : cards) all = card->State().SaveIfChanged() && all;
+        return all;
     }
 
-    void DropList() {
-        SaveKept();
+    bool DropList() {
+        const bool saved = SaveKept();
         devices[0].clear();
         devices[1].clear();
         cards.clear();
         listBuilt = false;
+        return saved;
     }
 };
 
@@ -175,14 +179,16 @@ R88_SOUND_EXPORT int ConfLibInit() {
 
 R88_SOUND_EXPORT int ConfLibUnInit() {
     Library& lib = Lib();
+    bool saved = true;
     {
         std::lock_guard lock(lib.mutex);
-        lib.DropList();
+        saved = lib.DropList();
         lib.initialised = false;
     }
     // Outside the lock: the saving thread may be waiting for it.
     lib.saver.Stop();
-    return kSoundOk;
+    // What only the library keeps is lost unless it reached its file.
+    return saved ? kSoundOk : kSoundDeviceFailed;
 }
 
 R88_SOUND_EXPORT int CreateDeviceList() {

@@ -31,6 +31,7 @@ static_assert(sizeof(SoundDeviceRecord) == 16);
 typedef void (*SoundEventCallback)(void* context, std::int32_t event);
 
 typedef int (*ConfLibInitFn)();
+// kSoundDeviceFailed when a value the library keeps could not be written.
 typedef int (*ConfLibUnInitFn)();
 typedef int (*CreateDeviceListFn)();
 typedef int (*GetDeviceCountFn)(std::int32_t dataFlow, std::int32_t* count);

@@ -129,5 +129,23 @@ TEST_F(CtlSoundTest, BadArgumentsAreUsageErrorsAndRefusedValuesFailures) {
     }
 }
 
+TEST_F(CtlSoundTest, ASetThatCannotBeKeptIsAFailureAndTheNextOneIsKept) {
+    ASSERT_EQ(Run({"set", "EQ_Slider3", "4"}), 0) << err_.str();
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(state_))
+        if (entry.is_regular_file()) file = entry.path();
+    ASSERT_FALSE(file.empty());
+    // A folder where the file goes: no write can replace it, not even root's.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(Run({"set", "EQ_Slider3", "6"}), 1);
+    EXPECT_NE(err_.str().find("could not be kept"), std::string::npos) << err_.str();
+
+    // Once the file can be written again, a set is kept and read back.
+    std::filesystem::remove(file);
+    EXPECT_EQ(Run({"set", "EQ_Slider3", "6"}), 0) << err_.str();
+    EXPECT_EQ(Values()["Equaliser"]["Bands"][2].asInt(), 6);
+}
+
 }  // namespace
 }  // namespace r88
