@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "app/device_display_name.h"
 #include "app/device_option_ui.h"
 #include "app/mp_device_power_ui.h"
 #include "device/qt/orvane_usb_device.h"
@@ -145,7 +146,7 @@ bool CDeviceManager::BuildPage(int row, const DeviceInterfaceSlot& slot) {
     item->SetPowerTab(QString::fromLatin1(strip::kPowerSwitch), powerIndex);
     item->SetKind(desc.type, desc.subType);
     item->SetVisible(false);
-    item->SetName(QString::fromUtf8(desc.deviceName.data(), static_cast<qsizetype>(desc.deviceName.size())));
+    item->SetName(DeviceDisplayNameId(desc.deviceName));
     item->LinkDevice(device);
     item->SetPicture(device->GetSelectPanel());
 

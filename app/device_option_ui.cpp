@@ -195,9 +195,9 @@ void CDeviceOptionUI::SetKind(int type, int subType) {
     if (Selector() != nullptr) ShowSelectorPicture();
 }
 
-void CDeviceOptionUI::SetName(const QString& text) {
-    name_ = text;
-    QString shown = text;
+void CDeviceOptionUI::SetName(const QString& textId) {
+    name_ = textId;
+    QString shown = ui::TextOf(textId);
     if (notAnswering_) shown += QLatin1Char('\n') + ui::TextOf(QStringLiteral("device_not_answering"));
     if (QLabel* label = NameLabel()) ui::SetPlainText(label, shown);
 }
@@ -211,6 +211,11 @@ void CDeviceOptionUI::SetNotAnswering(bool on) {
 void CDeviceOptionUI::LinkDevice(COrvaneUSBDevice* device) {
     device_ = device;
     if (device != nullptr) device->SetDeviceOption(this);
+}
+
+void CDeviceOptionUI::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) SetName(name_);
+    QWidget::changeEvent(e);
 }
 
 bool CDeviceOptionUI::eventFilter(QObject* watched, QEvent* e) {

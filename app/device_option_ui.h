@@ -73,7 +73,9 @@ public:
     void SetKind(int type, int subType);
     int GetType() const { return type_; }
     int GetSubType() const { return subType_; }
-    void SetName(const QString& text);
+    // The device's name as a text identifier (a plain name shows as it is);
+    // it follows the language.
+    void SetName(const QString& textId);
     // While the device does not answer, its name reads "Not answering" under it.
     void SetNotAnswering(bool on);
     bool IsNotAnswering() const { return notAnswering_; }
@@ -107,6 +109,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     // The synchronise mark takes no clicks and no keys.
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QAbstractButton* SynchroMark();

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/close_button_tip.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/headset_page_routes.h"
@@ -205,6 +206,8 @@ void CMainWnd::CreateTray() {
             bridge_->PostMessage(kMsgTrayIcon, 0, kTrayRightButtonUp);
     });
     if (TrayAvailable()) tray_->show();
+    CCloseButtonTip::Install(ui::FindControl(this, QStringLiteral("closebtn")),
+                             [this] { return TrayAvailable(); });
 }
 
 bool CMainWnd::TrayAvailable() const {
@@ -605,6 +608,8 @@ void CMainWnd::OpenTrayMenu() {
         // Without its layout the menu still offers the one way out of the program.
         TraceF("%s\n", error.toUtf8().constData());
         trayMenu_ = std::make_unique<QMenu>();
+        trayMenu_->addAction(ui::TextOf(QStringLiteral("menu_show_window")))
+            ->setObjectName(QStringLiteral("show"));
         trayMenu_->addAction(ui::TextOf(QStringLiteral("menu_exit")))->setObjectName(QStringLiteral("exit"));
     }
     trayMenu_->setObjectName(QStringLiteral("tray_menu"));
@@ -627,6 +632,10 @@ void CMainWnd::OpenTrayMenu() {
 void CMainWnd::OnMenuCommand(const QString& name) {
     if (name == QLatin1String("exit")) {
         Exit();
+        return;
+    }
+    if (name == QLatin1String("show")) {
+        ShowMainWindow();
         return;
     }
     // Any other name is a command of the macro panel's row menu.

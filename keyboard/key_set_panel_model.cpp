@@ -298,6 +298,8 @@ void ChooseFunction(KeySetPanelState& state, int function) {
 void ChooseMacroPlayMode(KeySetPanelState& state, int item) {
     state.macroPlayItem = item;
     state.macroCycleVisible = item == kMacroPlayCountItem;
+    // A count shown for the first time starts at one play, not at an empty box.
+    if (state.macroCycleVisible && state.macroCycleCount.empty()) state.macroCycleCount = "1";
 }
 
 bool CaptureKey(KeySetPanelState& state, std::uint8_t scanCode, bool extended) {

@@ -116,7 +116,8 @@ KeyAssignmentEntry ApplyPanel(KeySetPanelState& state);
 // function starts from an empty key and no modifier. The caller then applies.
 void ChooseFunction(KeySetPanelState& state, int function);
 
-// The user picked a play mode: the count edit shows only for the count item.
+// The user picked a play mode: the count edit shows only for the count item,
+// and starts at 1 when it has no count yet.
 void ChooseMacroPlayMode(KeySetPanelState& state, int item);
 
 // A single key from the keyboard while the keyboard key function is shown.

@@ -2457,5 +2457,69 @@ To allow it, run this command in a terminal:
 
 Then unplug the device and plug it in again.</translation>
     </message>
+    <message id="window_title_message">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="window_title_skin">
+        <source>Background skin</source>
+        <translation>Background skin</translation>
+    </message>
+    <message id="device_name_mouse">
+        <source>Mouse</source>
+        <translation>Mouse</translation>
+    </message>
+    <message id="device_name_keyboard">
+        <source>Keyboard</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message id="device_name_mousepad">
+        <source>Mouse pad</source>
+        <translation>Mouse pad</translation>
+    </message>
+    <message id="device_name_headset">
+        <source>Headset</source>
+        <translation>Headset</translation>
+    </message>
+    <message id="panel_keyset_of_key">
+        <source>Key assignment: %1</source>
+        <translation>Key assignment: %1</translation>
+    </message>
+    <message id="filter_profile_files">
+        <source>Profile files</source>
+        <translation>Profile files</translation>
+    </message>
+    <message id="filter_macro_files">
+        <source>Macro files</source>
+        <translation>Macro files</translation>
+    </message>
+    <message id="filter_shoot_files">
+        <source>Shooting assist files</source>
+        <translation>Shooting assist files</translation>
+    </message>
+    <message id="filter_picture_files">
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message id="menu_show_window">
+        <source>Show window</source>
+        <translation>Show window</translation>
+    </message>
+    <message id="tip_close_quit">
+        <source>Close and quit the program</source>
+        <translation>Close and quit the program</translation>
+    </message>
+    <message id="keyboard_system_wflag_tip">
+        <source>The keyboard swaps the W, A, S and D keys with the arrow keys while this is on.</source>
+        <translation>The keyboard swaps the W, A, S and D keys with the arrow keys while this is on.</translation>
+    </message>
+    <message id="keyboard_system_6flag_tip">
+        <source>The keyboard reports at most six keys pressed at once (besides Ctrl, Shift, Alt and the Windows key), as some older computers and start-up screens expect. Off: every key pressed at once is reported.</source>
+        <translation>The keyboard reports at most six keys pressed at once (besides Ctrl, Shift, Alt and the Windows key), as some older computers and start-up screens expect. Off: every key pressed at once is reported.</translation>
+    </message>
+    <message id="light_same_mode_tip">
+        <source>Gives every connected device this lighting. Offered only while more than one device is connected and the chosen effect can be shared.</source>
+        <translation>Gives every connected device this lighting. Offered only while more than one device is connected and the chosen effect can be shared.</translation>
+    </message>
 </context>
 </TS>

@@ -2457,5 +2457,69 @@ Then unplug the device and plug it in again.</source>
 
 然后拔下设备并重新插入。</translation>
     </message>
+    <message id="window_title_message">
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message id="window_title_skin">
+        <source>Background skin</source>
+        <translation>背景皮肤</translation>
+    </message>
+    <message id="device_name_mouse">
+        <source>Mouse</source>
+        <translation>鼠标</translation>
+    </message>
+    <message id="device_name_keyboard">
+        <source>Keyboard</source>
+        <translation>键盘</translation>
+    </message>
+    <message id="device_name_mousepad">
+        <source>Mouse pad</source>
+        <translation>鼠标垫</translation>
+    </message>
+    <message id="device_name_headset">
+        <source>Headset</source>
+        <translation>耳机</translation>
+    </message>
+    <message id="panel_keyset_of_key">
+        <source>Key assignment: %1</source>
+        <translation>按键设置：%1</translation>
+    </message>
+    <message id="filter_profile_files">
+        <source>Profile files</source>
+        <translation>配置文件</translation>
+    </message>
+    <message id="filter_macro_files">
+        <source>Macro files</source>
+        <translation>宏文件</translation>
+    </message>
+    <message id="filter_shoot_files">
+        <source>Shooting assist files</source>
+        <translation>射击辅助文件</translation>
+    </message>
+    <message id="filter_picture_files">
+        <source>Pictures</source>
+        <translation>图片</translation>
+    </message>
+    <message id="menu_show_window">
+        <source>Show window</source>
+        <translation>显示窗口</translation>
+    </message>
+    <message id="tip_close_quit">
+        <source>Close and quit the program</source>
+        <translation>关闭并退出程序</translation>
+    </message>
+    <message id="keyboard_system_wflag_tip">
+        <source>The keyboard swaps the W, A, S and D keys with the arrow keys while this is on.</source>
+        <translation>开启后，键盘会将 W、A、S、D 键与方向键互换。</translation>
+    </message>
+    <message id="keyboard_system_6flag_tip">
+        <source>The keyboard reports at most six keys pressed at once (besides Ctrl, Shift, Alt and the Windows key), as some older computers and start-up screens expect. Off: every key pressed at once is reported.</source>
+        <translation>开启后，键盘同时最多报告六个按下的键（Ctrl、Shift、Alt 和 Windows 键除外），以适配部分旧电脑和开机设置界面。关闭时，同时按下的所有键都会被报告。</translation>
+    </message>
+    <message id="light_same_mode_tip">
+        <source>Gives every connected device this lighting. Offered only while more than one device is connected and the chosen effect can be shared.</source>
+        <translation>让所有已连接的设备使用此灯效。仅在连接了多个设备且所选灯效可以共享时提供。</translation>
+    </message>
 </context>
 </TS>

@@ -19,7 +19,7 @@ namespace r88::ui {
 
 CMsgWnd::CMsgWnd(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("MsgWnd"));
-    setWindowTitle(QStringLiteral("msgwnd"));
+    SetTextId(this, QStringLiteral("window_title_message"));  // the window list shows its name
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

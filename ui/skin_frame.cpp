@@ -29,7 +29,8 @@ constexpr int kColoursPage = 1;
 }  // namespace
 
 const QString CSkinFrame::kDefaultPicture = QStringLiteral("common/background.png");
-const FileFilter CSkinFrame::kPictureFilter{QStringLiteral("(*.png)"), QStringLiteral("*.png;*.*;")};
+constexpr char kPictureFilterText[] = "filter_picture_files";
+const FileFilter CSkinFrame::kPictureFilter{QLatin1String(kPictureFilterText), QStringLiteral("*.png;*.*;")};
 
 CSkinFrame::CSkinFrame(QWidget* owner, QWidget* anchor, IDialogs& dialogs)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -37,7 +38,7 @@ CSkinFrame::CSkinFrame(QWidget* owner, QWidget* anchor, IDialogs& dialogs)
       owner_(owner),
       anchor_(anchor) {
     setObjectName(QStringLiteral("UISkinFrame"));
-    setWindowTitle(QStringLiteral("skinframe"));
+    SetTextId(this, QStringLiteral("window_title_skin"));  // the window list shows its name
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);

@@ -57,7 +57,9 @@ class YesDialogs : public ui::IDialogs {
 public:
     int ShowMessage(QWidget*, const QString&, const QString&, int, bool, int) override { return 1; }
     std::optional<QString> OpenFile(QWidget*, const ui::FileFilter&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 struct NoLightBus : ILightControlBus {

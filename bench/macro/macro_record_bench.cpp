@@ -41,7 +41,9 @@ constexpr int kEventsPerRun = 1800;  // a macro holds 2000 rows
 struct SilentDialogs : ui::IDialogs {
     int ShowMessage(QWidget*, const QString&, const QString&, int, bool, int) override { return 1; }
     std::optional<QString> OpenFile(QWidget*, const ui::FileFilter&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 struct NoLightBus : ILightControlBus {

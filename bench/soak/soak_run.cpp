@@ -38,7 +38,9 @@ public:
         return 0;
     }
     std::optional<QString> OpenFile(QWidget*, const ui::FileFilter&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&, const QString&) override {
+        return std::nullopt;
+    }
     int shown = 0;
 };
 

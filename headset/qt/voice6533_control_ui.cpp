@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -26,6 +28,32 @@ CVoice6533ControlUI::CVoice6533ControlUI(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground, true);
 }
 
+bool CVoice6533ControlUI::event(QEvent* e) {
+    // The layout's children exist by the time the panel is first polished.
+    if (e->type() == QEvent::Polish) FollowBandValues();
+    return QWidget::event(e);
+}
+
+QString CVoice6533ControlUI::BandValueText(int decibels) {
+    return (decibels > 0 ? QStringLiteral("+%1 dB") : QStringLiteral("%1 dB")).arg(decibels);
+}
+
+void CVoice6533ControlUI::FollowBandValues() {
+    for (int n = 0; n < kEqBandCount; ++n) {
+        auto* slider = Find<QSlider>(kBandPrefix, n);
+        if (slider == nullptr || slider->property("r88FollowedBand").isValid()) continue;
+        slider->setProperty("r88FollowedBand", n);
+        connect(slider, &QSlider::valueChanged, this, [this, n] { ShowBandValue(n); });
+        ShowBandValue(n);
+    }
+}
+
+void CVoice6533ControlUI::ShowBandValue(int band) {
+    const auto* slider = Find<QSlider>(kBandPrefix, band);
+    auto* label = Find<QLabel>(kBandValuePrefix, band);
+    if (slider != nullptr && label != nullptr) label->setText(BandValueText(slider->value()));
+}
+
 template <class T>
 T* CVoice6533ControlUI::Find(const char* name) const {
     return ui::FindControl<T>(const_cast<CVoice6533ControlUI*>(this), QString::fromLatin1(name));
@@ -46,8 +74,11 @@ void CVoice6533ControlUI::EnableUserEqArea(bool enabled) {
 }
 
 void CVoice6533ControlUI::ShowEqBands(const EqBandValues& bands) {
-    for (int n = 0; n < kEqBandCount; ++n)
+    FollowBandValues();
+    for (int n = 0; n < kEqBandCount; ++n) {
         ui::ShowSliderValue(Find<QSlider>(kBandPrefix, n), bands[static_cast<std::size_t>(n)]);
+        ShowBandValue(n);  // the slider was set without its signals
+    }
 }
 
 EqBandValues CVoice6533ControlUI::EqBandSliders() const {

@@ -23,6 +23,8 @@ class CVoice6533ControlUI : public QWidget {
 public:
     static constexpr char kPresetPrefix[] = "6533_eq_option_";   // 1..13
     static constexpr char kBandPrefix[] = "6533_eq_hz_slider_";  // 0..9
+    // Under each band slider: its value, "+3 dB", following the slider as it moves.
+    static constexpr char kBandValuePrefix[] = "6533_eq_db_label_";  // 0..9
     static constexpr char kUserArea[] = "custom_eq_option_layout";
     static constexpr char kUserName[] = "custom_eq_name_edit";
     static constexpr char kUserList[] = "custom_eq_name_combo";
@@ -59,7 +61,17 @@ public:
     // is not one of them.
     bool HandleNotification(const ui::Notification& n, CHeadsetSoundSettings& settings);
 
+    // A band's value as its label shows it: "+3 dB", "0 dB", "-6 dB".
+    static QString BandValueText(int decibels);
+
+protected:
+    bool event(QEvent* e) override;
+
 private:
+    // Each band's label follows its slider, drags included.
+    void FollowBandValues();
+    void ShowBandValue(int band);
+
     template <class T = QWidget>
     T* Find(const char* name) const;
     template <class T = QWidget>

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "keyboard/key_assignment_tables.h"
+#include "keyboard/key_labels.h"
 #include "keyboard/qt/key_set_page.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
@@ -126,6 +127,7 @@ void CKeySetControlUI::BindControls() {
     c_.system = Find<QComboBox>(QStringLiteral("keyset_system_combo"));
     c_.macro = Find<QComboBox>(QStringLiteral("keyset_macro_combo"));
     c_.macroPlay = Find<QComboBox>(QStringLiteral("keyset_macro_over_combo"));
+    c_.macroCycleCaption = Find<QWidget>(QStringLiteral("keyset_macro_cycle_caption"));
     c_.macroCycleLayout = Find<QWidget>(QStringLiteral("keyset_macro_cycle_layout"));
     c_.macroCycle = Find<QLineEdit>(QStringLiteral("keyset_macro_cycle_edit"));
     c_.gunKey = Find<QComboBox>(QStringLiteral("keyset_gunkey_combo"));
@@ -134,6 +136,7 @@ void CKeySetControlUI::BindControls() {
     c_.cancel = Find<QAbstractButton>(QLatin1String(kCancelButton));
     c_.proSave = Find<QAbstractButton>(QLatin1String(kProSaveButton));
     c_.textTest = Find<QLabel>(QStringLiteral("text_test"));
+    c_.title = Find<QLabel>(QLatin1String(kTitle));
 
     for (QComboBox* combo :
          {c_.function, c_.swingDirection, c_.wheelDirection, c_.macroPlay, c_.gunKey, c_.combinationKey}) {
@@ -220,12 +223,35 @@ void CKeySetControlUI::ShowNoKey() {
     keySelected_ = false;
     state_.layoutVisible = false;
     ShowState();
+    ShowTitle();
 }
 
 void CKeySetControlUI::ShowKey(const KeyAssignmentEntry& current, const KeyAssignmentEntry& defaults) {
     keySelected_ = true;
     r88::ShowKey(state_, current, defaults);
     ShowState();
+    ShowTitle();
+}
+
+QString CKeySetControlUI::EditedKeyName() const {
+    if (!keySelected_) return QString();
+    // The key is named by what it sends by default: its key-table name, or
+    // the label its default code gives (mouse buttons).
+    if (const char* id = DefaultKeyName(state_.defaults.code)) return ui::TextOf(QString::fromLatin1(id));
+    const std::optional<KeyLabel> label = DeriveKeyLabel(state_.defaults.code, {});
+    if (!label) return QString();
+    return QString::fromStdString(KeyLabelText(*label, [](std::string_view id) {
+        return ui::TextOf(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))).toStdString();
+    }));
+}
+
+void CKeySetControlUI::ShowTitle() {
+    if (c_.title == nullptr) return;
+    const QString key = EditedKeyName();
+    if (key.isEmpty())
+        ui::SetTextId(c_.title, QLatin1String(kTitleText));
+    else
+        ui::SetPlainText(c_.title, ui::TextOf(QLatin1String(kTitleOfKeyText)).arg(key));
 }
 
 void CKeySetControlUI::SetButtonsEnabled(bool enabled) {
@@ -316,6 +342,8 @@ void CKeySetControlUI::ShowState() {
     SetIndex(c_.system, state_.systemItem);
     SetIndex(c_.macro, state_.macroItem);
     SetIndex(c_.macroPlay, state_.macroPlayItem);
+    // The count's caption goes with the count, never left on its own.
+    Show(c_.macroCycleCaption, state_.macroCycleVisible);
     Show(c_.macroCycleLayout, state_.macroCycleVisible);
     SetText(c_.macroCycle, state_.macroCycleCount);
     SetIndex(c_.gunKey, state_.gunKeyItem);
@@ -448,6 +476,7 @@ void CKeySetControlUI::ResolveItemTexts() {
 void CKeySetControlUI::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange) {
         ResolveItemTexts();
+        ShowTitle();
         if (c_.keyText != nullptr && !state_.keyTextId.empty()) {
             const QSignalBlocker block(c_.keyText);
             c_.keyText->setText(DisplayText(QString::fromStdString(state_.keyTextId)));

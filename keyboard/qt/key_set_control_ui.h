@@ -36,6 +36,10 @@ public:
     static constexpr char kCancelButton[] = "key_butt_keycancel";
     static constexpr char kProSaveButton[] = "key_butt_prosave";
     static constexpr char kClearButton[] = "key_butt_clear";
+    // The panel's title names the key being edited.
+    static constexpr char kTitle[] = "keysetcontrol_title";
+    static constexpr char kTitleText[] = "panel_keyset";
+    static constexpr char kTitleOfKeyText[] = "panel_keyset_of_key";
     // The function combo's user-data numbers, one per item in item order
     // ("0,1,2,..."), as the layout sets them.
     static constexpr char kUserDataProperty[] = "userdata";
@@ -94,6 +98,7 @@ private:
         QComboBox* system = nullptr;
         QComboBox* macro = nullptr;
         QComboBox* macroPlay = nullptr;
+        QWidget* macroCycleCaption = nullptr;
         QWidget* macroCycleLayout = nullptr;
         QLineEdit* macroCycle = nullptr;
         QComboBox* gunKey = nullptr;
@@ -102,6 +107,7 @@ private:
         QAbstractButton* cancel = nullptr;
         QAbstractButton* proSave = nullptr;
         QLabel* textTest = nullptr;
+        QLabel* title = nullptr;
     };
 
     template <class T>
@@ -114,6 +120,9 @@ private:
     // A text id as the user reads it, through the hidden label when there is one.
     QString DisplayText(const QString& textId) const;
     void ResolveItemTexts();
+    // The selected key's name as the user reads it; empty without a key.
+    QString EditedKeyName() const;
+    void ShowTitle();
     bool IsNumberEdit(const QWidget* w) const;
     bool IsItemCombo(const QWidget* w) const;
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -22,8 +23,19 @@ namespace {
 // item follows a language change.
 constexpr int kNameIdRole = Qt::UserRole + 1;
 
+// A colour shown on a swatch or the colour button; greyed with its group, it
+// fades into the panel so a colour the effect does not use does not shine.
 QString StyleFor(QColor c) {
-    return QStringLiteral("background-color: %1;").arg(c.name(QColor::HexRgb));
+    const QColor panel(0x1a, 0x1d, 0x23);
+    constexpr int kShownPercent = 25;
+    const auto mix = [&](int shown, int back) {
+        return (shown * kShownPercent + back * (100 - kShownPercent)) / 100;
+    };
+    const QColor dimmed(mix(c.red(), panel.red()), mix(c.green(), panel.green()),
+                        mix(c.blue(), panel.blue()));
+    return QStringLiteral(
+               "QPushButton { background-color: %1; } QPushButton:disabled { background-color: %2; }")
+        .arg(c.name(QColor::HexRgb), dimmed.name(QColor::HexRgb));
 }
 
 void Enable(QWidget* w, bool on) {
@@ -114,6 +126,9 @@ void CLightControlUI::FillEffectList(const std::vector<std::string>& names, cons
                 if (QStandardItem* item = model->item(row))
                     item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
             }
+            // The row stays (its number is the effect id) but the list leaves
+            // out what cannot be chosen rather than showing it greyed.
+            if (auto* list = qobject_cast<QListView*>(combo->view())) list->setRowHidden(row, !offered);
         }
         combo->setCurrentIndex(shownEffect_ < combo->count() ? shownEffect_ : -1);
     }

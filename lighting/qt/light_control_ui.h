@@ -53,7 +53,8 @@ public:
 
     // One effect item per name, in effect-id order; a name is a language
     // text identifier or a plain text. An item whose flag is 0 (or that has
-    // no flag) is listed but cannot be chosen.
+    // no flag) keeps its row, so rows stay effect ids, but the list does not
+    // show it and it cannot be chosen.
     void FillEffectList(const std::vector<std::string>& names, const std::vector<std::uint8_t>& visible,
                         int brightnessMax, int speedMax);
     void ShowLightState(const LightState& state);

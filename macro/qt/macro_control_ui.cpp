@@ -745,7 +745,10 @@ void CMacroControlUI::CancelEdits() {
 
 void CMacroControlUI::ExportMacro() {
     if (editor_.SelectedMacro() < 0 || dialogs_ == nullptr) return;
-    const std::optional<QString> path = dialogs_->SaveFile(window(), ui::kMacroFilter);
+    const std::vector<MacroEntry>& macros = editor_.Macros();
+    const auto selected = static_cast<std::size_t>(editor_.SelectedMacro());
+    const QString name = selected < macros.size() ? QString::fromStdString(macros[selected].name) : QString();
+    const std::optional<QString> path = dialogs_->SaveFile(window(), ui::kMacroFilter, name);
     if (path) editor_.ExportSelectedMacro(PathOf(*path));
 }
 

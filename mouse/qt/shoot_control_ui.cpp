@@ -23,7 +23,8 @@ constexpr char kUpText[] = "mouse_move_to_up_text";
 constexpr char kDownText[] = "mouse_move_to_down_text";
 constexpr char kImportRefusedText[] = "shoot_import_refused_text";
 constexpr char kWriteFailedText[] = "shoot_write_failed_text";
-const ui::FileFilter kShootFilter{QStringLiteral("Shoot Files(*.Shoot)"), QStringLiteral("*.Shoot;")};
+constexpr char kShootFilterText[] = "filter_shoot_files";
+const ui::FileFilter kShootFilter{QLatin1String(kShootFilterText), QStringLiteral("*.Shoot;")};
 
 QString Numbered(const char* prefix, int n) {
     return QLatin1String(prefix) + QString::number(n);
@@ -204,7 +205,8 @@ void CShootControlUI::ImportGun() {
 
 void CShootControlUI::ExportGun() {
     if (dialogs_ == nullptr) return;
-    const std::optional<QString> path = dialogs_->SaveFile(window(), kShootFilter);
+    const std::optional<QString> path = dialogs_->SaveFile(
+        window(), kShootFilter, QString::fromStdString(ShootFileName(store_.SelectedGun())));
     if (path && !store_.ExportGun(PathOf(*path)))
         dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), kMessageDpi, true,
                               ui::kConfirmOnly);

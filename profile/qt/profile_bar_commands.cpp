@@ -43,7 +43,8 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
         bar.CopyProfile();
     } else if (Is(controlName, kExportButton)) {
         if (!hasProfile) return true;
-        const std::optional<QString> path = dialogs.SaveFile(owner, ui::kProfileFilter);
+        const std::optional<QString> path =
+            dialogs.SaveFile(owner, ui::kProfileFilter, QString::fromStdString(bar.List().GetCurrentName()));
         if (path) bar.ExportProfile(*path);  // a cancelled dialog ends it quietly
     } else if (Is(controlName, kImportButton)) {
         if (!hasProfile) return true;

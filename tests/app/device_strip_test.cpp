@@ -309,6 +309,36 @@ TEST_F(DeviceStripTest, UserSelectionAndFunctionTabsRouteToTheSelectedPage) {
     EXPECT_EQ(Device(kKeyboardRow).GetFunctionTab(), 1);  // the other page is left alone
 }
 
+TEST_F(DeviceStripTest, ItemsNameTheirDeviceInTheUsersLanguageWhileFoldersKeepTheirNames) {
+    struct Case {
+        int row;
+        const char* folder;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {kMouseRow, "mouse", "Mouse", "鼠标"},
+        {kKeyboardRow, "keyboard", "Keyboard", "键盘"},
+        {kPadRow, "MousePad", "Mouse pad", "鼠标垫"},
+        {kHeadsetRow, "HD", "Headset", "耳机"},
+        {4, "keyboard5284", "Keyboard", "键盘"},
+    };
+    auto nameOf = [&](int row) {
+        auto* label = ui::FindControl<QLabel>(&Item(row), QStringLiteral("device_select_name"));
+        return label != nullptr ? label->text() : QString();
+    };
+    for (const int language : {0, 1, 0}) {
+        wnd_->SetLanguage(language);
+        QCoreApplication::processEvents();  // the language change reaches widgets as a posted event
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.folder);
+            EXPECT_EQ(nameOf(c.row), QString::fromUtf8(language == 0 ? c.english : c.chinese));
+            // Files and keys go by the folder name, whatever the language.
+            EXPECT_EQ(Device(c.row).GetDeviceName(), c.folder);
+        }
+    }
+}
+
 TEST_F(DeviceStripTest, AClickAnywhereOnAnItemSelectsIt) {
     Plug(sim::MakeEmulatedKeyboard());
     Plug(sim::MakeEmulatedHeadset());

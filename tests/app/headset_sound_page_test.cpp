@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
 
 #include "headset/qt/magic_control_ui.h"
 #include "headset/qt/orvane_hs6533_device.h"
@@ -130,6 +132,40 @@ TEST_F(HeadsetSoundPageTest, PresetsAndBandsReachTheCardAndTheProfile) {
     EXPECT_EQ(Property(kPlayback, u"EQ_Slider4"), -6);
     EXPECT_EQ(Stored("EqType"), kUserEqPreset);
     EXPECT_EQ(Headset().Sound().Bands()[3], -6);
+}
+
+TEST_F(HeadsetSoundPageTest, EachBandShowsItsDecibelsAndFollowsTheSliderWhileItMoves) {
+    Connect();
+    auto labels = [&] {
+        std::array<QString, kEqBandCount> texts;
+        for (int i = 0; i < kEqBandCount; ++i)
+            texts[static_cast<std::size_t>(i)] = Control<QLabel>(EqPanel::kBandValuePrefix, i)->text();
+        return texts;
+    };
+    // A preset shown by the page: its curve, band by band.
+    Control(EqPanel::kPresetPrefix, 4)->click();
+    const EqBandValues& curve = BuiltInEqPreset(4);
+    for (int i = 0; i < kEqBandCount; ++i)
+        EXPECT_EQ(labels()[static_cast<std::size_t>(i)],
+                  EqPanel::BandValueText(curve[static_cast<std::size_t>(i)]))
+            << i;
+    // Dragged with the keys: the label moves with the slider, before anything is applied.
+    auto* slider = Control<QSlider>(EqPanel::kBandPrefix, 2);
+    slider->setValue(0);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Up);
+    QTest::keyClick(slider, Qt::Key_Up);
+    QTest::keyClick(slider, Qt::Key_Up);
+    EXPECT_EQ(labels()[2], QStringLiteral("+3 dB"));
+    QTest::keyClick(slider, Qt::Key_End);  // all the way to one end
+    EXPECT_EQ(labels()[2], EqPanel::BandValueText(slider->value()));
+
+    struct Case {
+        int decibels;
+        const char* text;
+    };
+    for (const Case c : {Case{3, "+3 dB"}, Case{0, "0 dB"}, Case{-6, "-6 dB"}, Case{24, "+24 dB"}, Case{-24, "-24 dB"}})
+        EXPECT_EQ(EqPanel::BandValueText(c.decibels), QString::fromLatin1(c.text));
 }
 
 TEST_F(HeadsetSoundPageTest, UserPresetsAreNamedOnceKeptWithTheirCurvesAndAtMostTwenty) {

@@ -17,6 +17,7 @@
 #include "tests/ui/wait.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/dialogs.h"
+#include "ui/find_control.h"
 #include "ui/msg_wnd.h"
 
 namespace r88 {
@@ -76,6 +77,7 @@ protected:
             if (auto* combo = qobject_cast<QComboBox*>(w))
                 for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
             shown << w->toolTip();
+            if (w->isWindow()) shown << w->windowTitle();
             const QString id = w->property("textId").toString();
             if (!id.isEmpty() && chinese_.contains(id)) {
                 EXPECT_TRUE(shown.contains(chinese_.value(id)))
@@ -123,6 +125,33 @@ TEST_F(LanguageSwitchTest, AfterSwitchingToChineseEveryVisibleTextIsChinese) {
     box.Build();
     box.Setup(QString(), QStringLiteral("message_text_5"), 96, true, ui::kConfirmCancel);
     ExpectChinese(&box, "message window");
+}
+
+TEST_F(LanguageSwitchTest, ControlsWhoseMeaningIsNotObviousExplainThemselves) {
+    struct Case {
+        int row;
+        const char* control;
+        const char* tipId;
+    };
+    const Case cases[] = {
+        {kKeyboardRow, "wflag_option", "keyboard_system_wflag_tip"},
+        {kKeyboardRow, "6flag_option", "keyboard_system_6flag_tip"},
+        // Why "Sync all devices" comes and goes with the effect and the devices.
+        {kKeyboardRow, "deng_same_mode", "light_same_mode_tip"},
+        {kPadRow, "deng_same_mode", "light_same_mode_tip"},
+    };
+    const QHash<QString, QString> english = ReadTs("en");
+    for (const int language : {0, 1}) {
+        wnd_->SetLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            QWidget* w = ui::FindControl(&Device(c.row), QString::fromLatin1(c.control));
+            ASSERT_NE(w, nullptr);
+            const QString id = QString::fromLatin1(c.tipId);
+            EXPECT_EQ(w->toolTip(), (language == 0 ? english : chinese_).value(id));
+            EXPECT_GT(w->toolTip().size(), 20);  // a sentence, not a label again
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QSlider>
 #include <QTest>
 #include <functional>
@@ -209,6 +210,74 @@ TEST_F(LightPanelTest, AnEffectThatIsNotOfferedCannotBeChosen) {
     EXPECT_EQ(pad.GetLightState().effect, 6);
     EXPECT_EQ(combo->currentIndex(), 6);
     EXPECT_EQ(Stored(pad).effect, 6);
+}
+
+TEST_F(LightPanelTest, TheEffectListLeavesOutWhatCannotBeChosenAndKeepsRowsAsEffectIds) {
+    COrvaneUSBDevice& pad = PlugPad();
+    auto keyboardSim = sim::MakeEmulatedKeyboard();
+    bus_->Plug(keyboardSim);
+    ASSERT_TRUE(test::WaitUntil([&] { return Device(kKeyboardRow).Profile()->GetSection().isObject(); }));
+    for (const int row : {kPadRow, kKeyboardRow}) {
+        SCOPED_TRACE(row);
+        auto* combo = Control<QComboBox>(row, CLightControlUI::kEffectCombo);
+        auto* list = qobject_cast<QListView*>(combo->view());
+        ASSERT_NE(list, nullptr);
+        int hidden = 0;
+        for (int effect = 0; effect < combo->count(); ++effect) {
+            EXPECT_EQ(list->isRowHidden(effect), !Panel(row).EffectOffered(effect)) << effect;
+            hidden += list->isRowHidden(effect) ? 1 : 0;
+        }
+        EXPECT_GT(hidden, 0);  // both kinds have effects they do not offer
+        EXPECT_LT(hidden, combo->count());
+    }
+
+    // Picked in the open list, the row under the pointer is the effect taken,
+    // the left-out rows above it notwithstanding.
+    auto* combo = Control<QComboBox>(kPadRow, CLightControlUI::kEffectCombo);
+    ASSERT_FALSE(Panel(kPadRow).EffectOffered(5));
+    ASSERT_TRUE(Panel(kPadRow).EffectOffered(6));
+    wnd_->show();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(test::WaitUntil([&] { return view->isVisible(); }));
+    const QRect sixth = view->visualRect(combo->model()->index(6, 0));
+    const QRect fourth = view->visualRect(combo->model()->index(4, 0));
+    EXPECT_EQ(sixth.top(), fourth.bottom() + 1);  // nothing drawn between them
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, sixth.center());
+    EXPECT_TRUE(test::WaitUntil([&] { return pad.GetLightState().effect == 6; }));
+    EXPECT_EQ(combo->currentIndex(), 6);
+}
+
+TEST_F(LightPanelTest, SwatchesAndTheColourBoxFadeWithAnEffectWithoutColour) {
+    COrvaneUSBDevice& pad = PlugPad();
+    wnd_->show();
+    // The strongest channel in the middle of a control as drawn.
+    auto brightest = [](QWidget* w) {
+        const QImage image = w->grab().toImage();
+        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+        return std::max({qRed(middle), qGreen(middle), qBlue(middle)});
+    };
+    std::vector<QWidget*> colours{Control(kPadRow, CLightControlUI::kColourButton)};
+    for (int n = 0; n < 3; ++n)
+        colours.push_back(Control(kPadRow, (std::string(CLightControlUI::kSwatchPrefix) + std::to_string(n)).c_str()));
+    LightState state = pad.GetLightState();
+    state.effect = 3;  // static: a colour
+    state.red = 255;
+    pad.SetLightState(state);
+    pad.RefreshControls();
+    std::vector<int> lit;
+    for (QWidget* w : colours) {
+        ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        lit.push_back(brightest(w));
+    }
+    state.effect = 5;  // the user sequence: no colour
+    pad.SetLightState(state);
+    pad.RefreshControls();
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE(colours[i]->objectName().toStdString());
+        EXPECT_FALSE(colours[i]->isEnabled());
+        EXPECT_LT(brightest(colours[i]), lit[i] / 2);
+    }
 }
 
 TEST_F(LightPanelTest, APadProfileOnItsUserSequenceShowsEveryGroupDisabled) {

@@ -28,6 +28,8 @@
 #include "ui/find_control.h"
 #include "ui/font_set.h"
 #include "ui/msg_wnd.h"
+#include "ui/skin_frame.h"
+#include "update/qt/set_wnd.h"
 
 namespace r88 {
 namespace {
@@ -255,9 +257,9 @@ TEST_F(MainWndTest, TheTrayMenuIsWhatItsLayoutSays) {
                                        : a->objectName() + QLatin1Char('=') + a->text());
         return items;
     };
-    EXPECT_EQ(open(), QStringList{QStringLiteral("exit=Exit")});
+    EXPECT_EQ(open(), (QStringList{QStringLiteral("show=Show window"), QStringLiteral("exit=Exit")}));
     wnd_->SetLanguage(1);
-    EXPECT_EQ(open(), QStringList{QStringLiteral("exit=退出")});
+    EXPECT_EQ(open(), (QStringList{QStringLiteral("show=显示窗口"), QStringLiteral("exit=退出")}));
     wnd_->SetLanguage(0);
 
     // A skin of its own decides the items; an item with another command ends nothing.
@@ -280,11 +282,80 @@ TEST_F(MainWndTest, TheTrayMenuIsWhatItsLayoutSays) {
     QTest::qWait(50);
     EXPECT_FALSE(wnd_->Exiting());
 
-    // A layout that cannot be read still leaves the way out of the program.
+    // A layout that cannot be read still leaves the ways back and out of the program.
     write(QStringLiteral("XML/Menus/menu.xml"), "<NotAMenu/>");
-    EXPECT_EQ(open(), QStringList{QStringLiteral("exit=Exit")});
+    EXPECT_EQ(open(), (QStringList{QStringLiteral("show=Show window"), QStringLiteral("exit=Exit")}));
     wnd_->TrayMenu()->close();
     ASSERT_TRUE(ui::CSkinResources::Instance().Load(test::SourceDir() + QStringLiteral("/skin/")));
+}
+
+TEST_F(MainWndTest, TheTrayMenusShowWindowBringsBackAHiddenOrMinimisedWindow) {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised);
+        Recreate();
+        wnd_->SetTrayProbe([] { return true; });
+        if (minimised)
+            wnd_->showMinimized();
+        else
+            Click("closebtn");
+        ASSERT_TRUE(!wnd_->isVisible() || wnd_->isMinimized());
+        wnd_->HandleMessage(kMsgTrayIcon, 0, kTrayRightButtonUp);
+        ASSERT_TRUE(test::WaitUntil([&] { return wnd_->TrayMenu() != nullptr && wnd_->TrayMenu()->isVisible(); }));
+        auto* show = wnd_->TrayMenu()->findChild<QAction*>(QStringLiteral("show"));
+        ASSERT_NE(show, nullptr);
+        show->trigger();
+        EXPECT_TRUE(test::WaitUntil([&] { return wnd_->isVisible() && !wnd_->isMinimized(); }));
+        EXPECT_FALSE(wnd_->Exiting());
+    }
+}
+
+TEST_F(MainWndTest, TheCloseButtonsTooltipSaysWhatClosingDoes) {
+    auto* close = ui::FindControl<QWidget>(wnd_.get(), QStringLiteral("closebtn"));
+    ASSERT_NE(close, nullptr);
+    // Asked each time it shows: the tray may come or go while the program runs.
+    struct Case {
+        bool tray;
+        int language;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {true, 0, "Close to the tray"},
+        {false, 0, "Close and quit the program"},
+        {false, 1, "关闭并退出程序"},
+        {true, 1, "关闭到托盘"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        wnd_->SetTrayProbe([tray = c.tray] { return tray; });
+        wnd_->SetLanguage(c.language);
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), close->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(close, &tip);
+        EXPECT_EQ(close->toolTip(), QString::fromUtf8(c.tip));
+    }
+    wnd_->SetLanguage(0);
+}
+
+TEST_F(MainWndTest, EveryWindowIsTitledWithItsNameInTheUsersLanguage) {
+    Click("setbtn");
+    Click("skinbtn");
+    ui::CMsgWnd message(wnd_.get());
+    struct Case {
+        int language;
+        const char* settings;
+        const char* skin;
+        const char* message;
+    };
+    const Case cases[] = {{0, "Settings", "Background skin", "Message"}, {1, "设置", "背景皮肤", "消息"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        wnd_->SetLanguage(c.language);
+        ASSERT_NE(wnd_->SettingsWindow(), nullptr);
+        ASSERT_NE(wnd_->SkinFrame(), nullptr);
+        EXPECT_EQ(wnd_->SettingsWindow()->windowTitle(), QString::fromUtf8(c.settings));
+        EXPECT_EQ(wnd_->SkinFrame()->windowTitle(), QString::fromUtf8(c.skin));
+        EXPECT_EQ(message.windowTitle(), QString::fromUtf8(c.message));
+    }
+    wnd_->SetLanguage(0);
 }
 
 TEST_F(MainWndTest, ClosingHidesToATrayAndEndsTheProgramWithoutOne) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
@@ -323,6 +324,57 @@ TEST_F(KeySetControlTest, AMacroCodeSelectsItsMacroOnlyWhenTheListNamesIt) {
     EXPECT_TRUE(Control(QStringLiteral("keyset_macro_cycle_layout"))->isVisible());
     Type(QStringLiteral("keyset_macro_cycle_edit"), QStringLiteral("12"));
     EXPECT_EQ(LastStored(), (KeyAssignment{0x71, 5, 12}));
+}
+
+TEST_F(KeySetControlTest, TheTitleNamesTheKeyBeingEditedByItsOwnName) {
+    QLabel* title = Control<QLabel>(QLatin1String(CKeySetControlUI::kTitle));
+    EXPECT_EQ(title->text(), QStringLiteral("Key assignment"));
+    struct Case {
+        KeyAssignmentEntry current;
+        KeyAssignmentEntry defaults;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // Named by what the key is, not by what it was set to send.
+        {Entry(0x20, 0x00, 0x04), Entry(0x20, 0x00, 0x04), "Key assignment: A"},
+        {Entry(0x70, 0, 0), Entry(0x20, 0x10, 0x00), "Key assignment: Right Ctrl"},
+        // A mouse button by the button's name.
+        {Entry(0x20, 0x00, 0x04), Entry(0x10, 0x01, 0x00), "Key assignment: Left Button"},
+    };
+    for (const Case& c : cases) {
+        SelectKey(c.current, c.defaults);
+        EXPECT_EQ(title->text(), QString::fromUtf8(c.shown));
+    }
+    // In the user's language, and plain again once no key is selected.
+    ASSERT_TRUE(ui::CLanguage::Instance().Load(test::BinaryDir() +
+                                               QStringLiteral("/share/vantiro-r88/lang/zh_CN.qm")));
+    QCoreApplication::processEvents();  // the language change reaches widgets as a posted event
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("按键设置：")));
+    EXPECT_FALSE(title->text().contains(QStringLiteral("Key assignment")));
+    panel_->ShowNoKey();
+    EXPECT_EQ(title->text(), QStringLiteral("按键设置"));
+}
+
+TEST_F(KeySetControlTest, TheRepeatCaptionGoesWithItsCountWhichStartsAtOne) {
+    QWidget* caption = Control(QStringLiteral("keyset_macro_cycle_caption"));
+    QWidget* count = Control(QStringLiteral("keyset_macro_cycle_layout"));
+    QComboBox* mode = Control<QComboBox>(QStringLiteral("keyset_macro_over_combo"));
+    // Macro chosen while there is no macro: no count, and no caption without it.
+    SelectKey(Entry(0x20, 0x00, 0x04), Entry(0x20, 0x00, 0x04));
+    ChooseFunction(9);
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_FALSE(caption->isVisible());
+
+    page_.macros = {"m0"};
+    panel_->FillMacroList(page_.macros);
+    Choose(Control<QComboBox>(QStringLiteral("keyset_macro_combo")), 0);
+    Choose(mode, 4);
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("keyset_macro_cycle_edit"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(LastStored(), (KeyAssignment{0x71, 0, 1}));  // once, as the box says
+    Choose(mode, 0);
+    EXPECT_FALSE(caption->isVisible());
 }
 
 // Every name the key tables and the panel show has a text in every language,

@@ -345,6 +345,20 @@ TEST(KeySetPanelModel, MacroPlayModeShowsTheCountOnlyForTheCountItem) {
     EXPECT_FALSE(s.macroCycleVisible);
 }
 
+TEST(KeySetPanelModel, TheCountStartsAtOnePlayButKeepsACountItHas) {
+    KeySetPanelState s;
+    ChooseMacroPlayMode(s, 4);
+    EXPECT_EQ(s.macroCycleCount, "1");
+    s.macroCycleCount = "7";
+    ChooseMacroPlayMode(s, 0);
+    ChooseMacroPlayMode(s, 4);
+    EXPECT_EQ(s.macroCycleCount, "7");
+    // Another play mode leaves the count alone: it is not shown there.
+    KeySetPanelState other;
+    ChooseMacroPlayMode(other, 2);
+    EXPECT_EQ(other.macroCycleCount, "");
+}
+
 TEST(KeySetPanelModel, DisableTracesAndKeyboardHidesDpiAndGunKeys) {
     TraceCapture trace;
     KeySetPanelState s;

@@ -19,10 +19,11 @@ public:
         int buttons;
     };
 
-    std::deque<int> answers;                        // next ShowMessage results
+    std::deque<int> answers;        // next ShowMessage results
     std::deque<QString> openPaths;  // next OpenFile results; an empty path cancels
     std::deque<QString> savePaths;  // next SaveFile results; an empty path cancels
     std::vector<Shown> shown;
+    QStringList suggestedNames;  // the name each save dialog offered
 
     int ShowMessage(QWidget*, const QString& title, const QString& text, int, bool textIsIdentifier,
                     int buttons) override {
@@ -33,7 +34,10 @@ public:
         return a;
     }
     std::optional<QString> OpenFile(QWidget*, const ui::FileFilter&) override { return Next(openPaths); }
-    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&) override { return Next(savePaths); }
+    std::optional<QString> SaveFile(QWidget*, const ui::FileFilter&, const QString& suggestedName) override {
+        suggestedNames << suggestedName;
+        return Next(savePaths);
+    }
 
     QStringList ShownTexts() const {
         QStringList texts;

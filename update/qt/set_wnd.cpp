@@ -99,7 +99,7 @@ QString StatusTextIdOf(int status) {
 
 CSetWnd::CSetWnd(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("SetWnd"));
-    setWindowTitle(QStringLiteral("SetWnd"));
+    ui::SetTextId(this, QStringLiteral("set_title"));  // the window list shows its name
     bridge_ = std::make_unique<ui::CMessageBridge>(
         [this](unsigned msg, uintptr_t w, intptr_t l) { return HandleMessage(msg, w, l); }, this);
 }

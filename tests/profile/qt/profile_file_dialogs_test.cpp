@@ -16,7 +16,9 @@
 #include <optional>
 
 #include "tests/ui/qt_printers.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/dialogs.h"
+#include "ui/texts.h"
 
 namespace r88 {
 namespace {
@@ -62,7 +64,7 @@ SaveAnswer Export(const QString& folder, const QString& name, QMessageBox::Stand
     });
     questions.start(10);
     user.start(20);
-    answer.path = ui::CQtDialogs().SaveFile(nullptr, ui::kProfileFilter);
+    answer.path = ui::CQtDialogs().SaveFile(nullptr, ui::kProfileFilter, QString());
     return answer;
 }
 
@@ -100,7 +102,102 @@ TEST(ProfileFileDialogs, ANameTypedWithoutExtensionIsExportedAsJson) {
                              .match(QStringLiteral("mine.json"))
                              .hasMatch();
     EXPECT_TRUE(found);
-    EXPECT_EQ(ui::QtNameFilter(ui::kProfileFilter), QStringLiteral("Profile Files(*.json) (*.json)"));
+}
+
+QString QmPath(const char* lang) {
+    return test::BinaryDir() + QStringLiteral("/share/vantiro-r88/lang/") + QString::fromLatin1(lang) +
+           QStringLiteral(".qm");
+}
+
+// Sets an environment variable for the scope and gives the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+TEST(ProfileFileDialogs, FilterLabelsAreTranslatedAndNameEachPatternOnce) {
+    struct Case {
+        const char* lang;
+        const ui::FileFilter* filter;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"en", &ui::kProfileFilter, "Profile files (*.json)"},
+        {"en", &ui::kMacroFilter, "Macro files (*.mac)"},
+        {"zh_CN", &ui::kProfileFilter, "配置文件 (*.json)"},
+        {"zh_CN", &ui::kMacroFilter, "宏文件 (*.mac)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ui::CLanguage::Instance().Load(QmPath(c.lang)));
+        EXPECT_EQ(ui::QtNameFilter(*c.filter), QString::fromUtf8(c.label)) << c.lang;
+    }
+    ui::CLanguage::Instance().Load(QString());
+}
+
+TEST(ProfileFileDialogs, SuggestedNamesBecomePlainFileNamesWithTheExtension) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Profile 1", "Profile 1.json"},
+        {"  FPS  ", "FPS.json"},     // blanks round the name are not part of it
+        {"mine.JSON", "mine.JSON"},  // its own extension, any letter case
+        {"a/b\\c", "a_b_c.json"},    // never a path into another folder
+        {"..", "__.json"},
+        {"游戏", "游戏.json"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::SuggestedFileName(QString::fromUtf8(c.name), ui::kProfileFilter),
+                  QString::fromUtf8(c.file))
+            << c.name;
+}
+
+TEST(ProfileFileDialogs, DialogsOpenInTheDocumentsFolderElseHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ScopedEnv homeEnv("HOME", home.path());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")));
+    // Started from another folder (as from a menu: the root): that folder is not offered.
+    EXPECT_EQ(ui::FileDialogFolder(), QDir(home.path()).absolutePath());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QString documents = QDir(home.filePath(QStringLiteral("Documents"))).absolutePath();
+    EXPECT_EQ(ui::FileDialogFolder(), documents);
+
+    // The real save dialog opens there, with the profile's name in its name box.
+    QString shownFolder;
+    QString shownName;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (edit == nullptr) return;
+        user.stop();
+        shownFolder = dialog->directory().absolutePath();
+        shownName = edit->text();
+        dialog->reject();
+    });
+    user.start(20);
+    EXPECT_FALSE(
+        ui::CQtDialogs().SaveFile(nullptr, ui::kProfileFilter, QStringLiteral("FPS night")).has_value());
+    EXPECT_EQ(shownFolder, documents);
+    EXPECT_EQ(shownName, QStringLiteral("FPS night.json"));
 }
 
 }  // namespace
