@@ -144,6 +144,21 @@ TEST_F(MacroPageTest, AddRenameRecordReorderAndSaveReachTheBoardsMacroMemory) {
     EXPECT_EQ(moved[1], recorded[0]);
 }
 
+TEST_F(MacroPageTest, ExportOffersTheSelectedMacrosNameAsTheFileName) {
+    Connect();
+    Click("macro_btn_name_add");
+    Click("macro_btn_name_add");
+    dialogs_.savePaths = {QString(), QString()};  // both cancelled
+    for (const int macro : {1, 0}) {
+        Editor().SelectMacro(macro);
+        Click("macro_btn_export");
+    }
+    ASSERT_EQ(Editor().Macros().size(), 2u);
+    EXPECT_EQ(dialogs_.suggestedNames, (QStringList{QString::fromStdString(Editor().Macros()[1].name),
+                                                    QString::fromStdString(Editor().Macros()[0].name)}));
+    EXPECT_NE(dialogs_.suggestedNames[0], dialogs_.suggestedNames[1]);
+}
+
 TEST_F(MacroPageTest, ExportThenImportGivesTheSameEventsUnderANewMacro) {
     Connect();
     Click("macro_btn_name_add");

@@ -453,6 +453,16 @@ TEST_F(ProfileBar, ExportWritesTheCurrentDocumentWhereTheUserSaysSo) {
     EXPECT_TRUE(device_.calls.isEmpty());
 }
 
+TEST_F(ProfileBar, ExportOffersTheCurrentProfilesNameAsTheFileName) {
+    Seed({"Profile1", "Night FPS"}, 1);
+    Build(kKindKeyboard);
+    dialogs_.savePaths = {QString(), QString()};  // both cancelled
+    Click(profile_bar::kExportButton);
+    bar_->SelectAndLoad(0);
+    Click(profile_bar::kExportButton);
+    EXPECT_EQ(dialogs_.suggestedNames, (QStringList{QStringLiteral("Night FPS"), QStringLiteral("Profile1")}));
+}
+
 TEST_F(ProfileBar, SpreadButtonShowsAndHidesTheProfileMenu) {
     Build(kKindKeyboard, "keyboard", false);
     auto* spread = Get<QAbstractButton>(profile_bar::kSpreadButton);
