@@ -65,7 +65,7 @@ TEST_F(SkinFrameTest, PopsUpUnderTheSkinButtonAndTogglesWithIt) {
     ui::CSkinFrame& frame = OpenFrame();
     EXPECT_TRUE(frame.Built());
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("skinframe"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Background skin"));  // named in the user's language
     auto* anchor = ui::FindControl(wnd_.get(), QStringLiteral("skinbtn"));
     const QPoint corner = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
     EXPECT_EQ(frame.geometry().right() + 1, corner.x());
