@@ -44,6 +44,13 @@ void CVoice6533ControlUI::FollowBandValues() {
         if (slider == nullptr || slider->property("r88FollowedBand").isValid()) continue;
         slider->setProperty("r88FollowedBand", n);
         connect(slider, &QSlider::valueChanged, this, [this, n] { ShowBandValue(n); });
+        // As wide as the widest value from the start, so the bands do not
+        // shift sideways while one is dragged.
+        if (auto* label = Find<QLabel>(kBandValuePrefix, n)) {
+            const QFontMetrics metrics = label->fontMetrics();
+            label->setMinimumWidth(std::max(metrics.horizontalAdvance(BandValueText(slider->minimum())),
+                                            metrics.horizontalAdvance(BandValueText(slider->maximum()))));
+        }
         ShowBandValue(n);
     }
 }
