@@ -1,11 +1,14 @@
 #include "profile/qt/profile_bar_commands.h"
 
+#include <QDir>
 #include <optional>
 
 #include "profile/device_profile_list.h"
 #include "profile/profile_tabs.h"
 #include "profile/qt/device_profile_ui.h"
 #include "ui/dialogs.h"
+#include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 
@@ -29,6 +32,33 @@ bool Confirmed(ui::IDialogs& dialogs, QWidget* owner, const char* textId) {
     return Show(dialogs, owner, textId, ui::kConfirmCancel) == 1;
 }
 
+// A text with the file it speaks of in place of "%1".
+QString TextWithPath(const char* textId, const QString& path) {
+    QString text = ui::TextOf(QString::fromLatin1(textId));
+    text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(path));
+    return text;
+}
+
+void Export(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
+    const std::optional<QString> path = dialogs.SaveFile(owner, ui::kProfileFilter);
+    if (!path) return;  // a cancelled dialog ends it quietly
+    const ProfileOutcome outcome = bar.ExportProfile(*path);
+    if (outcome.done) {
+        // Nothing on the page changes: the notice is the only sign it worked.
+        ui::CToast::Show(owner, TextWithPath(kTextExported, *path));
+    } else if (!outcome.message.empty()) {
+        dialogs.ShowMessage(owner, QString(), TextWithPath(outcome.message.c_str(), *path), kMessageDpi,
+                            false, ui::kConfirmOnly);
+    }
+}
+
+void Delete(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
+    // The last profile is refused at once; any other is removed with its
+    // file, which nothing brings back, so the user is asked first.
+    if (bar.List().GetCount() >= 2 && !Confirmed(dialogs, owner, kTextConfirmDelete)) return;
+    ShowOutcome(dialogs, owner, bar.DeleteProfile());
+}
+
 }  // namespace
 
 bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner,
@@ -38,13 +68,11 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
     if (Is(controlName, kAddButton)) {
         bar.NewProfile();
     } else if (Is(controlName, kDeleteButton)) {
-        bar.DeleteProfile();
+        if (hasProfile) Delete(bar, dialogs, owner);
     } else if (Is(controlName, kCopyButton)) {
         bar.CopyProfile();
     } else if (Is(controlName, kExportButton)) {
-        if (!hasProfile) return true;
-        const std::optional<QString> path = dialogs.SaveFile(owner, ui::kProfileFilter);
-        if (path) bar.ExportProfile(*path);  // a cancelled dialog ends it quietly
+        if (hasProfile) Export(bar, dialogs, owner);
     } else if (Is(controlName, kImportButton)) {
         if (!hasProfile) return true;
         const std::optional<QString> path = dialogs.OpenFile(owner, ui::kProfileFilter);
@@ -52,10 +80,9 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
     } else if (Is(controlName, kResetButton)) {
         if (hasProfile && Confirmed(dialogs, owner, kTextConfirmReset)) bar.ResetProfile();
     } else if (Is(controlName, kDefaultButton)) {
-        if (hasProfile && Confirmed(dialogs, owner, kTextConfirmReset)) bar.RestoreDefaults();
+        if (hasProfile && Confirmed(dialogs, owner, kTextConfirmDefaults)) bar.RestoreDefaults();
     } else if (Is(controlName, kRenameButton)) {
-        const QString name = bar.GetNameEditText();
-        if (!name.trimmed().isEmpty()) ShowOutcome(dialogs, owner, bar.RenameProfile(name));
+        if (hasProfile) ShowOutcome(dialogs, owner, bar.RenameProfile(bar.GetNameEditText()));
     } else if (Is(controlName, kSpreadButton)) {
         bar.ShowMenu(!bar.IsMenuVisible());
     } else {
