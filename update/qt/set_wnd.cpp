@@ -1,7 +1,5 @@
 #include "update/qt/set_wnd.h"
 
-#include <unistd.h>
-
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,6 +10,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include "platform/autostart.h"
 #include "platform/trace.h"
