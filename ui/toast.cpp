@@ -58,9 +58,11 @@ void CToast::Present(const QString& text) {
 void CToast::Place() {
     const QWidget* w = parentWidget();
     if (w == nullptr) return;
+    // The skin's padding and border count in the height the text needs.
+    ensurePolished();
     const int width = qMin(qMax(w->width() * 2 / 3, 1), 560);
     setFixedWidth(width);
-    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    const int height = qMax(heightForWidth(width), minimumSizeHint().height());
     setFixedHeight(height);
     move((w->width() - width) / 2, qMax(0, w->height() - height - kBottomGap));
 }

@@ -11,6 +11,7 @@
 
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/wait.h"
+#include "ui/skin_resources.h"
 
 namespace r88::ui {
 namespace {
@@ -19,6 +20,8 @@ class ToastTest : public test::SkinTest {
 protected:
     void SetUp() override {
         SkinTest::SetUp();
+        // The skin's look, whose padding and border the notice must make room for.
+        window_.setStyleSheet(CSkinResources::Instance().StyleSheet());
         auto* layout = new QVBoxLayout(&window_);
         edit_ = new QLineEdit(&window_);
         button_ = new QPushButton(QStringLiteral("Save"), &window_);
@@ -44,6 +47,9 @@ TEST_F(ToastTest, ShowsOverTheWindowWithoutTakingFocusOrClicksAndThenGoes) {
     EXPECT_EQ(toast->parentWidget(), &window_);
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->text(), QStringLiteral("Saved to the device."));
+    // Tall enough for its text inside the skin's padding and border.
+    EXPECT_GE(toast->height(), toast->heightForWidth(toast->width()));
+    EXPECT_GE(toast->height(), toast->fontMetrics().height() + 16);
     // Inside the window, towards its bottom, above the controls.
     EXPECT_TRUE(window_.rect().contains(toast->geometry()))
         << toast->geometry().x() << "," << toast->geometry().y();
