@@ -248,12 +248,12 @@
         <translation>Restore the factory settings? Your changes will be lost.</translation>
     </message>
     <message id="profile_delete_confirm">
-        <source>Delete this profile? Its file is removed and cannot be restored.</source>
-        <translation>Delete this profile? Its file is removed and cannot be restored.</translation>
+        <source>Delete the profile “%1”? Its file is removed and cannot be restored.</source>
+        <translation>Delete the profile “%1”? Its file is removed and cannot be restored.</translation>
     </message>
     <message id="profile_reset_confirm">
-        <source>Reset this profile to the factory settings? Everything in this profile goes back to the factory values; your other profiles stay as they are.</source>
-        <translation>Reset this profile to the factory settings? Everything in this profile goes back to the factory values; your other profiles stay as they are.</translation>
+        <source>Reset the profile “%1” to the factory settings? Everything in it goes back to the factory values; your other profiles stay as they are.</source>
+        <translation>Reset the profile “%1” to the factory settings? Everything in it goes back to the factory values; your other profiles stay as they are.</translation>
     </message>
     <message id="device_defaults_confirm">
         <source>Restore the device to its factory settings? The device gets its factory settings back and the profile in use takes them too; your macros and other profiles are kept.</source>

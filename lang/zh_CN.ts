@@ -248,12 +248,12 @@
         <translation>确定恢复出厂设置吗？当前修改将丢失。</translation>
     </message>
     <message id="profile_delete_confirm">
-        <source>Delete this profile? Its file is removed and cannot be restored.</source>
-        <translation>确定删除此配置文件吗？其文件将被删除，且无法恢复。</translation>
+        <source>Delete the profile “%1”? Its file is removed and cannot be restored.</source>
+        <translation>确定删除配置文件“%1”吗？其文件将被删除，且无法恢复。</translation>
     </message>
     <message id="profile_reset_confirm">
-        <source>Reset this profile to the factory settings? Everything in this profile goes back to the factory values; your other profiles stay as they are.</source>
-        <translation>确定将此配置文件重置为出厂设置吗？此配置文件中的所有内容都将恢复为出厂值；其他配置文件保持不变。</translation>
+        <source>Reset the profile “%1” to the factory settings? Everything in it goes back to the factory values; your other profiles stay as they are.</source>
+        <translation>确定将配置文件“%1”重置为出厂设置吗？其中的所有内容都将恢复为出厂值；其他配置文件保持不变。</translation>
     </message>
     <message id="device_defaults_confirm">
         <source>Restore the device to its factory settings? The device gets its factory settings back and the profile in use takes them too; your macros and other profiles are kept.</source>

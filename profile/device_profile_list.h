@@ -37,8 +37,8 @@ inline constexpr char kTextNotProfile[] = "profile_import_not_profile";    // im
 inline constexpr char kTextLastProfile[] = "profile_delete_last";          // delete of the only profile
 inline constexpr char kTextExportFailed[] = "profile_export_failed";       // "%1": the path
 inline constexpr char kTextExported[] = "profile_exported";                // notice, "%1": the path
-inline constexpr char kTextConfirmDelete[] = "profile_delete_confirm";     // ask before DeleteProfile
-inline constexpr char kTextConfirmReset[] = "profile_reset_confirm";       // ask before ResetProfile
+inline constexpr char kTextConfirmDelete[] = "profile_delete_confirm";     // ask first, "%1": the name
+inline constexpr char kTextConfirmReset[] = "profile_reset_confirm";       // ask first, "%1": the name
 inline constexpr char kTextConfirmDefaults[] = "device_defaults_confirm";  // ask before RestoreDefaults
 
 // The file dialogs of import and export.

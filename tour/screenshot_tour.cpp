@@ -323,7 +323,9 @@ private:
             QString text = wnd_->ResolveTextId(QString::fromLatin1(id));
             text.replace(QStringLiteral("%d"), QStringLiteral("12"));
             // A text that names a file gets one.
-            text.replace(QStringLiteral("%1"), QStringLiteral("/home/user/Documents/Gaming.json"));
+            text.replace(QStringLiteral("%1"), QString::fromLatin1(id).endsWith(QLatin1String("_confirm"))
+                                                   ? QStringLiteral("Gaming")
+                                                   : QStringLiteral("/home/user/Documents/Gaming.json"));
             text.replace(QStringLiteral("%s"), QStringLiteral("/home/user/Documents/Burst.mac"));
             box.Setup(QString(), text, wnd_->Dpi(), false, ui::kConfirmCancel);
             box.show();

@@ -32,11 +32,18 @@ bool Confirmed(ui::IDialogs& dialogs, QWidget* owner, const char* textId) {
     return Show(dialogs, owner, textId, ui::kConfirmCancel) == 1;
 }
 
-// A text with the file it speaks of in place of "%1".
-QString TextWithPath(const char* textId, const QString& path) {
+// A text with the file or profile it speaks of in place of "%1".
+QString TextWith(const char* textId, const QString& what) {
     QString text = ui::TextOf(QString::fromLatin1(textId));
-    text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(path));
+    text.replace(QStringLiteral("%1"), what);
     return text;
+}
+
+// Asks about the current profile, named in the question.
+bool ConfirmedForCurrent(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner, const char* textId) {
+    const QString name = QString::fromStdString(bar.List().GetCurrentName());
+    return dialogs.ShowMessage(owner, QString(), TextWith(textId, name), kMessageDpi, false,
+                               ui::kConfirmCancel) == 1;
 }
 
 void Export(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
@@ -45,9 +52,10 @@ void Export(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
     const ProfileOutcome outcome = bar.ExportProfile(*path);
     if (outcome.done) {
         // Nothing on the page changes: the notice is the only sign it worked.
-        ui::CToast::Show(owner, TextWithPath(kTextExported, *path));
+        ui::CToast::Show(owner, TextWith(kTextExported, QDir::toNativeSeparators(*path)));
     } else if (!outcome.message.empty()) {
-        dialogs.ShowMessage(owner, QString(), TextWithPath(outcome.message.c_str(), *path), kMessageDpi,
+        dialogs.ShowMessage(owner, QString(),
+                            TextWith(outcome.message.c_str(), QDir::toNativeSeparators(*path)), kMessageDpi,
                             false, ui::kConfirmOnly);
     }
 }
@@ -55,7 +63,7 @@ void Export(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
 void Delete(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
     // The last profile is refused at once; any other is removed with its
     // file, which nothing brings back, so the user is asked first.
-    if (bar.List().GetCount() >= 2 && !Confirmed(dialogs, owner, kTextConfirmDelete)) return;
+    if (bar.List().GetCount() >= 2 && !ConfirmedForCurrent(bar, dialogs, owner, kTextConfirmDelete)) return;
     ShowOutcome(dialogs, owner, bar.DeleteProfile());
 }
 
@@ -78,7 +86,7 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
         const std::optional<QString> path = dialogs.OpenFile(owner, ui::kProfileFilter);
         if (path) ShowOutcome(dialogs, owner, bar.ImportProfile(*path));
     } else if (Is(controlName, kResetButton)) {
-        if (hasProfile && Confirmed(dialogs, owner, kTextConfirmReset)) bar.ResetProfile();
+        if (hasProfile && ConfirmedForCurrent(bar, dialogs, owner, kTextConfirmReset)) bar.ResetProfile();
     } else if (Is(controlName, kDefaultButton)) {
         if (hasProfile && Confirmed(dialogs, owner, kTextConfirmDefaults)) bar.RestoreDefaults();
     } else if (Is(controlName, kRenameButton)) {

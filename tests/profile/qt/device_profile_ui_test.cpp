@@ -345,12 +345,18 @@ TEST_F(ProfileBar, RenameTakesTheNameBoxAndRefusesANameInUse) {
 }
 
 TEST_F(ProfileBar, DeleteAsksFirstAndNeverRemovesTheLast) {
+    LoadLanguage("en");
+    // The question names the profile it is about.
+    auto asked = [](const char* name) {
+        return QStringList{ui::TextOf(QStringLiteral("profile_delete_confirm")).replace("%1", name)};
+    };
+    ASSERT_TRUE(asked("A")[0].contains(QStringLiteral("“A”"))) << asked("A")[0].toStdString();
     Seed({"A", "B", "C"}, 0);
     Build(kKindKeyboard);
     // Cancelled: the profile and its file stay.
     dialogs_.answers = {0};
     Click(profile_bar::kDeleteButton);
-    ASSERT_EQ(dialogs_.ShownTexts(), QStringList{"profile_delete_confirm"});
+    ASSERT_EQ(dialogs_.ShownTexts(), asked("A"));
     EXPECT_EQ(dialogs_.shown[0].buttons, ui::kConfirmCancel);
     EXPECT_EQ(Items(), (QStringList{"A", "B", "C"}));
     EXPECT_TRUE(DocumentExists("id0"));
@@ -358,7 +364,7 @@ TEST_F(ProfileBar, DeleteAsksFirstAndNeverRemovesTheLast) {
 
     dialogs_.shown.clear();
     Click(profile_bar::kDeleteButton);  // confirmed
-    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{"profile_delete_confirm"});
+    EXPECT_EQ(dialogs_.ShownTexts(), asked("A"));
     EXPECT_EQ(Items(), (QStringList{"B", "C"}));
     EXPECT_EQ(ListNames(), Items());
     EXPECT_FALSE(DocumentExists("id0"));
@@ -368,7 +374,9 @@ TEST_F(ProfileBar, DeleteAsksFirstAndNeverRemovesTheLast) {
 
     Get<QComboBox>(profile_bar::kCombo)->setFocus();
     QTest::keyClick(Get<QComboBox>(profile_bar::kCombo), Qt::Key_Down);
+    dialogs_.shown.clear();
     Click(profile_bar::kDeleteButton);  // "C": its neighbour before it becomes current
+    EXPECT_EQ(dialogs_.ShownTexts(), asked("C"));
     EXPECT_EQ(Items(), QStringList{"B"});
     EXPECT_EQ(Current(), "id1");
 
@@ -384,6 +392,7 @@ TEST_F(ProfileBar, DeleteAsksFirstAndNeverRemovesTheLast) {
 }
 
 TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
+    LoadLanguage("en");
     struct Case {
         const char* button;
         int answer;
@@ -407,7 +416,13 @@ TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
         dialogs_.shown.clear();
         dialogs_.answers = {c.answer};
         Click(c.button);
-        ASSERT_EQ(dialogs_.ShownTexts(), QStringList{QString::fromLatin1(c.asked)});
+        // The reset names the profile it resets; the defaults are the device's.
+        const QString reset = ui::TextOf(QLatin1String(kTextConfirmReset)).replace("%1", "Other");
+        const bool isReset = QLatin1String(c.asked) == QLatin1String(kTextConfirmReset);
+        ASSERT_EQ(dialogs_.ShownTexts(), QStringList{isReset ? reset : QString::fromLatin1(c.asked)});
+        if (isReset) {
+            EXPECT_TRUE(reset.contains(QStringLiteral("“Other”"))) << reset.toStdString();
+        }
         EXPECT_EQ(dialogs_.shown[0].buttons, ui::kConfirmCancel);
         EXPECT_EQ(device_.calls, c.calls);
         const Json::Value doc = Document("id1");
