@@ -2223,6 +2223,10 @@
         <source>The shooting pattern could not be saved.</source>
         <translation>The shooting pattern could not be saved.</translation>
     </message>
+    <message id="shoot_exported">
+        <source>Shooting pattern exported to %1</source>
+        <translation>Shooting pattern exported to %1</translation>
+    </message>
     <message id="mouse_setting_tab_dpi">
         <source>DPI</source>
         <translation>DPI</translation>

@@ -2223,6 +2223,10 @@
         <source>The shooting pattern could not be saved.</source>
         <translation>无法保存射击模式。</translation>
     </message>
+    <message id="shoot_exported">
+        <source>Shooting pattern exported to %1</source>
+        <translation>射击模式已导出到 %1</translation>
+    </message>
     <message id="mouse_setting_tab_dpi">
         <source>DPI</source>
         <translation>DPI 设置</translation>
