@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -80,9 +82,47 @@ void InstallInputSettings() {
     SetSystemInputSettings(std::move(stored));
 }
 
+// A screenshot run beside a running copy takes the emulated devices alone
+// (never the real ones, which the running copy holds) and, unless the
+// emulated devices keep a state folder of their own, a temporary data folder
+// that goes with the run (`data`); it starts with a copy of the user's
+// settings, so that the picture shows the user's language. False when no
+// such folder can be made.
+bool MoveScreenshotAside(StartOptions& options, std::unique_ptr<QTemporaryDir>& data) {
+    const bool ownState = options.simulate && !options.simStateFolder.empty();
+    options.simulate = true;
+    options.emulatedOnly = true;
+    if (!ownState) {
+        data = std::make_unique<QTemporaryDir>();
+        if (!data->isValid()) {
+            Complain(QStringLiteral("another copy runs and no temporary data folder can be made: %1")
+                         .arg(data->errorString()));
+            return false;
+        }
+        const QString settings = QString::fromStdString(UserSettingsFilePath());
+        SetUserDataRoot(QDir(data->path()).filePath(QStringLiteral("data/")).toStdString());
+        QDir().mkpath(QString::fromStdString(UserDataRoot()));
+        QFile::copy(settings, QString::fromStdString(UserSettingsFilePath()));
+    }
+    Complain(
+        QStringLiteral("another copy runs: the screenshot shows the emulated devices with data of its own"));
+    return true;
+}
+
 }  // namespace
 
-int RunApplication(QApplication& app, const StartOptions& options) {
+void WakeWindowOnSecondStart(CSingleInstance& instance, CMainWnd& wnd) {
+    QObject::connect(&instance, &CSingleInstance::woken, &wnd, [&wnd, &instance](quintptr w, qintptr l) {
+        // On Wayland the window may take the focus only with the token the
+        // second start was given; Qt's activation reads it from here.
+        const QString token = instance.TakeActivationToken();
+        if (!token.isEmpty()) qputenv(kActivationTokenVariable, token.toUtf8());
+        wnd.Messages().PostMessage(kMsgApplication, w, l);
+    });
+}
+
+int RunApplication(QApplication& app, const StartOptions& given) {
+    StartOptions options = given;
     const QString programFolder = QString::fromStdString(ProgramFolder());
     // A demo never touches the user's real profiles, macros or settings.
     if (options.simulate) SetUserDataRoot(SimulatedDataRoot(options.simStateFolder));
@@ -92,19 +132,23 @@ int RunApplication(QApplication& app, const StartOptions& options) {
 
     TraceF("软件标示：%d", static_cast<int>(kMsgApplication));
 
-    // A screenshot run renders its own window and leaves a running copy alone.
     // Without a private folder for the lock the program still starts: no other
     // user can keep it from running, at the cost of the one-copy guard.
     QString noFolder;
     const QString instanceFolder =
         CSingleInstance::PrivateFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), &noFolder);
     CSingleInstance instance(QString::fromUtf8(kAppName), instanceFolder);
+    std::unique_ptr<QTemporaryDir> screenshotData;
     if (instanceFolder.isEmpty()) {
         Complain(QStringLiteral("no private folder for the single-instance lock (%1); starting without it")
                      .arg(noFolder));
-    } else if (options.screenshotPath.isEmpty()) {
+    } else if (!options.screenshotPath.isEmpty()) {
+        // A screenshot run renders its own window and leaves a running copy
+        // alone: that copy's devices and data are not its to take.
+        if (!instance.Acquire() && !MoveScreenshotAside(options, screenshotData)) return 1;
+    } else {
         if (!instance.Acquire()) {
-            instance.WakeRunning();
+            instance.WakeRunning(1500, qEnvironmentVariable(kActivationTokenVariable));
             return 0;
         }
         // Only the copy that holds the lock may clear what a killed copy left
@@ -136,8 +180,12 @@ int RunApplication(QApplication& app, const StartOptions& options) {
             Complain(QString::fromStdString(problem));
             return 1;
         }
-        SetCurrentHidBackend(std::make_shared<CombinedHidBackend>(
-            std::vector<std::shared_ptr<IHidBackend>>{std::make_shared<HidrawBackend>(), simulated->bus}));
+        if (options.emulatedOnly)
+            SetCurrentHidBackend(simulated->bus);
+        else
+            SetCurrentHidBackend(
+                std::make_shared<CombinedHidBackend>(std::vector<std::shared_ptr<IHidBackend>>{
+                    std::make_shared<HidrawBackend>(), simulated->bus}));
     }
 
     ui::CQtDialogs dialogs;
@@ -156,8 +204,7 @@ int RunApplication(QApplication& app, const StartOptions& options) {
     std::unique_ptr<CSimulatedKeyFeed> keyFeed;
     if (simulated && simulated->keyboard) keyFeed = std::make_unique<CSimulatedKeyFeed>(simulated->keyboard);
 
-    QObject::connect(&instance, &CSingleInstance::woken, wnd.get(),
-                     [&wnd](quintptr w, qintptr l) { wnd->Messages().PostMessage(kMsgApplication, w, l); });
+    WakeWindowOnSecondStart(instance, *wnd);
     QObject::connect(&lightBus, &CDBusLightControl::requested, wnd.get(), [&wnd](quintptr w, qintptr l) {
         wnd->Messages().PostMessage(kMsgLightControlRequest, w, l);
     });

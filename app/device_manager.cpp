@@ -363,6 +363,10 @@ void CDeviceManager::UpdateNoDeviceLink() {
     if (QWidget* link = Find(strip::kNoDeviceLink)) link->setVisible(CountVisibleItems().second == 0);
 }
 
+void CDeviceManager::HideNoDeviceLink() {
+    if (QWidget* link = Find(strip::kNoDeviceLink)) link->hide();
+}
+
 void CDeviceManager::SelectPowerTab(const Page& page) {
     auto* powerSwitch = qobject_cast<QStackedWidget*>(Find(strip::kPowerSwitch));
     if (powerSwitch == nullptr || !page.item) return;

@@ -86,6 +86,8 @@ public:
     std::pair<int, int> CountVisibleItems() const;
     // "No_device_Link" is shown exactly when no item is visible.
     void UpdateNoDeviceLink();
+    // The notice has been read: hidden until the next UpdateNoDeviceLink.
+    void HideNoDeviceLink();
     // A selector of the strip was chosen by the user: its item becomes the
     // current device and its power indicator is shown.
     bool OnSelectorChosen(QWidget* sender);

@@ -33,8 +33,9 @@ void PrintUsage() {
         "                       unplug      the device leaves the bus on its next command\n"
         "                       wrong-echo  every reply echoes another command\n"
         "  --hidden           start without showing the window; the tray icon or a\n"
-        "                     second start shows it\n"
-        "  --screenshot FILE  start, let start-up settle, save the main window as PNG and exit\n"
+        "                     second start shows it (without a tray it shows at once)\n"
+        "  --screenshot FILE  start, let start-up settle, save the main window as PNG and exit;\n"
+        "                     beside a running copy, on the emulated devices with data of its own\n"
         "  --screenshot-settings FILE  the same with the settings window open\n"
         "  --version          print the version\n");
 }

@@ -28,6 +28,7 @@
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
 #include "headset/qt/orvane_hs6533_device.h"
+#include "keyboard/qt/key_set_control_ui.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "macro/qt/macro_control_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
@@ -237,6 +238,8 @@ void CMainWnd::OnWindowInit() {
             headset->SetDialogs(&dialogs_);
             headset->BindSoundLibrary(SoundLibraryPathOfProgram());
         }
+        if (auto* keys = p.device ? p.device->findChild<CKeySetControlUI*>() : nullptr)
+            keys->SetDialogs(&dialogs_);
         if (CMacroControlUI* macros = MacroPanelOf(p.device.data())) {
             macros->SetHost(macroHost_.get());
             macros->SetDialogs(&dialogs_);
@@ -246,7 +249,9 @@ void CMainWnd::OnWindowInit() {
     ui::CFontSet::Instance().ApplyTo(this);
     ApplySoftwareLighting(lightControl_);
     UpdateNoDeviceLink();
-    keepHidden_ = startHidden_;
+    // Without a tray nothing on screen could bring a hidden window back.
+    keepHidden_ = startHidden_ && TrayAvailable();
+    if (startHidden_ && !keepHidden_) Trace("no tray: the window started hidden is shown");
     if (!keepHidden_) show();
     devices_->Start();
     syncLighting_->Start();
@@ -360,7 +365,10 @@ void CMainWnd::OnClick(const ui::Notification& n) {
         CloseSettingsWindow();
         CloseToTray();
     } else if (is("nodevice_ok_btn")) {
-        CloseToTray();
+        // The notice has been read; the window goes to a tray where there is
+        // one and stays where there is none (closing it would end the program).
+        devices_->HideNoDeviceLink();
+        if (TrayAvailable()) HideToTray();
     } else if (is("control_light_status")) {
         ToggleLightControl();
     } else if (is("minbtn")) {

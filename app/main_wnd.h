@@ -64,7 +64,7 @@ public:
     bool TrayAvailable() const;
     // Before Create: start without showing the window (autostart). It stays
     // hidden through device connections until the tray icon or a second
-    // start asks for it.
+    // start asks for it. Without a tray it is shown all the same.
     void SetStartHidden(bool hidden) { startHidden_ = hidden; }
     // Before Create: the device tables the device manager matches and builds
     // from. The program keeps the product's; tests give a mouse ids here.

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/instance_lock.h"
 
@@ -13,6 +15,14 @@ namespace r88 {
 
 namespace {
 constexpr char kWakeLine[] = "wake 0 1\n";
+// Sent before the wake line when the second start has a token.
+constexpr char kTokenPrefix[] = "token ";
+
+// A token travels as one line: printable ASCII without blanks, of a sane length.
+bool IsUsableToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > CSingleInstance::kMaxTokenLength) return false;
+    return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
 }  // namespace
 
 // The folder rules are shared with r88ctl, which asks whether we run.
@@ -56,12 +66,14 @@ bool CSingleInstance::Acquire() {
     return true;
 }
 
-bool CSingleInstance::WakeRunning(int timeoutMs) const {
+bool CSingleInstance::WakeRunning(int timeoutMs, const QString& activationToken) const {
+    const QByteArray token = activationToken.toUtf8();
     QDeadlineTimer deadline(timeoutMs);
     do {
         QLocalSocket socket;
         socket.connectToServer(SocketPath());
         if (socket.waitForConnected(200)) {
+            if (IsUsableToken(token)) socket.write(kTokenPrefix + token + '\n');
             socket.write(kWakeLine);
             const bool sent = socket.waitForBytesWritten(500);
             socket.disconnectFromServer();
@@ -72,13 +84,22 @@ bool CSingleInstance::WakeRunning(int timeoutMs) const {
     return false;
 }
 
+QString CSingleInstance::TakeActivationToken() {
+    return std::exchange(token_, QString());
+}
+
 void CSingleInstance::OnConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(64);
-                if (line == kWakeLine) emit woken(0, 1);
+                const QByteArray line = socket->readLine(kMaxTokenLength + 64);
+                if (line.startsWith(kTokenPrefix) && line.endsWith('\n')) {
+                    const QByteArray token = line.mid(int(sizeof kTokenPrefix) - 1).chopped(1);
+                    token_ = IsUsableToken(token) ? QString::fromLatin1(token) : QString();
+                } else if (line == kWakeLine) {
+                    emit woken(0, 1);
+                }
             }
         });
     }

@@ -9,6 +9,10 @@
 
 namespace r88 {
 
+// Where a launcher hands a program the token that lets its window take the
+// focus on Wayland (xdg-activation); Qt's window activation reads it there.
+inline constexpr char kActivationTokenVariable[] = "XDG_ACTIVATION_TOKEN";
+
 class CSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -29,9 +33,15 @@ public:
     // True when this process is the first: it then listens for wake-ups.
     bool Acquire();
 
-    // From a second process: asks the running copy to come to the front.
+    // From a second process: asks the running copy to come to the front,
+    // handing it the activation token this process was started with, if any
+    // (a token that is not a short line of printable text is left out).
     // Retries for up to timeoutMs while the first copy is still starting.
-    bool WakeRunning(int timeoutMs = 1500) const;
+    bool WakeRunning(int timeoutMs = 1500, const QString& activationToken = QString()) const;
+
+    // The activation token of the latest wake-up, once; empty when it brought none.
+    QString TakeActivationToken();
+    static constexpr int kMaxTokenLength = 255;
 
     QString SocketPath() const { return base_ + QStringLiteral(".socket"); }
     QString LockPath() const { return base_ + QStringLiteral(".lock"); }
@@ -44,6 +54,7 @@ private:
     void OnConnection();
 
     QString base_;
+    QString token_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };

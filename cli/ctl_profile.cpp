@@ -71,7 +71,7 @@ int ReadProfileDocument(const std::string& path, int kind, Json::Value& document
         return 2;
     }
     if (!ProfileDocumentFitsKind(kind, document)) {
-        err << "r88ctl: " << path << ": a profile of another device kind (\"DPIStages\"); nothing written\n";
+        err << "r88ctl: " << path << ": a profile of another device kind; nothing written\n";
         return 2;
     }
     return 0;

@@ -247,6 +247,58 @@
         <source>Restore the factory settings? Your changes will be lost.</source>
         <translation>Restore the factory settings? Your changes will be lost.</translation>
     </message>
+    <message id="profile_delete_confirm">
+        <source>Delete the profile “%1”? Its file is removed and cannot be restored.</source>
+        <translation>Delete the profile “%1”? Its file is removed and cannot be restored.</translation>
+    </message>
+    <message id="profile_reset_confirm">
+        <source>Reset the profile “%1” to the factory settings? Everything in it goes back to the factory values; your other profiles stay as they are.</source>
+        <translation>Reset the profile “%1” to the factory settings? Everything in it goes back to the factory values; your other profiles stay as they are.</translation>
+    </message>
+    <message id="device_defaults_confirm">
+        <source>Restore the device to its factory settings? The device gets its factory settings back and the profile in use takes them too; your macros and other profiles are kept.</source>
+        <translation>Restore the device to its factory settings? The device gets its factory settings back and the profile in use takes them too; your macros and other profiles are kept.</translation>
+    </message>
+    <message id="profile_delete_last">
+        <source>The last profile cannot be deleted: a device always keeps one.</source>
+        <translation>The last profile cannot be deleted: a device always keeps one.</translation>
+    </message>
+    <message id="profile_name_empty">
+        <source>Type a name for the profile first.</source>
+        <translation>Type a name for the profile first.</translation>
+    </message>
+    <message id="profile_import_not_profile">
+        <source>This file is not a profile of this program, or it cannot be read. Nothing was imported.</source>
+        <translation>This file is not a profile of this program, or it cannot be read. Nothing was imported.</translation>
+    </message>
+    <message id="profile_export_failed">
+        <source>The profile could not be exported to %1.</source>
+        <translation>The profile could not be exported to %1.</translation>
+    </message>
+    <message id="profile_exported">
+        <source>Profile exported to %1</source>
+        <translation>Profile exported to %1</translation>
+    </message>
+    <message id="keys_saved_to_device">
+        <source>Saved to the device.</source>
+        <translation>Saved to the device.</translation>
+    </message>
+    <message id="keyset_macro_missing">
+        <source>Choose a macro for this key first. If the list is empty, record a macro on the Macros tab.</source>
+        <translation>Choose a macro for this key first. If the list is empty, record a macro on the Macros tab.</translation>
+    </message>
+    <message id="macro_saved">
+        <source>Macro saved.</source>
+        <translation>Macro saved.</translation>
+    </message>
+    <message id="macro_exported">
+        <source>Macro exported to %s</source>
+        <translation>Macro exported to %s</translation>
+    </message>
+    <message id="macro_export_failed">
+        <source>The macro could not be exported to %s.</source>
+        <translation>The macro could not be exported to %s.</translation>
+    </message>
     <message id="tip_profile_combo">
         <source>Choose the profile of the device</source>
         <translation>Choose the profile of the device</translation>
@@ -2170,6 +2222,10 @@
     <message id="shoot_write_failed_text">
         <source>The shooting pattern could not be saved.</source>
         <translation>The shooting pattern could not be saved.</translation>
+    </message>
+    <message id="shoot_exported">
+        <source>Shooting pattern exported to %1</source>
+        <translation>Shooting pattern exported to %1</translation>
     </message>
     <message id="mouse_setting_tab_dpi">
         <source>DPI</source>

@@ -247,6 +247,58 @@
         <source>Restore the factory settings? Your changes will be lost.</source>
         <translation>确定恢复出厂设置吗？当前修改将丢失。</translation>
     </message>
+    <message id="profile_delete_confirm">
+        <source>Delete the profile “%1”? Its file is removed and cannot be restored.</source>
+        <translation>确定删除配置文件“%1”吗？其文件将被删除，且无法恢复。</translation>
+    </message>
+    <message id="profile_reset_confirm">
+        <source>Reset the profile “%1” to the factory settings? Everything in it goes back to the factory values; your other profiles stay as they are.</source>
+        <translation>确定将配置文件“%1”重置为出厂设置吗？其中的所有内容都将恢复为出厂值；其他配置文件保持不变。</translation>
+    </message>
+    <message id="device_defaults_confirm">
+        <source>Restore the device to its factory settings? The device gets its factory settings back and the profile in use takes them too; your macros and other profiles are kept.</source>
+        <translation>确定将设备恢复为出厂设置吗？设备将恢复出厂设置，当前使用的配置文件也随之更新；宏和其他配置文件将保留。</translation>
+    </message>
+    <message id="profile_delete_last">
+        <source>The last profile cannot be deleted: a device always keeps one.</source>
+        <translation>无法删除最后一个配置文件：设备始终需要保留一个配置文件。</translation>
+    </message>
+    <message id="profile_name_empty">
+        <source>Type a name for the profile first.</source>
+        <translation>请先输入配置文件名称。</translation>
+    </message>
+    <message id="profile_import_not_profile">
+        <source>This file is not a profile of this program, or it cannot be read. Nothing was imported.</source>
+        <translation>此文件不是本程序的配置文件，或无法读取。未导入任何内容。</translation>
+    </message>
+    <message id="profile_export_failed">
+        <source>The profile could not be exported to %1.</source>
+        <translation>无法将配置文件导出到 %1。</translation>
+    </message>
+    <message id="profile_exported">
+        <source>Profile exported to %1</source>
+        <translation>配置文件已导出到 %1</translation>
+    </message>
+    <message id="keys_saved_to_device">
+        <source>Saved to the device.</source>
+        <translation>已保存到设备。</translation>
+    </message>
+    <message id="keyset_macro_missing">
+        <source>Choose a macro for this key first. If the list is empty, record a macro on the Macros tab.</source>
+        <translation>请先为此按键选择一个宏。如果列表为空，请先在“宏”选项卡中录制宏。</translation>
+    </message>
+    <message id="macro_saved">
+        <source>Macro saved.</source>
+        <translation>宏已保存。</translation>
+    </message>
+    <message id="macro_exported">
+        <source>Macro exported to %s</source>
+        <translation>宏已导出到 %s</translation>
+    </message>
+    <message id="macro_export_failed">
+        <source>The macro could not be exported to %s.</source>
+        <translation>无法将宏导出到 %s。</translation>
+    </message>
     <message id="tip_profile_combo">
         <source>Choose the profile of the device</source>
         <translation>选择设备的配置</translation>
@@ -2170,6 +2222,10 @@
     <message id="shoot_write_failed_text">
         <source>The shooting pattern could not be saved.</source>
         <translation>无法保存射击模式。</translation>
+    </message>
+    <message id="shoot_exported">
+        <source>Shooting pattern exported to %1</source>
+        <translation>射击模式已导出到 %1</translation>
     </message>
     <message id="mouse_setting_tab_dpi">
         <source>DPI</source>

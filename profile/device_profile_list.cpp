@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -20,19 +21,50 @@ bool FileExists(const std::string& path) {
 }
 
 // "Device"[0]."DPIStages"."StageDPIs" holds stages: the document is a mouse's.
-bool HasDpiStages(const Json::Value& document) {
-    const Json::Value& stages =
-        json::Get(json::Get(json::At(json::Get(document, "Device"), 0), "DPIStages"), "StageDPIs");
+bool HasDpiStages(const Json::Value& section) {
+    const Json::Value& stages = json::Get(json::Get(section, "DPIStages"), "StageDPIs");
     return stages.isArray() && !stages.empty();
+}
+
+// Blanks around a name are no part of it.
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool HasAnyKey(const Json::Value& object, std::initializer_list<const char*> keys) {
+    if (!object.isObject()) return false;
+    return std::any_of(keys.begin(), keys.end(), [&](const char* key) { return object.isMember(key); });
 }
 
 }  // namespace
 
 bool ProfileDocumentFitsKind(int kind, const Json::Value& document) {
-    const bool mouseDocument = HasDpiStages(document);
-    if (kind == kKindKeyboard) return !mouseDocument;
-    if (kind == kKindMouse) return mouseDocument;
-    return true;
+    const Json::Value& section = json::At(json::Get(document, "Device"), 0);
+    if (!section.isObject()) return false;
+    const Json::Value& system = json::Get(section, "SystemStages");
+    const bool headset =
+        HasAnyKey(section, {"SystemSetStages", "EQHzValueInfo", "CustomEQNameInfo", "CustomEQHzValueInfo"});
+    const bool mouse =
+        HasDpiStages(section) || HasAnyKey(section, {"ReportStages", "HeightStages", "CorrectInfo"}) ||
+        HasAnyKey(system,
+                  {"MouseSpeed", "DoubleClickTime", "PointerPrecision", "ScorllPage", "WheelScorlllinse"});
+    const bool keyboard =
+        HasAnyKey(section, {"CustomLightMode"}) ||
+        HasAnyKey(system, {"Repeat", "RepeatDelay", "Key6Flag", "PollingRate", "WFlag", "WinFlag"});
+    const bool keys = section.isMember("KeyList");  // keyboards and mice
+    switch (kind) {
+        case kKindKeyboard:
+            return !mouse && !headset;
+        case kKindMouse:
+        case kKindReceiverMouse:
+            return mouse && !keyboard && !headset;
+        case kKindHeadset:
+            return !keyboard && !mouse && !keys;
+        default:
+            return !keyboard && !mouse && !headset && !keys;
+    }
 }
 
 void CDeviceProfileList::SetPaths(const std::string& deviceFolder, const std::string& defaultDocumentPath) {
@@ -244,7 +276,8 @@ ProfileOutcome CDeviceProfileList::CopyProfile() {
 }
 
 ProfileOutcome CDeviceProfileList::RenameProfile(const std::string& name) {
-    if (current_ < 0 || name.empty()) return {};
+    if (current_ < 0) return {};
+    if (name.empty()) return {false, kTextNameEmpty};
     Reread();
     if (NameTaken(name, current_)) return {false, kTextNameTaken};
     ProfileEntry& entry = entries_[static_cast<std::size_t>(current_)];
@@ -257,7 +290,7 @@ ProfileOutcome CDeviceProfileList::RenameProfile(const std::string& name) {
 ProfileOutcome CDeviceProfileList::DeleteProfile() {
     if (current_ < 0) return {};
     Reread();
-    if (GetCount() < 2) return {};
+    if (GetCount() < 2) return {false, kTextLastProfile};
     const ProfileEntry removed = entries_[static_cast<std::size_t>(current_)];
     entries_.erase(entries_.begin() + current_);
     current_ = current_ == 0 ? 0 : current_ - 1;
@@ -308,14 +341,17 @@ ProfileOutcome CDeviceProfileList::RestoreDefaults() {
 ProfileOutcome CDeviceProfileList::ImportProfile(const std::string& path) {
     if (current_ < 0) return {};
     Json::Value document = json_.ReadJson(path);
-    if (!document.isObject() || !document.isMember("profilename") || !document.isMember("profileUUID")) {
+    if (!document.isObject() || !document.isMember("profilename") || !document.isMember("profileUUID") ||
+        !json::At(json::Get(document, "Device"), 0).isObject()) {
         TraceF("%s: not a profile document, not imported\n", path.c_str());
-        return {};
+        return {false, kTextNotProfile};
     }
     if (!ProfileDocumentFitsKind(kind_, document)) return {false, kTextImportRefused};
 
     Reread();
-    std::string name = std::filesystem::path(path).stem().string();
+    // The profile keeps the name it had where it was exported.
+    std::string name = TrimBlanks(json::Text(json::Get(document, "profilename"), "profilename"));
+    if (name.empty()) name = std::filesystem::path(path).stem().string();
     for (int n = 1; NameTaken(name); ++n) name += "(" + std::to_string(n) + ")";
     return AddAndSelect(ProfileEntry{name, NewProfileId()}, std::move(document));
 }
@@ -323,8 +359,9 @@ ProfileOutcome CDeviceProfileList::ImportProfile(const std::string& path) {
 ProfileOutcome CDeviceProfileList::ExportProfile(const std::string& path) const {
     if (current_ < 0 || path.empty()) return {};
     const Json::Value document = json_.ReadJson(GetDocumentPath(GetCurrentProfileId()));
-    if (document.isNull()) return {};  // nothing readable to export; no empty file is made
-    return {json_.WriteJson(path, document) == 0, {}};
+    // Nothing readable to export: no empty file is made.
+    if (document.isNull() || json_.WriteJson(path, document) != 0) return {false, kTextExportFailed};
+    return {true, {}};
 }
 
 }  // namespace r88

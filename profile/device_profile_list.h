@@ -30,9 +30,16 @@ inline constexpr int kMaxNewProfiles = 50;  // copies and imports may go beyond
 inline constexpr Json::ArrayIndex kMaxProfileEntries = 4096;
 
 // Text ids of the messages the panel shows.
-inline constexpr char kTextNameTaken[] = "message_text_5";      // rename to a name in use
-inline constexpr char kTextImportRefused[] = "message_text_9";  // document of another device kind
-inline constexpr char kTextConfirmReset[] = "message_text_22";  // ask before ResetProfile / RestoreDefaults
+inline constexpr char kTextNameTaken[] = "message_text_5";                 // rename to a name in use
+inline constexpr char kTextNameEmpty[] = "profile_name_empty";             // rename to no name
+inline constexpr char kTextImportRefused[] = "message_text_9";             // document of another device kind
+inline constexpr char kTextNotProfile[] = "profile_import_not_profile";    // import of any other file
+inline constexpr char kTextLastProfile[] = "profile_delete_last";          // delete of the only profile
+inline constexpr char kTextExportFailed[] = "profile_export_failed";       // "%1": the path
+inline constexpr char kTextExported[] = "profile_exported";                // notice, "%1": the path
+inline constexpr char kTextConfirmDelete[] = "profile_delete_confirm";     // ask first, "%1": the name
+inline constexpr char kTextConfirmReset[] = "profile_reset_confirm";       // ask first, "%1": the name
+inline constexpr char kTextConfirmDefaults[] = "device_defaults_confirm";  // ask before RestoreDefaults
 
 // The file dialogs of import and export.
 inline constexpr char kProfileFileFilterTitle[] = "Profile Files(*.json)";
@@ -45,9 +52,13 @@ inline constexpr int kKindMousePad = 3;
 inline constexpr int kKindReceiverMouse = 6;
 inline constexpr int kKindHeadset = 7;
 
-// Whether a profile document may go to a device of `kind`: a document whose
-// "Device"[0]."DPIStages"."StageDPIs" holds stages is a mouse's, refused by a
-// keyboard; a mouse refuses every other document. Other kinds take any.
+// Whether a profile document may go to a device of `kind`. A document names
+// no kind of its own; its sections of "Device"[0] tell: equaliser and voice
+// sections are a headset's; DPI stages, report rate, lift-off height and the
+// mouse's system keys a mouse's; per-key colours and the keyboard's system
+// keys a keyboard's; a key list is a keyboard's or a mouse's. A device takes
+// a document with no section of another kind; a mouse (on its cable or its
+// receiver) only a mouse's. A document without "Device"[0] fits no device.
 bool ProfileDocumentFitsKind(int kind, const Json::Value& document);
 
 // Why a profile is written to the device; each kind knows its command order.
@@ -124,12 +135,16 @@ public:
 
     ProfileOutcome NewProfile();                            // refused from 50 profiles on
     ProfileOutcome CopyProfile();                           // "<name> copy"
-    ProfileOutcome RenameProfile(const std::string& name);  // kTextNameTaken when in use
-    ProfileOutcome DeleteProfile();                         // never the last one
+    ProfileOutcome RenameProfile(const std::string& name);  // kTextNameTaken, kTextNameEmpty
+    ProfileOutcome DeleteProfile();                         // never the last one (kTextLastProfile)
     ProfileOutcome ResetProfile();                          // ask kTextConfirmReset first
-    ProfileOutcome RestoreDefaults();                       // ask kTextConfirmReset first
-    ProfileOutcome ImportProfile(const std::string& path);  // kTextImportRefused for another kind
-    ProfileOutcome ExportProfile(const std::string& path) const;
+    ProfileOutcome RestoreDefaults();                       // ask kTextConfirmDefaults first
+    // Adds the document at path under the name it holds (the file's name when
+    // that is empty), with a "(n)" suffix while the name is in use.
+    // kTextNotProfile for a file that is no profile document, kTextImportRefused
+    // for another kind's.
+    ProfileOutcome ImportProfile(const std::string& path);
+    ProfileOutcome ExportProfile(const std::string& path) const;  // kTextExportFailed
 
 private:
     // Re-reads the entries from the list file. Entries are matched by

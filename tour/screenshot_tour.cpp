@@ -313,13 +313,20 @@ private:
     void TourMessages() {
         for (const char* id :
              {"message_text_4", "message_text_5", "message_text_6", "message_text_7", "message_text_9",
-              "message_text_16", "message_text_22", "shoot_import_refused_text", "shoot_write_failed_text",
-              "skin_picture_unreadable"}) {
+              "message_text_16", "profile_delete_confirm", "profile_reset_confirm", "device_defaults_confirm",
+              "profile_delete_last", "profile_name_empty", "profile_import_not_profile",
+              "profile_export_failed", "macro_export_failed", "keyset_macro_missing",
+              "shoot_import_refused_text", "shoot_write_failed_text", "skin_picture_unreadable"}) {
             ui::CMsgWnd box(wnd_.get());
             box.Build();
             // A text with a count gets one, as its caller gives it.
             QString text = wnd_->ResolveTextId(QString::fromLatin1(id));
             text.replace(QStringLiteral("%d"), QStringLiteral("12"));
+            // A text that names a file gets one.
+            text.replace(QStringLiteral("%1"), QString::fromLatin1(id).endsWith(QLatin1String("_confirm"))
+                                                   ? QStringLiteral("Gaming")
+                                                   : QStringLiteral("/home/user/Documents/Gaming.json"));
+            text.replace(QStringLiteral("%s"), QStringLiteral("/home/user/Documents/Burst.mac"));
             box.Setup(QString(), text, wnd_->Dpi(), false, ui::kConfirmCancel);
             box.show();
             Settle(150);

@@ -1,7 +1,10 @@
 #include "keyboard/qt/key_page_panels.h"
 
+#include "keyboard/keyboard_records.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "macro/qt/macro_control_ui.h"
+#include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 
@@ -18,6 +21,11 @@ void BindKeyPagePanels(CKeySetControlUI* keySet, CMacroControlUI* macros, IKeySe
         macros->SetPage(&macroPage);
         macros->SetFolder(folder);
     }
+}
+
+void ConfirmKeysSaved(QWidget* page, bool everyCommandTaken, int macroResult) {
+    if (!everyCommandTaken || !MacroResultMessageFor(macroResult).textId.empty()) return;
+    ui::CToast::Show(page, ui::TextOf(QStringLiteral("keys_saved_to_device")));
 }
 
 }  // namespace r88

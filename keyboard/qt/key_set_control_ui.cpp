@@ -15,12 +15,14 @@
 #include "keyboard/key_assignment_tables.h"
 #include "keyboard/key_labels.h"
 #include "keyboard/qt/key_set_page.h"
+#include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
 namespace r88 {
 
 namespace {
+constexpr int kMessageDpi = 96;
 // The function number of a function combo item.
 constexpr int kFunctionRole = Qt::UserRole;
 // The language text id of an item, kept so the item follows a language change.
@@ -431,6 +433,13 @@ bool CKeySetControlUI::HandleNotification(const ui::Notification& n) {
     const QString name = n.SenderName();
     if (name == QLatin1String(kSaveButton)) {
         ReadControls();
+        if (keySelected_ && state_.function == key_function::kMacro && state_.macroItem < 0) {
+            // A macro key without a macro would store the key's old code as if it were set.
+            if (dialogs_ != nullptr)
+                dialogs_->ShowMessage(window(), QString(), QLatin1String(kMacroMissingText), kMessageDpi,
+                                      true, ui::kConfirmOnly);
+            return true;
+        }
         Apply();
     } else if (name == QLatin1String(kClearButton)) {
         ReadControls();

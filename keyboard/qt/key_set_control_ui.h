@@ -22,6 +22,9 @@ class QStackedWidget;
 namespace r88 {
 
 class IKeySetPage;
+namespace ui {
+class IDialogs;
+}
 
 class CKeySetControlUI : public QWidget {
     Q_OBJECT
@@ -44,12 +47,16 @@ public:
     // ("0,1,2,..."), as the layout sets them.
     static constexpr char kUserDataProperty[] = "userdata";
     static constexpr int kMacroItemHeight = 30;
+    // Shown when the function is Macro and no macro is chosen.
+    static constexpr char kMacroMissingText[] = "keyset_macro_missing";
 
     explicit CKeySetControlUI(QWidget* parent = nullptr);
 
     // ---- set-up by the page, in this order ----
     void BindControls();
     void SetPage(IKeySetPage* page) { page_ = page; }
+    // Where the panel says why it refuses a choice (none: it refuses silently).
+    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
     // 1 keyboard (no DPI and no gun-key functions), 2 mouse.
     void SetDeviceKind(int kind);
     void FillMacroList(const std::vector<std::string>& names);
@@ -127,6 +134,7 @@ private:
     bool IsItemCombo(const QWidget* w) const;
 
     IKeySetPage* page_ = nullptr;
+    ui::IDialogs* dialogs_ = nullptr;
     KeySetPanelState state_;
     Controls c_;
     bool keySelected_ = false;

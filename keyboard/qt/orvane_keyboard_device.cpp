@@ -425,10 +425,12 @@ void COrvaneKeyboardDevice::RefreshKeyLabels() {
 }
 
 bool COrvaneKeyboardDevice::SaveKeysToDevice() {
-    ShowMacroResult(WriteSavedKeys(protocol_, ProfileWriteData()).macros);
+    const KeyboardWriteOutcome written = WriteSavedKeys(protocol_, ProfileWriteData());
+    ShowMacroResult(written.macros);
     ShowWriteNote();
     SaveProfile();
     MarkKeysWritten();
+    ConfirmKeysSaved(this, written.complete, written.macros);
     return true;
 }
 

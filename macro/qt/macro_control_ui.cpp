@@ -1,6 +1,7 @@
 #include "macro/qt/macro_control_ui.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 
@@ -122,6 +124,9 @@ const char* ImportRefusalTextId(MacroImportProblem problem) {
 }
 
 constexpr char kSaveFailedTextId[] = "macro_save_failed";
+constexpr char kSavedTextId[] = "macro_saved";
+constexpr char kExportedTextId[] = "macro_exported";           // "%s": the file
+constexpr char kExportFailedTextId[] = "macro_export_failed";  // "%s": the file
 
 constexpr char kActionEditCommand[] = "macro_action_edit";
 
@@ -619,7 +624,8 @@ bool CMacroControlUI::HandleNotification(const ui::Notification& n) {
     } else if (is("macro_btn_name_edit")) {
         RenameMacro();
     } else if (is("macro_btn_save")) {
-        SaveRows();
+        // The rows look the same before and after: the notice says it is done.
+        if (SaveRows()) ui::CToast::Show(this, ui::TextOf(QLatin1String(kSavedTextId)));
     } else if (is("macro_btn_cancel")) {
         CancelEdits();
     } else if (is("macro_btn_export")) {
@@ -749,7 +755,13 @@ void CMacroControlUI::ExportMacro() {
     const auto selected = static_cast<std::size_t>(editor_.SelectedMacro());
     const QString name = selected < macros.size() ? QString::fromStdString(macros[selected].name) : QString();
     const std::optional<QString> path = dialogs_->SaveFile(window(), ui::kMacroFilter, name);
-    if (path) editor_.ExportSelectedMacro(PathOf(*path));
+    if (!path) return;
+    if (editor_.ExportSelectedMacro(PathOf(*path))) {
+        QString text = ui::TextOf(QLatin1String(kExportedTextId));
+        ui::CToast::Show(this, text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(*path)));
+    } else {
+        ShowMessage(kExportFailedTextId, QDir::toNativeSeparators(*path));
+    }
 }
 
 void CMacroControlUI::ImportMacro() {

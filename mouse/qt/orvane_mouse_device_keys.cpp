@@ -184,6 +184,7 @@ bool COrvaneMouseDevice::SaveKeysToDevice() {
     ShowConnectionNote();
     if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
     RefreshKeyLabels();
+    ConfirmKeysSaved(this, written.complete, written.macros);
     return true;
 }
 

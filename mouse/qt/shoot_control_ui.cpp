@@ -1,6 +1,7 @@
 #include "mouse/qt/shoot_control_ui.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 
@@ -24,6 +26,7 @@ constexpr char kDownText[] = "mouse_move_to_down_text";
 constexpr char kImportRefusedText[] = "shoot_import_refused_text";
 constexpr char kWriteFailedText[] = "shoot_write_failed_text";
 constexpr char kShootFilterText[] = "filter_shoot_files";
+constexpr char kExportedText[] = "shoot_exported";  // notice, "%1": the file
 const ui::FileFilter kShootFilter{QLatin1String(kShootFilterText), QStringLiteral("*.Shoot;")};
 
 QString Numbered(const char* prefix, int n) {
@@ -207,9 +210,15 @@ void CShootControlUI::ExportGun() {
     if (dialogs_ == nullptr) return;
     const std::optional<QString> path = dialogs_->SaveFile(
         window(), kShootFilter, QString::fromStdString(ShootFileName(store_.SelectedGun())));
-    if (path && !store_.ExportGun(PathOf(*path)))
+    if (!path) return;
+    if (store_.ExportGun(PathOf(*path))) {
+        // Nothing on the panel changes: the notice says where the pattern went.
+        QString text = ui::TextOf(QLatin1String(kExportedText));
+        ui::CToast::Show(this, text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(*path)));
+    } else {
         dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), kMessageDpi, true,
                               ui::kConfirmOnly);
+    }
 }
 
 bool CShootControlUI::HandleNotification(const ui::Notification& n) {

@@ -174,7 +174,7 @@ ProfileOutcome CDeviceProfileUI::CopyProfile() {
 ProfileOutcome CDeviceProfileUI::RenameProfile(const QString& name) {
     // Blanks around a name are dropped; a name of blanks only is no name.
     const QString trimmed = name.trimmed();
-    if (Combo() == nullptr || trimmed.isEmpty()) return {};
+    if (Combo() == nullptr) return {};
     return Shown(list_.RenameProfile(trimmed.toStdString()));
 }
 

@@ -82,7 +82,7 @@ public:
     ProfileOutcome RenameProfile(const QString& name);
     ProfileOutcome DeleteProfile();
     ProfileOutcome ResetProfile();     // ask first (kTextConfirmReset)
-    ProfileOutcome RestoreDefaults();  // ask first (kTextConfirmReset)
+    ProfileOutcome RestoreDefaults();  // ask first (kTextConfirmDefaults)
     ProfileOutcome ImportProfile(const QString& path);
     ProfileOutcome ExportProfile(const QString& path);
 

@@ -1,11 +1,14 @@
 #include "profile/qt/profile_bar_commands.h"
 
+#include <QDir>
 #include <optional>
 
 #include "profile/device_profile_list.h"
 #include "profile/profile_tabs.h"
 #include "profile/qt/device_profile_ui.h"
 #include "ui/dialogs.h"
+#include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 
@@ -29,6 +32,42 @@ bool Confirmed(ui::IDialogs& dialogs, QWidget* owner, const char* textId) {
     return Show(dialogs, owner, textId, ui::kConfirmCancel) == 1;
 }
 
+// A text with the file or profile it speaks of in place of "%1".
+QString TextWith(const char* textId, const QString& what) {
+    QString text = ui::TextOf(QString::fromLatin1(textId));
+    text.replace(QStringLiteral("%1"), what);
+    return text;
+}
+
+// Asks about the current profile, named in the question.
+bool ConfirmedForCurrent(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner, const char* textId) {
+    const QString name = QString::fromStdString(bar.List().GetCurrentName());
+    return dialogs.ShowMessage(owner, QString(), TextWith(textId, name), kMessageDpi, false,
+                               ui::kConfirmCancel) == 1;
+}
+
+void Export(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
+    const std::optional<QString> path =
+        dialogs.SaveFile(owner, ui::kProfileFilter, QString::fromStdString(bar.List().GetCurrentName()));
+    if (!path) return;  // a cancelled dialog ends it quietly
+    const ProfileOutcome outcome = bar.ExportProfile(*path);
+    if (outcome.done) {
+        // Nothing on the page changes: the notice is the only sign it worked.
+        ui::CToast::Show(owner, TextWith(kTextExported, QDir::toNativeSeparators(*path)));
+    } else if (!outcome.message.empty()) {
+        dialogs.ShowMessage(owner, QString(),
+                            TextWith(outcome.message.c_str(), QDir::toNativeSeparators(*path)), kMessageDpi,
+                            false, ui::kConfirmOnly);
+    }
+}
+
+void Delete(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
+    // The last profile is refused at once; any other is removed with its
+    // file, which nothing brings back, so the user is asked first.
+    if (bar.List().GetCount() >= 2 && !ConfirmedForCurrent(bar, dialogs, owner, kTextConfirmDelete)) return;
+    ShowOutcome(dialogs, owner, bar.DeleteProfile());
+}
+
 }  // namespace
 
 bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner,
@@ -38,25 +77,21 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
     if (Is(controlName, kAddButton)) {
         bar.NewProfile();
     } else if (Is(controlName, kDeleteButton)) {
-        bar.DeleteProfile();
+        if (hasProfile) Delete(bar, dialogs, owner);
     } else if (Is(controlName, kCopyButton)) {
         bar.CopyProfile();
     } else if (Is(controlName, kExportButton)) {
-        if (!hasProfile) return true;
-        const std::optional<QString> path =
-            dialogs.SaveFile(owner, ui::kProfileFilter, QString::fromStdString(bar.List().GetCurrentName()));
-        if (path) bar.ExportProfile(*path);  // a cancelled dialog ends it quietly
+        if (hasProfile) Export(bar, dialogs, owner);
     } else if (Is(controlName, kImportButton)) {
         if (!hasProfile) return true;
         const std::optional<QString> path = dialogs.OpenFile(owner, ui::kProfileFilter);
         if (path) ShowOutcome(dialogs, owner, bar.ImportProfile(*path));
     } else if (Is(controlName, kResetButton)) {
-        if (hasProfile && Confirmed(dialogs, owner, kTextConfirmReset)) bar.ResetProfile();
+        if (hasProfile && ConfirmedForCurrent(bar, dialogs, owner, kTextConfirmReset)) bar.ResetProfile();
     } else if (Is(controlName, kDefaultButton)) {
-        if (hasProfile && Confirmed(dialogs, owner, kTextConfirmReset)) bar.RestoreDefaults();
+        if (hasProfile && Confirmed(dialogs, owner, kTextConfirmDefaults)) bar.RestoreDefaults();
     } else if (Is(controlName, kRenameButton)) {
-        const QString name = bar.GetNameEditText();
-        if (!name.trimmed().isEmpty()) ShowOutcome(dialogs, owner, bar.RenameProfile(name));
+        if (hasProfile) ShowOutcome(dialogs, owner, bar.RenameProfile(bar.GetNameEditText()));
     } else if (Is(controlName, kSpreadButton)) {
         bar.ShowMenu(!bar.IsMenuVisible());
     } else {

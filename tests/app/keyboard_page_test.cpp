@@ -42,6 +42,8 @@
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
+#include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 namespace {
@@ -154,7 +156,7 @@ TEST_F(KeyboardPageTest, RestoringTheDefaultsPutsTheFactoryKeysBackOnTheBoard) {
     keyboard.SaveKeysToDevice();
     ASSERT_EQ(Memory(SimMemory::kKeyBlock)[3 * slot + 2], 0x05);
 
-    dialogs_.answers.push_back(1);  // "message_text_22": yes
+    dialogs_.answers.push_back(1);  // asked first: yes
     Notify(ui::event::kClick, "default_btn");
     EXPECT_EQ(keyboard.KeyList()[kKeyA].current.code, kDefaultKeyLayout[kKeyA]);
     EXPECT_EQ(Memory(SimMemory::kKeyBlock)[3 * slot + 2], 0x04);
@@ -286,6 +288,33 @@ TEST_F(KeyboardPageTest, MacrosTooLargeForTheBoardAreReportedWithTheirExcess) {
     EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdWriteKeymap), 1);
 }
 
+// "Save to device" says it is done only when the board took every command
+// and the macros raised no message of their own.
+TEST_F(KeyboardPageTest, SaveToDeviceIsConfirmedOnlyWhenTheBoardTookEveryCommand) {
+    Connect();
+    Keyboard().SetFunctionTab(2);
+    Notify(ui::event::kClick, "key_64");
+    auto saveShowsNotice = [&] {
+        if (ui::CToast* shown = ui::CToast::Of(&Keyboard())) shown->hide();
+        Notify(ui::event::kClick, CKeySetControlUI::kProSaveButton);
+        const ui::CToast* toast = ui::CToast::Of(&Keyboard());
+        return toast != nullptr && toast->isVisible() &&
+               toast->text() == ui::TextOf(QStringLiteral("keys_saved_to_device"));
+    };
+    board_->Faults().Arm({.kind = sim::FaultKind::kStatus, .command = kCmdWriteKeymap, .status = 0xFE});
+    EXPECT_FALSE(saveShowsNotice());
+    board_->Faults().Clear();
+    EXPECT_TRUE(saveShowsNotice());
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    // Macros too large for the board: their message, and no notice.
+    CMacroStore store(DeviceDataFolder("keyboard"));
+    const MacroAdded added = store.AddMacro();
+    ASSERT_TRUE(store.SaveMacroEvents(added.index, added.name, std::vector<MacroEvent>(1100, MacroEvent{})));
+    EXPECT_FALSE(saveShowsNotice());
+    EXPECT_EQ(dialogs_.shown.size(), 1u);
+}
+
 TEST_F(KeyboardPageTest, AKeyTypedWhileTheCaptureBoxHasTheFocusIsCapturedAndWithheld) {
     Connect();
     COrvaneKeyboardDevice& keyboard = Keyboard();
@@ -370,7 +399,7 @@ TEST_F(KeyboardPageTest, ConnectionTakesOnlyTheUsersDesktopRepeatAndTheDesktopGe
     // Restoring the defaults changes the desktop only where the profile had
     // another value than the factory's: the delay, not the rate.
     desktop.calls.clear();
-    dialogs_.answers.push_back(1);  // "message_text_22": yes
+    dialogs_.answers.push_back(1);  // asked first: yes
     Notify(ui::event::kClick, "default_btn");
     EXPECT_EQ(Section()["SystemStages"]["RepeatDelay"].asInt(), 1);
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"delay 1"}));
@@ -489,7 +518,7 @@ TEST_F(KeyboardPageTest, EverySavePathEndsTheKeyPanelsPendingWrite) {
         {"another profile selected", [&] { bar.Select(0, true); }},
         {"profile reset",
          [&] {
-             dialogs_.answers.push_back(1);  // "message_text_22": yes
+             dialogs_.answers.push_back(1);  // asked first: yes
              Notify(ui::event::kClick, "device_reset_btn");
          }},
         {"defaults restored",

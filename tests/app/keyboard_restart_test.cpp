@@ -104,7 +104,7 @@ TEST_F(KeyboardRestartTest, RemapRestartAnotherProfileAndDefaultsLeaveEveryKeyOn
     Bar().Select(0, true);
     ExpectBoard({{kF1, backtick}});
 
-    dialogs_.answers.push_back(1);  // "message_text_22": yes
+    dialogs_.answers.push_back(1);  // asked first: yes
     QWidget* defaults = ui::FindControl(&Keyboard(), QStringLiteral("default_btn"));
     ASSERT_NE(defaults, nullptr);
     ui::CNotifyDispatcher::For(defaults)->Send(ui::event::kClick, defaults);

@@ -169,7 +169,7 @@ TEST_F(LightSettingsPagesTest, DefaultButtonConfirmedRestoresTheFactorySectionOn
     pad->Log().Clear();
     dialogs_.answers = {0};
     button->click();
-    ASSERT_EQ(dialogs_.ShownTexts(), QStringList{QStringLiteral("message_text_22")});
+    ASSERT_EQ(dialogs_.ShownTexts(), QStringList{QStringLiteral("device_defaults_confirm")});
     EXPECT_EQ(DocumentEffect(kPadRow), 5);
     EXPECT_EQ(WritesOf(*pad), 0u);
     EXPECT_EQ(DataByte(*pad, 1), 7);

@@ -12,11 +12,15 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
+#include "app/application.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
 #include "app/light_control_bus.h"
+#include "app/single_instance.h"
 #include "device/qt/orvane_usb_device.h"
+#include "platform/app_identity.h"
 #include "platform/hid_backend.h"
 #include "platform/trace.h"
 #include "sim/emulated_devices.h"
@@ -54,10 +58,12 @@ protected:
         Recreate();
     }
 
-    // A fresh window; `hidden` as with --hidden.
-    void Recreate(bool hidden = false) {
+    // A fresh window; `hidden` as with --hidden, on a desktop with or without
+    // a tray (`tray`; Qt's answer when not given).
+    void Recreate(bool hidden = false, std::optional<bool> tray = std::nullopt) {
         wnd_.reset();
         wnd_ = std::make_unique<CMainWnd>(dialogs_, bus_);
+        if (tray) wnd_->SetTrayProbe([shown = *tray] { return shown; });
         wnd_->SetStartHidden(hidden);
         ASSERT_TRUE(wnd_->Create()) << wnd_->Error().toStdString();
     }
@@ -396,7 +402,7 @@ TEST_F(MainWndTest, CtrlQEndsTheProgramTrayOrNot) {
 TEST_F(MainWndTest, StartedHiddenItStaysHiddenUntilTheTrayOrASecondStartAsks) {
     for (const bool bySecondStart : {true, false}) {
         SCOPED_TRACE(bySecondStart);
-        Recreate(true);
+        Recreate(true, true);
         EXPECT_FALSE(wnd_->isVisible());
         // Neither timer 1011, nor the first scan's message, nor a device
         // connection brings it up.
@@ -428,6 +434,39 @@ TEST_F(MainWndTest, StartedHiddenItStaysHiddenUntilTheTrayOrASecondStartAsks) {
     }
 }
 
+// The autostart entry starts --hidden; on a desktop without a tray nothing
+// could bring such a window back, so it shows at once and stays shown.
+TEST_F(MainWndTest, StartedHiddenWithoutATrayItIsShown) {
+    Recreate(true, false);
+    EXPECT_TRUE(wnd_->isVisible());
+    EXPECT_TRUE(test::WaitUntil([&] { return wnd_->RestoreLayoutCount() > 0; }));
+    EXPECT_EQ(wnd_->size(), CMainWnd::kLayoutSize);
+    // Device connections and the first scan's message keep it shown, as for a window started shown.
+    wnd_->HandleMessage(kMsgApplication, 0, 0);
+    EXPECT_TRUE(wnd_->isVisible());
+}
+
+// "No device connected" → OK: the notice goes; the window hides to a tray
+// where there is one, and stays (the program running) where there is none.
+TEST_F(MainWndTest, TheNoDeviceNoticesOkHidesItAndNeverEndsTheProgram) {
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray);
+        Recreate(false, tray);
+        QWidget* notice = ui::FindControl(wnd_.get(), QStringLiteral("No_device_Link"));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(notice->isVisible());
+        Click("nodevice_ok_btn");
+        EXPECT_TRUE(notice->isHidden());
+        EXPECT_EQ(wnd_->isVisible(), !tray);
+        EXPECT_FALSE(wnd_->Exiting());
+        EXPECT_FALSE(wnd_->Devices().Stopping());
+        // Shown again (tray click, second start) with still no device: the notice is back.
+        wnd_->HandleMessage(kMsgApplication, 0, 1);
+        EXPECT_TRUE(wnd_->isVisible());
+        EXPECT_FALSE(notice->isHidden());
+    }
+}
+
 TEST_F(MainWndTest, ASecondStartRestoresAMinimisedWindow) {
     for (const bool alsoHidden : {false, true}) {
         SCOPED_TRACE(alsoHidden);
@@ -439,6 +478,44 @@ TEST_F(MainWndTest, ASecondStartRestoresAMinimisedWindow) {
         EXPECT_FALSE(wnd_->isMinimized());
         EXPECT_FALSE(wnd_->windowState() & Qt::WindowMinimized);
     }
+}
+
+// A second start, through the single-instance socket as a second process
+// sends it: the minimised window comes back, and the activation token the
+// second start was given (Wayland) is where Qt's activation reads it; a
+// token that is no short line of printable text is not passed on.
+TEST_F(MainWndTest, ASecondStartThroughTheSocketRestoresTheMinimisedWindowWithItsToken) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    CSingleInstance first(QString::fromUtf8(kAppName), runtime.path());
+    ASSERT_TRUE(first.Acquire());
+    WakeWindowOnSecondStart(first, *wnd_);
+    const QByteArray saved = qgetenv(kActivationTokenVariable);
+    const struct {
+        QString given;
+        QByteArray passed;
+    } cases[] = {
+        {QString(), QByteArray()},
+        {QStringLiteral("kwin-7431_TIME1234"), QByteArray("kwin-7431_TIME1234")},
+        {QStringLiteral("two words"), QByteArray()},
+        {QStringLiteral("line\nwake 0 1"), QByteArray()},
+        {QString(CSingleInstance::kMaxTokenLength + 1, QLatin1Char('t')), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        qunsetenv(kActivationTokenVariable);
+        wnd_->showMinimized();
+        ASSERT_TRUE(wnd_->isMinimized());
+        CSingleInstance second(QString::fromUtf8(kAppName), runtime.path());
+        EXPECT_FALSE(second.Acquire());
+        ASSERT_TRUE(second.WakeRunning(1500, c.given));
+        EXPECT_TRUE(test::WaitUntil([&] { return wnd_->isVisible() && !wnd_->isMinimized(); }));
+        EXPECT_EQ(qgetenv(kActivationTokenVariable), c.passed);
+    }
+    if (saved.isNull())
+        qunsetenv(kActivationTokenVariable);
+    else
+        qputenv(kActivationTokenVariable, saved);
 }
 
 TEST_F(MainWndTest, ADpiChangeStaysThroughLaterLayouts) {

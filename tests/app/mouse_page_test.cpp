@@ -30,6 +30,7 @@
 #include "tests/app/emulated_window_test.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 namespace {
@@ -223,12 +224,19 @@ TEST_F(MousePageTest, AKeySaveTheMouseRefusesIsSaidAndCanBeMadeAgain) {
     EXPECT_EQ(Slot(kSlotOfRight), (std::vector<uint8_t>{0x10, 0x02, 0x00}));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(Mouse().ProfileBar()->DeviceNote().contains(Text("mouse_keys_not_written")));
+    // No notice claims a save the mouse refused.
+    const ui::CToast* toast = ui::CToast::Of(&Mouse());
+    EXPECT_TRUE(toast == nullptr || !toast->isVisible());
 
     sim_->Faults().Clear();
     Send(ui::event::kClick, CKeySetControlUI::kProSaveButton);
     EXPECT_EQ(Slot(kSlotOfRight), (std::vector<uint8_t>{0x10, 0x04, 0x00}));
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(Mouse().ProfileBar()->DeviceNote().contains(Text("mouse_keys_not_written")));
+    toast = ui::CToast::Of(&Mouse());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->text(), Text("keys_saved_to_device"));
 }
 
 TEST_F(MousePageTest, SwitchingFunctionTabsDoesNotTalkToTheMouse) {
@@ -278,7 +286,7 @@ TEST_F(MousePageTest, DefaultsWriteTheFactoryButtonsAndTheSettingsWithTheScreenS
     dialogs_.shown.clear();
 
     Send(ui::event::kClick, "default_btn");
-    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{QStringLiteral("message_text_22")});
+    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{QStringLiteral("device_defaults_confirm")});
     EXPECT_EQ(Slot(kSlotOfRight), (std::vector<uint8_t>{0x10, 0x02, 0x00}));
     EXPECT_EQ(Stored(1), kMouseDefaultButtonCodes[1]);
     EXPECT_EQ(RowText(1, mouse_rows::kKeyLabel), Text("mouse_key_right"));

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/single_instance.h"
 #include "platform/app_identity.h"
 #include "sim/sim_state_store.h"
 #include "tests/ui/ui_fixture.h"
@@ -173,6 +175,37 @@ TEST_F(StartUpTest, ScreenshotRendersTheMainWindowEvenWithABrokenLanguageList) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QImage image(shot);
     EXPECT_EQ(image.size(), QSize(1350, 810));
+}
+
+// A screenshot run beside a running copy leaves that copy's devices and data
+// alone: it shows the emulated devices only, keeps what it writes in a
+// folder of its own that goes with it, and does not wake the running copy.
+TEST_F(StartUpTest, AScreenshotBesideARunningCopyTakesNeitherItsDevicesNorItsData) {
+    CSingleInstance running(QString::fromUtf8(kAppName), Runtime());
+    ASSERT_TRUE(running.Acquire());
+    int woken = 0;
+    QObject::connect(&running, &CSingleInstance::woken, [&woken] { ++woken; });
+    const QString data = home_.filePath(QStringLiteral("data/")) + QString::fromUtf8(kAppName);
+    for (const bool simulate : {false, true}) {
+        SCOPED_TRACE(simulate ? "--simulate" : "real devices asked for");
+        QProcess p;
+        Prepare(p);
+        const QString shot =
+            home_.filePath(simulate ? QStringLiteral("sim.png") : QStringLiteral("shot.png"));
+        QStringList arguments{QStringLiteral("--screenshot"), shot};
+        if (simulate) arguments.prepend(QStringLiteral("--simulate"));
+        p.setArguments(arguments);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString log = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 0) << log.toStdString();
+        EXPECT_FALSE(QImage(shot).isNull());
+        EXPECT_TRUE(log.contains(QStringLiteral("another copy runs"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("链接了一个键盘5162")));  // the emulated keyboard
+        EXPECT_FALSE(QFileInfo::exists(data)) << "the running copy's data folder was written";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(woken, 0);
 }
 
 TEST_F(StartUpTest, ABrokenSkinEndsWithAClearMessageNotACrash) {

@@ -263,6 +263,11 @@ TEST_F(CtlProfileTest, RefusedFilesWriteNothing) {
     noSection["Device"] = Json::Value(Json::arrayValue);
     Json::Value lightOnly;
     lightOnly["LightInfo"] = LightInfo(1, 4, 2, 0, 1, 255, 0, 0);
+    Json::Value board = lightOnly;
+    board["KeyList"] = Json::Value(Json::arrayValue);
+    board["CustomLightMode"]["CustomLightModeGroupIndex"] = 0;
+    Json::Value headset = lightOnly;
+    headset["SystemSetStages"]["EqType"] = 1;
     struct Case {
         const char* what;
         fs::path file;
@@ -274,6 +279,8 @@ TEST_F(CtlProfileTest, RefusedFilesWriteNothing) {
         {"no Device[0]", WriteJson("empty.Json", noSection), "mousepad", 2},
         {"a mouse's profile", WriteJson("mouse.Json", Document(mouse)), "keyboard", 2},
         {"a keyboard's profile to the mouse", WriteJson("kb.Json", Document(lightOnly)), "mouse", 2},
+        {"a keyboard's profile to the mouse pad", WriteJson("board.Json", Document(board)), "mousepad", 2},
+        {"a headset's profile to the keyboard", WriteJson("hs.Json", Document(headset)), "keyboard", 2},
         {"unreadable", root_ / "absent.Json", "keyboard", 1},
         {"no mouse connected", WriteJson("m.Json", Document(mouse)), "mouse", 1},
     };

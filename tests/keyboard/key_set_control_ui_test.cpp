@@ -16,6 +16,7 @@
 #include "app/layout_tags.h"
 #include "keyboard/key_assignment_tables.h"
 #include "keyboard/qt/key_set_page.h"
+#include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
@@ -375,6 +376,36 @@ TEST_F(KeySetControlTest, TheRepeatCaptionGoesWithItsCountWhichStartsAtOne) {
     EXPECT_EQ(LastStored(), (KeyAssignment{0x71, 0, 1}));  // once, as the box says
     Choose(mode, 0);
     EXPECT_FALSE(caption->isVisible());
+}
+
+// Apply with the Macro function and no macro chosen (none recorded, or none
+// picked) stores nothing and says what is missing.
+TEST_F(KeySetControlTest, ApplyWithTheMacroFunctionAndNoMacroIsRefusedAndSaid) {
+    test::CScriptedDialogs dialogs;
+    panel_->SetDialogs(&dialogs);
+    QComboBox* macro = Control<QComboBox>(QStringLiteral("keyset_macro_combo"));
+    QComboBox* mode = Control<QComboBox>(QStringLiteral("keyset_macro_over_combo"));
+    for (const bool anyMacro : {false, true}) {
+        SCOPED_TRACE(anyMacro);
+        page_.macros = anyMacro ? std::vector<std::string>{"Burst"} : std::vector<std::string>{};
+        panel_->FillMacroList(page_.macros);
+        SelectKey(Entry(0x20, 0x00, 0x04), Entry(0x20, 0x00, 0x04));
+        ChooseFunction(9);
+        dialogs.shown.clear();
+        const std::size_t stored = page_.stored.size();
+        Click(CKeySetControlUI::kSaveButton);
+        ASSERT_EQ(dialogs.ShownTexts(), QStringList{QLatin1String(CKeySetControlUI::kMacroMissingText)});
+        EXPECT_EQ(dialogs.shown[0].buttons, ui::kConfirmOnly);
+        EXPECT_EQ(page_.stored.size(), stored);
+        EXPECT_EQ(page_.keys[0].current.code, (KeyAssignment{0x20, 0x00, 0x04}));
+    }
+    // With a macro picked, Apply stores it and says nothing.
+    Choose(macro, 0);
+    Choose(mode, 1);
+    dialogs.shown.clear();
+    Click(CKeySetControlUI::kSaveButton);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(LastStored(), (KeyAssignment{0x70, 0, 1}));
 }
 
 // Every name the key tables and the panel show has a text in every language,

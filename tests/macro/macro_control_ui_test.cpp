@@ -3,17 +3,18 @@
 // capture host.
 #include "macro/qt/macro_control_ui.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-#include <sys/stat.h>
-
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "ui/notify.h"
 #include "ui/skin_loader.h"
 #include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 namespace {
@@ -603,6 +605,58 @@ TEST_F(MacroControlTest, ASaveThatFailsSaysSoAndLeavesTheFile) {
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_EQ(Saved(0), panel_->Editor().Rows());
     EXPECT_EQ(Saved(0).size(), 4u);
+}
+
+// Save and Export change nothing on screen: a notice says they are done;
+// a save or export that failed says so instead.
+TEST_F(MacroControlTest, SaveAndExportSayTheyAreDone) {
+    MakeMacros({{kKeyADown}});
+    ClickItem(Names(), 0);
+    auto notice = [&]() -> QString {
+        const ui::CToast* toast = ui::CToast::Of(panel_);
+        return toast != nullptr && toast->isVisible() ? toast->text() : QString();
+    };
+    auto clearNotice = [&] {
+        if (ui::CToast* toast = ui::CToast::Of(panel_)) toast->hide();
+        dialogs_.shown.clear();
+    };
+
+    Click("macro_btn_save");
+    EXPECT_EQ(notice(), ui::TextOf(QStringLiteral("macro_saved")));
+    EXPECT_NE(notice(), QStringLiteral("macro_saved"));  // a text of the language
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    clearNotice();
+    const CJsonFile::WriteStepHook previous =
+        CJsonFile::SetWriteStepHook([](const std::string&) { return false; });
+    Click("macro_btn_save");
+    CJsonFile::SetWriteStepHook(previous);
+    EXPECT_EQ(notice(), QString());
+    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{ui::TextOf(QStringLiteral("macro_save_failed"))});
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("burst.mac"));
+    const QString nowhere = QDir(elsewhere.path()).filePath(QStringLiteral("gone/burst.mac"));
+    clearNotice();
+    dialogs_.savePaths = {target};
+    Click("macro_btn_export");
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(notice().contains(target)) << notice().toStdString();
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    clearNotice();
+    dialogs_.savePaths = {nowhere};
+    Click("macro_btn_export");
+    EXPECT_EQ(notice(), QString());
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_TRUE(dialogs_.shown[0].text.contains(nowhere)) << dialogs_.shown[0].text.toStdString();
+
+    clearNotice();
+    dialogs_.savePaths = {QString()};  // cancelled: nothing said
+    Click("macro_btn_export");
+    EXPECT_EQ(notice(), QString());
+    EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(MacroControlTest, ARefusedImportSaysWhyAndChangesNoMacro) {

@@ -20,6 +20,7 @@
 #include "ui/notify.h"
 #include "ui/skin_loader.h"
 #include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 namespace {
@@ -247,6 +248,11 @@ TEST_F(ShootControlTest, ResetImportAndExport) {
     // Exported from gun 1, imported into gun 3.
     dialogs_.savePaths.push_back(OtherPath("gun1.Shoot"));
     Click(CShootControlUI::kExportButton);
+    // Nothing on the panel changes: a notice names the file.
+    const ui::CToast* toast = ui::CToast::Of(panel_);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(toast->text().contains(OtherPath("gun1.Shoot"))) << toast->text().toStdString();
     ClickGun(3);
     EXPECT_EQ(Editor(), Expected(3, 0, false, false, 0, 0, 0));
     dialogs_.openPaths.push_back(OtherPath("gun1.Shoot"));

@@ -141,13 +141,27 @@ TEST_F(ProfileList, NewNamesFollowTheNamingRules) {
     profiles.CopyProfile();
     EXPECT_EQ(Document(profiles.GetCurrentProfileId())["Device"][0]["LightInfo"]["Red"], 17);
 
-    // Importing A.json next to A and A(1) gives A(1)(2).
-    Start(kKindMousePad, "MousePad", {"A", "A(1)"});
-    ASSERT_TRUE(profiles.ImportProfile(Exported("A.json", Document("id0"))).done);
-    EXPECT_EQ(profiles.Names().back(), "A(1)(2)");
-    Start(kKindMousePad, "MousePad", {"σοφία"});
-    ASSERT_TRUE(profiles.ImportProfile(Exported("ΣΟΦΊΑ.json", Document("id0"))).done);
-    EXPECT_EQ(profiles.Names().back(), "ΣΟΦΊΑ(1)");
+    // An import is named after the profile inside the document, after the
+    // file only when that name is empty; a name in use gets "(n)" suffixes
+    // that accumulate (A, A(1) there: A(1)(2)).
+    const struct {
+        std::vector<std::string> names;
+        std::string file;
+        std::string inside;
+        std::string expected;
+    } imports[] = {
+        {{"A", "A(1)"}, "A.json", "A", "A(1)(2)"},    {{"σοφία"}, "export.json", "ΣΟΦΊΑ", "ΣΟΦΊΑ(1)"},
+        {{"P"}, "whatever.json", "Gaming", "Gaming"}, {{"P"}, "Night.json", "", "Night"},
+        {{"Night"}, "Night.json", "   ", "Night(1)"}, {{"P"}, "Spaced.json", "  Spaced out ", "Spaced out"},
+    };
+    for (const auto& c : imports) {
+        Start(kKindMousePad, "MousePad", c.names);
+        Json::Value doc = Document("id0");
+        doc["profilename"] = c.inside;
+        ASSERT_TRUE(profiles.ImportProfile(Exported(c.file, doc)).done) << c.file;
+        EXPECT_EQ(profiles.Names().back(), c.expected) << c.file;
+        EXPECT_EQ(Document(profiles.GetCurrentProfileId())["profilename"], c.expected) << c.file;
+    }
 }
 
 TEST_F(ProfileList, AProfileThatCannotBeLoadedLeavesThePreviousOneCurrent) {
@@ -209,12 +223,10 @@ TEST_F(ProfileList, RenameRefusesANameInUseIgnoringCase) {
         bool done;
         std::string message;
     } cases[] = {
-        {1, "PROFILE1", false, kTextNameTaken},
-        {0, "PROFILE1", true, ""},
+        {1, "PROFILE1", false, kTextNameTaken}, {0, "PROFILE1", true, ""},
         {1, "ÄBC", false, kTextNameTaken},  // profile 0 is "äbc" below
-        {1, "Профиль", false, kTextNameTaken},
-        {1, "Neu", true, ""},
-        {1, "", false, ""},
+        {1, "Профиль", false, kTextNameTaken},  {1, "Neu", true, ""},
+        {1, "", false, kTextNameEmpty},
     };
     for (const auto& c : cases) {
         Start(kKindMouse, "mouse", {"Profile1", "Profile2", "äbc", "пРОФИЛЬ"}, c.current);
@@ -238,7 +250,9 @@ TEST_F(ProfileList, RenameRefusesANameInUseIgnoringCase) {
 TEST_F(ProfileList, DeleteNeverRemovesTheLastProfile) {
     Start(kKindKeyboard, "keyboard", {"A"});
     const auto before = Snapshot(folder);
-    EXPECT_FALSE(profiles.DeleteProfile().done);
+    const ProfileOutcome refused = profiles.DeleteProfile();
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.message, kTextLastProfile);
     EXPECT_EQ(Snapshot(folder), before);
 
     Start(kKindKeyboard, "keyboard", {"A", "B", "C"}, 0);
@@ -263,6 +277,10 @@ TEST_F(ProfileList, ImportValidatesTheDocumentForTheDeviceKind) {
     unnamed.removeMember("profileUUID");
     const std::string unnamedDoc = Exported("unnamed.json", unnamed);
     const std::string listDoc = Exported("list.json", Json::Value(Json::arrayValue));
+    Json::Value noSection = keyboard;
+    noSection.removeMember("Device");
+    const std::string noSectionDoc = Exported("nosection.json", noSection);
+    const std::string padDoc = Exported("pad.json", file.ReadJson(DefaultDocumentPath("MousePad")));
 
     const struct {
         int kind;
@@ -273,11 +291,14 @@ TEST_F(ProfileList, ImportValidatesTheDocumentForTheDeviceKind) {
     } cases[] = {
         {kKindKeyboard, "keyboard", mouseDoc, false, kTextImportRefused},
         {kKindMouse, "mouse", keyboardDoc, false, kTextImportRefused},
-        {kKindKeyboard, "keyboard", unnamedDoc, false, ""},
-        {kKindKeyboard, "keyboard", listDoc, false, ""},
-        {kKindKeyboard, "keyboard", Root() + "absent.json", false, ""},
+        {kKindKeyboard, "keyboard", unnamedDoc, false, kTextNotProfile},
+        {kKindKeyboard, "keyboard", listDoc, false, kTextNotProfile},
+        {kKindKeyboard, "keyboard", noSectionDoc, false, kTextNotProfile},
+        {kKindKeyboard, "keyboard", Root() + "absent.json", false, kTextNotProfile},
         {kKindKeyboard, "keyboard", keyboardDoc, true, ""},
-        {kKindHeadset, "HD", mouseDoc, true, ""},
+        {kKindHeadset, "HD", mouseDoc, false, kTextImportRefused},
+        {kKindMousePad, "MousePad", keyboardDoc, false, kTextImportRefused},
+        {kKindMousePad, "MousePad", padDoc, true, ""},
     };
     for (const auto& c : cases) {
         Start(c.kind, c.folderName, {"P"});
@@ -298,6 +319,58 @@ TEST_F(ProfileList, ImportValidatesTheDocumentForTheDeviceKind) {
         EXPECT_EQ(Document(id), expected);
         EXPECT_NE(id, file.ReadJson(c.path)["profileUUID"].asString());
     }
+}
+
+// Every device kind against every kind's factory document and against
+// partial documents: a device takes no document that holds another kind's
+// sections, and a mouse takes only a mouse's.
+TEST_F(ProfileList, EveryKindTakesOnlyDocumentsOfItsKind) {
+    const auto factory = [this](const char* folderName) {
+        return file.ReadJson(DefaultDocumentPath(folderName));
+    };
+    const auto withSection = [](const char* key, const Json::Value& value) {
+        Json::Value doc;
+        doc["profilename"] = "P";
+        doc["profileUUID"] = "p";
+        doc["Device"][0][key] = value;
+        return doc;
+    };
+    Json::Value lightOnly = withSection("LightInfo", Json::Value(Json::objectValue));
+    Json::Value keysOnly = withSection("KeyList", Json::Value(Json::arrayValue));
+    Json::Value mouseSystem = withSection("SystemStages", Json::Value(Json::objectValue));
+    mouseSystem["Device"][0]["SystemStages"]["MouseSpeed"] = 10;
+    Json::Value keyboardSystem = withSection("SystemStages", Json::Value(Json::objectValue));
+    keyboardSystem["Device"][0]["SystemStages"]["Key6Flag"] = 1;
+    Json::Value mixed = factory("keyboard");
+    mixed["Device"][0]["EQHzValueInfo"] = Json::Value(Json::arrayValue);
+    Json::Value emptyStages = factory("mouse");
+    emptyStages["Device"][0].removeMember("DPIStages");
+    Json::Value noSection = factory("keyboard");
+    noSection["Device"] = Json::Value(Json::arrayValue);
+
+    constexpr int kinds[] = {kKindKeyboard, kKindMouse, kKindMousePad, kKindReceiverMouse, kKindHeadset};
+    const struct {
+        const char* what;
+        Json::Value document;
+        std::set<int> takenBy;
+    } cases[] = {
+        {"keyboard", factory("keyboard"), {kKindKeyboard}},
+        {"second keyboard model", factory("keyboard5284"), {kKindKeyboard}},
+        {"mouse", factory("mouse"), {kKindMouse, kKindReceiverMouse}},
+        {"mouse pad", factory("MousePad"), {kKindKeyboard, kKindMousePad, kKindHeadset}},
+        {"headset", factory("HD"), {kKindHeadset}},
+        {"lighting only", lightOnly, {kKindKeyboard, kKindMousePad, kKindHeadset}},
+        {"key list only", keysOnly, {kKindKeyboard}},
+        {"mouse system keys", mouseSystem, {kKindMouse, kKindReceiverMouse}},
+        {"keyboard system keys", keyboardSystem, {kKindKeyboard}},
+        {"mouse without DPI stages", emptyStages, {kKindMouse, kKindReceiverMouse}},
+        {"keyboard with a headset section", mixed, {}},
+        {"no device section", noSection, {}},
+    };
+    for (const auto& c : cases)
+        for (const int kind : kinds)
+            EXPECT_EQ(ProfileDocumentFitsKind(kind, c.document), c.takenBy.count(kind) == 1)
+                << c.what << " for kind " << kind;
 }
 
 TEST_F(ProfileList, ResetTakesTheFactoryDocumentAndAHeadsetKeepsItsCustomCurves) {
@@ -357,7 +430,9 @@ TEST_F(ProfileList, EveryChangeKeepsWhatAnotherProcessDidToTheList) {
         file.WriteJson(folder + "ProfileList.ini", list);
         file.WriteJson(folder + "id9.Json", Document("id0"));
     };
-    const std::string imported = Exported("X.json", file.ReadJson(DefaultDocumentPath("MousePad")));
+    Json::Value importedDoc = file.ReadJson(DefaultDocumentPath("MousePad"));
+    importedDoc["profilename"] = "X";
+    const std::string imported = Exported("X.json", importedDoc);
     using Op = std::function<ProfileOutcome(CDeviceProfileList&)>;
     const struct {
         const char* what;
@@ -417,8 +492,15 @@ TEST_F(ProfileList, ExportWritesTheCurrentDocumentUnchanged) {
     ASSERT_TRUE(profiles.ExportProfile(Root() + "out.json").done);
     EXPECT_EQ(file.ReadJson(Root() + "out.json"), Document("id1"));
 
+    // A folder that is not there: the failure is reported, not taken for success.
+    const ProfileOutcome unwritable = profiles.ExportProfile(Root() + "no/such/folder/out.json");
+    EXPECT_FALSE(unwritable.done);
+    EXPECT_EQ(unwritable.message, kTextExportFailed);
+
     std::filesystem::remove(folder + "id1.Json");
-    EXPECT_FALSE(profiles.ExportProfile(Root() + "none.json").done);
+    const ProfileOutcome unreadable = profiles.ExportProfile(Root() + "none.json");
+    EXPECT_FALSE(unreadable.done);
+    EXPECT_EQ(unreadable.message, kTextExportFailed);
     EXPECT_FALSE(std::filesystem::exists(Root() + "none.json"));
 }
 

@@ -1,5 +1,4 @@
 #include "update/qt/set_wnd.h"
-#include "update/qt/update_service_config.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,10 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -37,6 +37,7 @@
 #include "ui/language_settings.h"
 #include "ui/skin_loader.h"
 #include "ui/texts.h"
+#include "update/qt/update_service_config.h"
 #include "update/update_time_config.h"
 
 namespace r88 {
@@ -892,6 +893,13 @@ TEST_F(MainSetWndTest, MinimisingTheSettingsWindowLeavesTheMainWindowUsable) {
     QTest::mouseClick(min, Qt::LeftButton);
     EXPECT_TRUE(wnd->isMinimized());
     EXPECT_FALSE(main_->isMinimized());
+    EXPECT_TRUE(main_->isVisible());
+    // Window managers minimise a window with the one it belongs to, and a tool
+    // window not at all: it is now a window of its own, so only it goes.
+    EXPECT_EQ(wnd->windowType(), Qt::Window);
+    ASSERT_NE(wnd->windowHandle(), nullptr);
+    EXPECT_EQ(wnd->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(wnd->objectName(), QStringLiteral("SetWnd"));  // its skin still finds it
     // A hidden modal window would lock the main window with nothing to answer.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ClickMain("setbtn");

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -422,10 +423,7 @@ void CSetWnd::Notify(const ui::Notification& n) {
             close();  // the close rules decide
             userClose_ = false;
         } else if (name == QLatin1String("minbtn")) {
-            // A minimised modal window would leave the main window locked with
-            // nothing to answer; the settings button brings it back.
-            LetOwnerWork();
-            showMinimized();
+            MinimiseAlone();
         } else if (name == kCancelButton) {
             CancelDownloads();
         } else if (name == QLatin1String("maxbtn") || name == QLatin1String("restorebtn")) {
@@ -624,6 +622,25 @@ void CSetWnd::ShowCancelButton(bool on) {
         b->setEnabled(on);
         b->setVisible(on);
     }
+}
+
+void CSetWnd::MinimiseAlone() {
+    // A minimised modal window would leave the main window locked with
+    // nothing to answer; the settings button brings it back.
+    LetOwnerWork();
+    // Window managers minimise a tool window with the window it belongs to
+    // (its transient parent), or not at all: it becomes a window of its own
+    // first, so that only it goes and the program stays on screen.
+    const QWindow* handle = windowHandle();
+    if (windowType() != Qt::Window || (handle != nullptr && handle->transientParent() != nullptr)) {
+        const QRect place = geometry();
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);  // hides it
+        create();
+        if (QWindow* own = windowHandle()) own->setTransientParent(nullptr);
+        setGeometry(place);
+        show();
+    }
+    showMinimized();
 }
 
 void CSetWnd::LetOwnerWork() {

@@ -107,6 +107,8 @@ private:
     void OnDownloadCancelled(int row);
     void ShowCancelButton(bool on);
     void LetOwnerWork();
+    // "minbtn": minimises the settings window alone, never the main window with it.
+    void MinimiseAlone();
     bool AskToStopDownloads();
     void SetRowNote(std::size_t row, QString textId, QString arg);
     void ShowRowNote(std::size_t row);

@@ -1,3 +1,5 @@
+#include "profile/qt/device_profile_ui.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -14,13 +16,14 @@
 #include "profile/device_profile_list.h"
 #include "profile/json_file.h"
 #include "profile/profile_tabs.h"
-#include "profile/qt/device_profile_ui.h"
 #include "profile/qt/profile_bar_commands.h"
 #include "tests/ui/qt_printers.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
+#include "ui/texts.h"
+#include "ui/toast.h"
 
 namespace r88 {
 namespace {
@@ -54,6 +57,15 @@ public:
 // notifications to the bar's handlers as the main window does.
 class ProfileBar : public test::SkinTest, public ui::INotifyHandler {
 protected:
+    void TearDown() override { ui::CLanguage::Instance().Load(QString()); }
+
+    // Texts with the file they name are checked in a language.
+    static void LoadLanguage(const char* name) {
+        ASSERT_TRUE(ui::CLanguage::Instance().Load(test::BinaryDir() +
+                                                   QStringLiteral("/share/vantiro-r88/lang/") +
+                                                   QLatin1String(name) + QStringLiteral(".qm")));
+    }
+
     void SetUp() override {
         SkinTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
@@ -311,7 +323,7 @@ TEST_F(ProfileBar, RenameTakesTheNameBoxAndRefusesANameInUse) {
         {0, "PROFILE1", {"PROFILE1", "Profile2"}, {}},                  // its own name in other letters
         {1, "  Gaming ", {"Profile1", "Gaming"}, {}},                   // blanks around are dropped
         {1, "PROFILÉ", {"Profile1", "Profile2", "profilé"}, {"message_text_5"}},  // not only ASCII
-        {1, "   ", {"Profile1", "Profile2"}, {}},                                 // no name: nothing happens
+        {1, "   ", {"Profile1", "Profile2"}, {"profile_name_empty"}},  // no name: refused, and said
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -332,10 +344,27 @@ TEST_F(ProfileBar, RenameTakesTheNameBoxAndRefusesANameInUse) {
     }
 }
 
-TEST_F(ProfileBar, DeleteRemovesTheCurrentProfileButNeverTheLast) {
+TEST_F(ProfileBar, DeleteAsksFirstAndNeverRemovesTheLast) {
+    LoadLanguage("en");
+    // The question names the profile it is about.
+    auto asked = [](const char* name) {
+        return QStringList{ui::TextOf(QStringLiteral("profile_delete_confirm")).replace("%1", name)};
+    };
+    ASSERT_TRUE(asked("A")[0].contains(QStringLiteral("“A”"))) << asked("A")[0].toStdString();
     Seed({"A", "B", "C"}, 0);
     Build(kKindKeyboard);
+    // Cancelled: the profile and its file stay.
+    dialogs_.answers = {0};
     Click(profile_bar::kDeleteButton);
+    ASSERT_EQ(dialogs_.ShownTexts(), asked("A"));
+    EXPECT_EQ(dialogs_.shown[0].buttons, ui::kConfirmCancel);
+    EXPECT_EQ(Items(), (QStringList{"A", "B", "C"}));
+    EXPECT_TRUE(DocumentExists("id0"));
+    EXPECT_TRUE(device_.calls.isEmpty());
+
+    dialogs_.shown.clear();
+    Click(profile_bar::kDeleteButton);  // confirmed
+    EXPECT_EQ(dialogs_.ShownTexts(), asked("A"));
     EXPECT_EQ(Items(), (QStringList{"B", "C"}));
     EXPECT_EQ(ListNames(), Items());
     EXPECT_FALSE(DocumentExists("id0"));
@@ -345,29 +374,37 @@ TEST_F(ProfileBar, DeleteRemovesTheCurrentProfileButNeverTheLast) {
 
     Get<QComboBox>(profile_bar::kCombo)->setFocus();
     QTest::keyClick(Get<QComboBox>(profile_bar::kCombo), Qt::Key_Down);
+    dialogs_.shown.clear();
     Click(profile_bar::kDeleteButton);  // "C": its neighbour before it becomes current
+    EXPECT_EQ(dialogs_.ShownTexts(), asked("C"));
     EXPECT_EQ(Items(), QStringList{"B"});
     EXPECT_EQ(Current(), "id1");
 
+    // The last one: refused at once, with a word why, and nothing asked.
     device_.calls.clear();
+    dialogs_.shown.clear();
     Click(profile_bar::kDeleteButton);
+    ASSERT_EQ(dialogs_.ShownTexts(), QStringList{"profile_delete_last"});
+    EXPECT_EQ(dialogs_.shown[0].buttons, ui::kConfirmOnly);
     EXPECT_EQ(Items(), QStringList{"B"});
     EXPECT_TRUE(DocumentExists("id1"));
     EXPECT_TRUE(device_.calls.isEmpty());
 }
 
 TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
+    LoadLanguage("en");
     struct Case {
         const char* button;
         int answer;
         QStringList calls;
         bool documentReset;
+        const char* asked;  // each says what it resets
     };
     const Case cases[] = {
-        {profile_bar::kResetButton, 0, {}, false},
-        {profile_bar::kResetButton, 1, {"load", "write reset"}, true},
-        {profile_bar::kDefaultButton, 0, {}, false},
-        {profile_bar::kDefaultButton, 1, {"defaults", "write defaults"}, false},
+        {profile_bar::kResetButton, 0, {}, false, kTextConfirmReset},
+        {profile_bar::kResetButton, 1, {"load", "write reset"}, true, kTextConfirmReset},
+        {profile_bar::kDefaultButton, 0, {}, false, kTextConfirmDefaults},
+        {profile_bar::kDefaultButton, 1, {"defaults", "write defaults"}, false, kTextConfirmDefaults},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " answered " + std::to_string(c.answer));
@@ -379,7 +416,13 @@ TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
         dialogs_.shown.clear();
         dialogs_.answers = {c.answer};
         Click(c.button);
-        ASSERT_EQ(dialogs_.ShownTexts(), QStringList{"message_text_22"});
+        // The reset names the profile it resets; the defaults are the device's.
+        const QString reset = ui::TextOf(QLatin1String(kTextConfirmReset)).replace("%1", "Other");
+        const bool isReset = QLatin1String(c.asked) == QLatin1String(kTextConfirmReset);
+        ASSERT_EQ(dialogs_.ShownTexts(), QStringList{isReset ? reset : QString::fromLatin1(c.asked)});
+        if (isReset) {
+            EXPECT_TRUE(reset.contains(QStringLiteral("“Other”"))) << reset.toStdString();
+        }
         EXPECT_EQ(dialogs_.shown[0].buttons, ui::kConfirmCancel);
         EXPECT_EQ(device_.calls, c.calls);
         const Json::Value doc = Document("id1");
@@ -390,20 +433,31 @@ TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
     }
 }
 
-TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderTheFileName) {
+TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderItsOwnName) {
     Seed({"Profile1"}, 0);
     Build(kKindKeyboard);
     CJsonFile file;
     const QString mouseDoc = TempFile("Mouse.json");
     ASSERT_EQ(file.WriteJson(mouseDoc.toStdString(), file.ReadJson(DefaultDocumentPath("mouse"))), 0);
+    const QString headsetDoc = TempFile("Headset.json");
+    ASSERT_EQ(file.WriteJson(headsetDoc.toStdString(), file.ReadJson(DefaultDocumentPath("HD"))), 0);
     const QString notProfile = TempFile("Notes.json");
     ASSERT_EQ(file.WriteJson(notProfile.toStdString(), Json::Value(Json::objectValue)), 0);
+    const QString notJson = TempFile("Picture.json");
+    {
+        QFile f(notJson);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x89PNG not a document");
+    }
     Json::Value keyboard = file.ReadJson(DefaultDocumentPath("keyboard"));
     keyboard["profilename"] = "Elsewhere";
     keyboard["profileUUID"] = "../../outside";
     keyboard["Marker"] = 3;
-    const QString keyboardDoc = TempFile("Profile1.json");
+    const QString keyboardDoc = TempFile("Exported.json");
     ASSERT_EQ(file.WriteJson(keyboardDoc.toStdString(), keyboard), 0);
+    keyboard["profilename"] = "";
+    const QString unnamedDoc = TempFile("Profile1.json");
+    ASSERT_EQ(file.WriteJson(unnamedDoc.toStdString(), keyboard), 0);
 
     struct Case {
         QString path;  // "" cancels the dialog
@@ -412,9 +466,12 @@ TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderTheFileName) {
     };
     const Case cases[] = {
         {QString(), {"Profile1"}, {}},
-        {notProfile, {"Profile1"}, {}},
-        {mouseDoc, {"Profile1"}, {"message_text_9"}},  // a mouse document into a keyboard
-        {keyboardDoc, {"Profile1", "Profile1(1)"}, {}},
+        {notProfile, {"Profile1"}, {"profile_import_not_profile"}},
+        {notJson, {"Profile1"}, {"profile_import_not_profile"}},
+        {mouseDoc, {"Profile1"}, {"message_text_9"}},                // a mouse document into a keyboard
+        {headsetDoc, {"Profile1"}, {"message_text_9"}},              // and a headset's
+        {keyboardDoc, {"Profile1", "Elsewhere"}, {}},                // the name inside
+        {unnamedDoc, {"Profile1", "Elsewhere", "Profile1(1)"}, {}},  // none inside: the file's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -425,13 +482,14 @@ TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderTheFileName) {
         EXPECT_TRUE(dialogs_.openPaths.empty());
         EXPECT_EQ(Items(), c.items);
         EXPECT_EQ(dialogs_.ShownTexts(), c.messages);
-        if (c.items.size() == 1) {
+        for (const auto& shown : dialogs_.shown) EXPECT_EQ(shown.buttons, ui::kConfirmOnly);
+        if (!c.messages.isEmpty() || c.path.isEmpty()) {
             EXPECT_TRUE(device_.calls.isEmpty());
         }
     }
     // The imported document keeps its content under its new name and identifier.
     const std::string id = Current();
-    EXPECT_EQ(bar_->GetCurrentIndex(), 1);
+    EXPECT_EQ(bar_->GetCurrentIndex(), 2);
     EXPECT_EQ(device_.calls, Loaded(id));
     const Json::Value doc = Document(id);
     EXPECT_EQ(doc["Marker"].asInt(), 3);
@@ -439,18 +497,67 @@ TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderTheFileName) {
     EXPECT_EQ(doc["profileUUID"].asString(), id);
 }
 
-TEST_F(ProfileBar, ExportWritesTheCurrentDocumentWhereTheUserSaysSo) {
+// A pad's page refuses a keyboard's profile (it used to become the pad's
+// active profile) and takes its own.
+TEST_F(ProfileBar, TheMousePadRefusesAKeyboardProfile) {
+    Seed({"Pad"}, 0, "MousePad");
+    Build(kKindMousePad, "MousePad");
+    CJsonFile file;
+    const QString keyboardDoc = TempFile("Board.json");
+    ASSERT_EQ(file.WriteJson(keyboardDoc.toStdString(), file.ReadJson(DefaultDocumentPath("keyboard"))), 0);
+    Json::Value pad = file.ReadJson(DefaultDocumentPath("MousePad"));
+    pad["profilename"] = "Calm";
+    const QString padDoc = TempFile("Pad.json");
+    ASSERT_EQ(file.WriteJson(padDoc.toStdString(), pad), 0);
+
+    dialogs_.openPaths = {keyboardDoc};
+    Click(profile_bar::kImportButton);
+    EXPECT_EQ(dialogs_.ShownTexts(), QStringList{"message_text_9"});
+    EXPECT_EQ(Items(), QStringList{"Pad"});
+    EXPECT_EQ(Current(), "id0");
+    EXPECT_TRUE(device_.calls.isEmpty());
+
+    dialogs_.shown.clear();
+    dialogs_.openPaths = {padDoc};
+    Click(profile_bar::kImportButton);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(Items(), (QStringList{"Pad", "Calm"}));
+    EXPECT_EQ(device_.calls, Loaded(Current()));
+}
+
+TEST_F(ProfileBar, ExportSaysWhereItWroteOrThatItFailed) {
+    LoadLanguage("en");
     Seed({"Profile1", "Gaming"}, 1);
     Build(kKindKeyboard);
     const QString target = TempFile("out.json");
-    dialogs_.savePaths = {QString()};  // cancelled
+    dialogs_.savePaths = {QString()};  // cancelled: nothing said
     Click(profile_bar::kExportButton);
     EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(ui::CToast::Of(window_.get()), nullptr);
+
     dialogs_.savePaths = {target};
     Click(profile_bar::kExportButton);
     EXPECT_EQ(file_.ReadJson(target.toStdString()), Document("id1"));
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_TRUE(device_.calls.isEmpty());
+    // Nothing on the page changes: a notice names the file, and leaves the focus where it was.
+    ui::CToast* toast = ui::CToast::Of(window_.get());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(toast->text().contains(target)) << toast->text().toStdString();
+    EXPECT_EQ(toast->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // A folder that is not there: a message names the file; no notice.
+    toast->hide();
+    const QString nowhere = TempFile("gone/out.json");
+    dialogs_.savePaths = {nowhere};
+    Click(profile_bar::kExportButton);
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_FALSE(dialogs_.shown[0].textIsIdentifier);
+    EXPECT_TRUE(dialogs_.shown[0].text.contains(nowhere)) << dialogs_.shown[0].text.toStdString();
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 TEST_F(ProfileBar, ExportOffersTheCurrentProfilesNameAsTheFileName) {
