@@ -27,7 +27,8 @@ struct SoundDeviceRecord {
 };
 static_assert(sizeof(SoundDeviceRecord) == 16);
 
-// Called with (context, event); the library never calls it (no events yet).
+// Called with (context, event) on one of the library's own threads, never
+// while a call into the library is waiting for it; see kSoundEvent*.
 typedef void (*SoundEventCallback)(void* context, std::int32_t event);
 
 typedef int (*ConfLibInitFn)();
@@ -102,6 +103,12 @@ inline constexpr char kSoundUsbIdsEnv[] = "VANTIRO_SOUND_USB_IDS";
 // Emulated headset only: comma-separated property names whose set fails
 // (kSoundDeviceFailed, nothing changes); "*" makes every set fail.
 inline constexpr char kSoundFailSetEnv[] = "VANTIRO_SOUND_FAIL_SET";
+// "pipewire" (unset too): the equaliser is heard through a PipeWire stage
+// while the library is in use; "off": it is only kept (a short-lived caller's
+// stage would go again with its process).
+inline constexpr char kSoundEqStageEnv[] = "VANTIRO_SOUND_EQ_STAGE";
+inline constexpr char kSoundEqStagePipeWire[] = "pipewire";
+inline constexpr char kSoundEqStageOff[] = "off";
 
 // Keys of ConfLibSetUp (the entry point's name is kSoundSetUpEntryPoint).
 inline constexpr char kSoundSetUpEntryPoint[] = "ConfLibSetUp";
@@ -123,6 +130,8 @@ inline constexpr char kSoundSetUpControlName[] = "control-name";
 // write, default 2000 (the file is also written at ConfLibUnInit, when the
 // list is made again and when the library is unloaded).
 inline constexpr char kSoundSetUpSaveDelayMs[] = "save-delay-ms";
+// Over kSoundEqStageEnv.
+inline constexpr char kSoundSetUpEqStage[] = "eq-stage";
 inline constexpr int kSoundDefaultSaveDelayMs = 2000;
 
 // Property names.
@@ -160,7 +169,13 @@ inline constexpr char16_t kPropEncSelfCalib[] = u"ENC_SELFCALIB";
 // 0 the library's property set (1), 1 microphone volume on the card (0/1),
 // 2 microphone mute on the card (0/1), 3 monitoring on the card (0/1),
 // 4 equaliser bands (10 on playback, 0 on capture), 5 voice presets (4 on
-// capture, 0 on playback), 6 settings kept across restarts (0/1).
+// capture, 0 on playback), 6 settings kept across restarts (0/1), and since
+// the equaliser is heard: 7 the equaliser is heard now (0/1; 0 on capture).
+// Callers take at least kSoundFeatureCount items.
 inline constexpr int kSoundFeatureCount = 7;
+inline constexpr int kSoundFeatureEqualiserHeard = 7;
+
+// Events of the callback: item 7 of the feature list may have changed.
+inline constexpr std::int32_t kSoundEventEqualiser = 1;
 
 }  // namespace r88
