@@ -459,20 +459,35 @@ TEST_F(EqualiserHeard, TheHeadsetsSinkGoingAwayRemovesTheStageAndTheNoteComesBac
     ASSERT_EQ(std::system(("pw-cli destroy " + id + " >/dev/null 2>&1").c_str()), 0);
     EXPECT_TRUE(WaitFor([&] { return !Heard(playback); }));
     EXPECT_FALSE(IsStage(DefaultName("default.audio.sink")));
+
+    // Plugged in again: heard again.
+    ASSERT_EQ(std::system("pw-cli create-node adapter '{ factory.name = support.null-audio-sink"
+                          " node.name = test_headset_sink media.class = Audio/Sink audio.position = [ FL FR ]"
+                          " audio.rate = 48000 device.vendor.id = 0x0d8c device.product.id = 0x01da"
+                          " object.linger = true }' >/dev/null 2>&1"),
+              0);
+    EXPECT_TRUE(WaitFor([&] { return Heard(playback); }));
 }
 
 // Last: the server does not come back.
 TEST_F(EqualiserHeard, PipeWireGoingAwayMidSessionLeavesTheEqualiserKeptOnlyAndNothingHangs) {
     SoundDeviceRecord playback{};
     ASSERT_TRUE(StartLibrary(playback));
+    ASSERT_EQ(SetCurve(playback, true, {0, 0, 6, 0, 0, 0, 0, 0, 0, 0}), kSoundOk);
+    ASSERT_TRUE(WaitFor([&] { return Heard(playback); }));
     const char* server = std::getenv("R88_PIPEWIRE_PID");
     ASSERT_NE(server, nullptr);
     ASSERT_EQ(kill(static_cast<pid_t>(std::atol(server)), SIGKILL), 0);
+    EXPECT_TRUE(WaitFor([&] { return !Heard(playback); }));
+    // Settings are still taken at once, and kept, while nothing can hear them.
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(SetCurve(playback, true, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kSoundOk);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
-    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 200ms);
+    std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(Heard(playback));
+    const auto ending = std::chrono::steady_clock::now();
+    EXPECT_EQ(Lib().uninit(), kSoundOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, 1000ms);
 }
 
 }  // namespace
