@@ -31,7 +31,7 @@ std::string Number(double value) {
 EqGains ClampEqGains(const EqGains& gains) {
     EqGains out{};
     for (std::size_t i = 0; i < gains.size(); ++i)
-        out[i] = std::isfinite(gains[i]) ? std::clamp(gains[i], -kEqStageGainLimitDb, kEqStageGainLimitDb) : 0.0;
+        out[i] = !std::isnan(gains[i]) ? std::clamp(gains[i], -kEqStageGainLimitDb, kEqStageGainLimitDb) : 0.0;
     return out;
 }
 

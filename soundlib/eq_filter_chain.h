@@ -19,7 +19,7 @@ inline constexpr double kEqStageGainLimitDb = 24;
 
 using EqGains = std::array<double, kEqStageBands>;
 
-// Each gain held to ±kEqStageGainLimitDb; anything not a number becomes 0.
+// Each gain held to ±kEqStageGainLimitDb; not a number becomes 0.
 EqGains ClampEqGains(const EqGains& gains);
 
 // The magnitude in dB of one peaking biquad (RBJ cookbook) at `hz`.

@@ -206,7 +206,10 @@ R88_SOUND_EXPORT int ConfLibInit() {
         std::lock_guard saveLock(l.mutex);
         l.SaveKept();
     });
-    lib.eqStageOn = Setting(lib, kSoundSetUpEqStage, kSoundEqStageEnv) != kSoundEqStageOff;
+    // The emulated card is no card of PipeWire's: its equaliser is only kept
+    // unless a caller asks for the stage (the tests' own server).
+    const std::string stage = Setting(lib, kSoundSetUpEqStage, kSoundEqStageEnv);
+    lib.eqStageOn = lib.emulated ? stage == kSoundEqStagePipeWire : stage != kSoundEqStageOff;
     lib.initialised = true;
     return kSoundOk;
 }
@@ -297,12 +300,14 @@ R88_SOUND_EXPORT int PropertyControl(SoundDeviceRecord record, const char16_t* p
     }
 
     std::u16string text;
-    const int rc = device->card->Get(flow, name, extra, text);
-    if (rc != kSoundOk) return rc;
-    if (name == kPropGetSupportFeature) {
-        const bool heard = flow == kSoundFlowPlayback && !lib.cards.empty() &&
-                           device->card == lib.cards.front().get() && lib.eqStage.Running();
-        text += heard ? u",1" : u",0";
+    if (name == kPropEqualiserHeard && flow == kSoundFlowPlayback) {
+        // Asked of the card first: a card that is gone answers so.
+        if (const int rc = device->card->Get(flow, kPropGetSupportFeature, nullptr, text); rc != kSoundOk)
+            return rc;
+        const bool heard = device->card == lib.cards.front().get() && lib.eqStage.Running();
+        text = heard ? u"1" : u"0";
+    } else if (const int rc = device->card->Get(flow, name, extra, text); rc != kSoundOk) {
+        return rc;
     }
     const std::size_t bytes =
         name == kPropGetSupportFeature ? kSoundFeatureBufferBytes : kSoundValueBufferBytes;

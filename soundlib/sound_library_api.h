@@ -103,9 +103,10 @@ inline constexpr char kSoundUsbIdsEnv[] = "VANTIRO_SOUND_USB_IDS";
 // Emulated headset only: comma-separated property names whose set fails
 // (kSoundDeviceFailed, nothing changes); "*" makes every set fail.
 inline constexpr char kSoundFailSetEnv[] = "VANTIRO_SOUND_FAIL_SET";
-// "pipewire" (unset too): the equaliser is heard through a PipeWire stage
-// while the library is in use; "off": it is only kept (a short-lived caller's
-// stage would go again with its process).
+// "pipewire": the equaliser is heard through a PipeWire stage while the
+// library is in use; "off": it is only kept (a short-lived caller's stage
+// would come and go with its process). Unset: "pipewire" for the ALSA cards,
+// "off" for the emulated headset.
 inline constexpr char kSoundEqStageEnv[] = "VANTIRO_SOUND_EQ_STAGE";
 inline constexpr char kSoundEqStagePipeWire[] = "pipewire";
 inline constexpr char kSoundEqStageOff[] = "off";
@@ -169,13 +170,14 @@ inline constexpr char16_t kPropEncSelfCalib[] = u"ENC_SELFCALIB";
 // 0 the library's property set (1), 1 microphone volume on the card (0/1),
 // 2 microphone mute on the card (0/1), 3 monitoring on the card (0/1),
 // 4 equaliser bands (10 on playback, 0 on capture), 5 voice presets (4 on
-// capture, 0 on playback), 6 settings kept across restarts (0/1), and since
-// the equaliser is heard: 7 the equaliser is heard now (0/1; 0 on capture).
-// Callers take at least kSoundFeatureCount items.
+// capture, 0 on playback), 6 settings kept across restarts (0/1).
 inline constexpr int kSoundFeatureCount = 7;
-inline constexpr int kSoundFeatureEqualiserHeard = 7;
 
-// Events of the callback: item 7 of the feature list may have changed.
+// Get only, playback record: 1 while the equaliser is heard (the sound
+// server runs the library's stage in front of the headset), 0 while its
+// settings are only kept.
+inline constexpr char16_t kPropEqualiserHeard[] = u"EqualiserHeard";
+// Events of the callback: "EqualiserHeard" may have changed.
 inline constexpr std::int32_t kSoundEventEqualiser = 1;
 
 }  // namespace r88

@@ -99,13 +99,12 @@ int SetCurve(const SoundDeviceRecord& record, bool on, const Gains& gains) {
     return SetInt(record, kPropEnableEqGfx, on ? 1 : 0);
 }
 
-// Item 7 of the playback record's feature list: the equaliser is heard.
+// The library's word that the equaliser is heard.
 bool Heard(const SoundDeviceRecord& record) {
-    std::array<char16_t, kSoundFeatureBufferBytes / 2> text{};
+    std::array<char16_t, kSoundValueBufferBytes / 2> text{};
     void* p = text.data();
-    if (Lib().property(record, kPropGetSupportFeature, &p, nullptr, 0) != kSoundOk) return false;
-    const std::u16string features(text.data());
-    return features.size() >= 2 && features.substr(features.size() - 2) == u",1";
+    return Lib().property(record, kPropEqualiserHeard, &p, nullptr, 0) == kSoundOk &&
+           std::u16string(text.data()) == u"1";
 }
 
 template <class Check>
