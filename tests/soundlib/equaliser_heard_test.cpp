@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <sstream>
 #include <chrono>
@@ -55,6 +56,7 @@ struct Library {
     CreateDeviceListFn createList = nullptr;
     GetDeviceByIdFn byId = nullptr;
     PropertyControlFn property = nullptr;
+    RegisterCallbackFunctionFn registerCallback = nullptr;
 };
 
 const Library& Lib() {
@@ -68,6 +70,8 @@ const Library& Lib() {
         l.createList = reinterpret_cast<CreateDeviceListFn>(dlsym(handle, "CreateDeviceList"));
         l.byId = reinterpret_cast<GetDeviceByIdFn>(dlsym(handle, "GetDeviceById"));
         l.property = reinterpret_cast<PropertyControlFn>(dlsym(handle, "PropertyControl"));
+        l.registerCallback =
+            reinterpret_cast<RegisterCallbackFunctionFn>(dlsym(handle, "RegisterCallbackFunction"));
         return l;
     }();
     return lib;
@@ -448,16 +452,28 @@ TEST_F(EqualiserHeard, TheUsersConfiguredDefaultIsTheSameAfterTheProgramEndsOrIs
     }
 }
 
+std::atomic<int> gEqualiserEvents{0};
+
+void CountEvent(void* context, std::int32_t event) {
+    if (context == &gEqualiserEvents && event == kSoundEventEqualiser) ++gEqualiserEvents;
+}
+
 TEST_F(EqualiserHeard, TheHeadsetsSinkGoingAwayRemovesTheStageAndTheNoteComesBack) {
     SoundDeviceRecord playback{};
     ASSERT_TRUE(StartLibrary(playback));
+    // The page hears of every change, and of none once it has said goodbye.
+    gEqualiserEvents = 0;
+    ASSERT_EQ(Lib().registerCallback(CountEvent, &gEqualiserEvents), kSoundOk);
     ASSERT_EQ(SetCurve(playback, true, {0, 6, 0, 0, 0, 0, 0, 0, 0, 0}), kSoundOk);
     ASSERT_TRUE(WaitFor([&] { return Heard(playback); }));
+    EXPECT_TRUE(WaitFor([] { return gEqualiserEvents == 1; }));
     const std::string id = Output("pw-cli info test_headset_sink 2>/dev/null | sed -n 's/^.*id: \\([0-9]*\\).*$/\\1/p' | head -n 1");
     ASSERT_FALSE(id.empty());
     ASSERT_EQ(std::system(("pw-cli destroy " + id + " >/dev/null 2>&1").c_str()), 0);
     EXPECT_TRUE(WaitFor([&] { return !Heard(playback); }));
     EXPECT_FALSE(IsStage(DefaultName("default.audio.sink")));
+    EXPECT_TRUE(WaitFor([] { return gEqualiserEvents == 2; }));
+    ASSERT_EQ(Lib().registerCallback(nullptr, nullptr), kSoundOk);
 
     // Plugged in again: heard again.
     ASSERT_EQ(std::system("pw-cli create-node adapter '{ factory.name = support.null-audio-sink"
@@ -466,6 +482,7 @@ TEST_F(EqualiserHeard, TheHeadsetsSinkGoingAwayRemovesTheStageAndTheNoteComesBac
                           " object.linger = true }' >/dev/null 2>&1"),
               0);
     EXPECT_TRUE(WaitFor([&] { return Heard(playback); }));
+    EXPECT_EQ(gEqualiserEvents, 2);
 }
 
 // Last: the server does not come back.
