@@ -206,10 +206,12 @@ R88_SOUND_EXPORT int ConfLibInit() {
         std::lock_guard saveLock(l.mutex);
         l.SaveKept();
     });
-    // The emulated card is no card of PipeWire's: its equaliser is only kept
-    // unless a caller asks for the stage (the tests' own server).
+    // The emulated card, or cards listed from a folder of a test's, are no
+    // cards of the sound server's: their equaliser is only kept unless the
+    // caller asks for the stage (a test with a server of its own).
     const std::string stage = Setting(lib, kSoundSetUpEqStage, kSoundEqStageEnv);
-    lib.eqStageOn = lib.emulated ? stage == kSoundEqStagePipeWire : stage != kSoundEqStageOff;
+    const bool systemCards = !lib.emulated && Setting(lib, kSoundSetUpCardListRoot).empty();
+    lib.eqStageOn = stage == kSoundEqStagePipeWire || (systemCards && stage != kSoundEqStageOff);
     lib.initialised = true;
     return kSoundOk;
 }

@@ -27,8 +27,9 @@ struct SoundDeviceRecord {
 };
 static_assert(sizeof(SoundDeviceRecord) == 16);
 
-// Called with (context, event) on one of the library's own threads, never
-// while a call into the library is waiting for it; see kSoundEvent*.
+// Called with (context, event) on one of the library's own threads; see
+// kSoundEvent*. It must not call into the library: it hands the news over
+// to its own thread and returns.
 typedef void (*SoundEventCallback)(void* context, std::int32_t event);
 
 typedef int (*ConfLibInitFn)();
@@ -105,8 +106,9 @@ inline constexpr char kSoundUsbIdsEnv[] = "VANTIRO_SOUND_USB_IDS";
 inline constexpr char kSoundFailSetEnv[] = "VANTIRO_SOUND_FAIL_SET";
 // "pipewire": the equaliser is heard through a PipeWire stage while the
 // library is in use; "off": it is only kept (a short-lived caller's stage
-// would come and go with its process). Unset: "pipewire" for the ALSA cards,
-// "off" for the emulated headset.
+// would come and go with its process). Unset: "pipewire" for the system's
+// ALSA cards, "off" for the emulated headset and for cards listed from
+// another folder (kSoundSetUpCardListRoot).
 inline constexpr char kSoundEqStageEnv[] = "VANTIRO_SOUND_EQ_STAGE";
 inline constexpr char kSoundEqStagePipeWire[] = "pipewire";
 inline constexpr char kSoundEqStageOff[] = "off";
