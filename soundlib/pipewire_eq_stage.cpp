@@ -6,7 +6,6 @@
 #include <spa/param/props.h>
 #include <spa/pod/builder.h>
 #include <spa/utils/json.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
@@ -26,8 +25,9 @@ namespace {
 constexpr char kDefaultMetadata[] = "default";
 constexpr char kConfiguredSinkKey[] = "default.configured.audio.sink";
 constexpr char kSinkClass[] = "Audio/Sink";
-// WirePlumber weighs the configured default at 20000; ours is above it.
-constexpr int kStagePriority = 100000;
+// WirePlumber (0.4) adds (16 - n) × 20000 to the n-th of the defaults the
+// user configured (it remembers 16); ours is above the first of them.
+constexpr int kStagePriority = 1000000;
 // While PipeWire is not there, it is looked for again this often.
 constexpr std::uint64_t kRetryNs = 2'000'000'000ULL;
 
@@ -130,7 +130,10 @@ struct PipeWireEqStage::Impl {
     std::uint32_t stageNodeId = SPA_ID_INVALID;
     EqGains sentGains{};
     bool gainsSent = false;
-    const std::string sinkName = "vantiro_r88_headset_eq_" + std::to_string(getpid());
+    // One name for every run (the program runs once per user): the session
+    // manager keeps settings per node name, and a new name each time would
+    // leave one more entry in the user's stored state every time.
+    const std::string sinkName = "vantiro_r88_headset_eq";
 
     void Poke() {
         if (thread != nullptr) pw_loop_signal_event(pw_thread_loop_get_loop(thread), wake);
@@ -418,7 +421,8 @@ std::string Impl::HeadsetSink() const {
 // configured default is the headset, or with none (or one that is not
 // there) the session manager's own choice by priority would be.
 bool Impl::PlacementOk(const std::string& headset) const {
-    if (configuredSink == headset) return true;
+    // The user chose the stage itself (in a mixer): still in front of the headset.
+    if (configuredSink == headset || configuredSink == sinkName) return true;
     const NodeInfo* headsetNode = nullptr;
     bool configuredThere = false;
     for (const auto& [id, entry] : nodes) {

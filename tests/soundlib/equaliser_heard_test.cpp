@@ -143,7 +143,8 @@ std::string DefaultName(const std::string& key) {
 }
 
 bool SetConfiguredDefault(const std::string& sink) {
-    const std::string value = "'{ \"name\": \"" + sink + "\" }'";
+    // As a mixer sets it: the session manager reads only a JSON value.
+    const std::string value = "'{ \"name\": \"" + sink + "\" }' Spa:String:JSON";
     return std::system(("pw-metadata -n default 0 default.configured.audio.sink " + value + " >/dev/null").c_str()) == 0;
 }
 
@@ -302,8 +303,9 @@ protected:
         }
         folder_ = fs::temp_directory_path() / ("r88-eq-heard-" + std::to_string(getpid()));
         fs::create_directories(folder_);
+        // The user's choice; the session manager takes it as the default
+        // while the sink is one it manages (one the tests make again is not).
         ASSERT_TRUE(SetConfiguredDefault(kHeadsetSink));
-        ASSERT_TRUE(WaitFor([] { return DefaultName("default.audio.sink") == kHeadsetSink; }));
     }
     void TearDown() override {
         if (Lib().uninit != nullptr) Lib().uninit();
@@ -326,6 +328,7 @@ TEST_F(EqualiserHeard, EachPresetShapesTheHeadsetsSoundAsItsFiltersDoAndOffIsFla
         {"bass-heavy", {14, 10, 4, 0, -4, -3, -1, 1, 2, 3}},
         {"boost above 12 dB", {2, 1, -2, -4, -8, 4, 12, 16, 18, 15}},
     };
+    ASSERT_TRUE(WaitFor([] { return DefaultName("default.audio.sink") == kHeadsetSink; }));
     for (const PresetCase& preset : presets) {
         SCOPED_TRACE(preset.name);
         // Presets after the first change the running filters in place.
@@ -419,6 +422,7 @@ TEST_F(EqualiserHeard, TheUsersConfiguredDefaultIsTheSameAfterTheProgramEndsOrIs
     const EndCase ends[] = {{"ends", SIGTERM}, {"is killed", SIGKILL}};
     for (const EndCase& end : ends) {
         SCOPED_TRACE(end.how);
+        ASSERT_TRUE(WaitFor([] { return DefaultName("default.audio.sink") == kHeadsetSink; }));
         Driver driver = StartDriver();
         ASSERT_GT(driver.pid, 0);
         ASSERT_TRUE(DriverReady(driver));
@@ -445,11 +449,41 @@ TEST_F(EqualiserHeard, TheUsersConfiguredDefaultIsTheSameAfterTheProgramEndsOrIs
         EXPECT_EQ(DefaultName("default.configured.audio.sink"), kHeadsetSink);
         // What the session manager stores for the next session names no stage.
         if (const char* root = std::getenv("R88_PIPEWIRE_ROOT")) {
-            std::ifstream stored(fs::path(root) / "state/wireplumber/default-nodes");
-            const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
-            EXPECT_EQ(text.find("vantiro_r88_headset_eq"), std::string::npos) << text;
+            const auto stored = [&] {
+                std::ifstream file(fs::path(root) / "state/wireplumber/default-nodes");
+                return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            };
+            EXPECT_TRUE(WaitFor([&] {
+                return stored().find("default.configured.audio.sink=test_headset_sink\n") != std::string::npos;
+            })) << stored();
+            EXPECT_EQ(stored().find("vantiro_r88_headset_eq"), std::string::npos) << stored();
         }
     }
+}
+
+TEST_F(EqualiserHeard, TheStageStaysOutWhileTheUsersDefaultIsAnotherSink) {
+    ASSERT_TRUE(SetConfiguredDefault("test_speakers"));
+    ASSERT_TRUE(WaitFor([] { return DefaultName("default.audio.sink") == "test_speakers"; }));
+    SoundDeviceRecord playback{};
+    ASSERT_TRUE(StartLibrary(playback));
+    ASSERT_EQ(SetCurve(playback, true, {0, 0, 0, 6, 0, 0, 0, 0, 0, 0}), kSoundOk);
+    // The speakers' sound is not taken to the headset.
+    std::this_thread::sleep_for(700ms);
+    EXPECT_FALSE(Heard(playback));
+    EXPECT_EQ(DefaultName("default.audio.sink"), "test_speakers");
+
+    // The user makes the headset the default: the stage goes in front of it,
+    // and stays when the user picks the stage itself.
+    ASSERT_TRUE(SetConfiguredDefault(kHeadsetSink));
+    EXPECT_TRUE(WaitFor([&] { return Heard(playback); }));
+    EXPECT_TRUE(WaitFor([] { return IsStage(DefaultName("default.audio.sink")); }));
+    ASSERT_TRUE(SetConfiguredDefault("vantiro_r88_headset_eq"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(Heard(playback));
+    // And back to the speakers: out again.
+    ASSERT_TRUE(SetConfiguredDefault("test_speakers"));
+    EXPECT_TRUE(WaitFor([&] { return !Heard(playback); }));
+    EXPECT_TRUE(WaitFor([] { return DefaultName("default.audio.sink") == "test_speakers"; }));
 }
 
 std::atomic<int> gEqualiserEvents{0};
