@@ -126,6 +126,9 @@ int SoundCommand(const std::vector<std::string>& args, bool simulate,
 
     ApplySoundLibraryEnvironment(
         SoundLibraryEnvironment(ProductDeviceTables(), simulate, stateFolder.value_or(std::string())));
+    // Our stage would live only as long as this command: moving the user's
+    // sound to it and straight back helps nobody. The window makes it heard.
+    ApplySoundLibraryEnvironment({{kSoundEqStageEnv, std::string(kSoundEqStageOff)}});
     static CSoundLibraryLoader loader;  // a loaded library stays for the process
     const std::string path = SoundLibraryPathOfProgram();
     const int loaded = path.empty() ? kSoundLoadFailed : loader.Load(path);

@@ -152,6 +152,7 @@ bool CSoundBinding::Discover() {
     features_[0] = {};
     features_[1] = {};
     onCard_ = {};
+    equaliserHeard_ = false;
     if (entries_ == nullptr) return false;
     entries_->createDeviceList();
     std::int32_t count = 0;
@@ -161,6 +162,7 @@ bool CSoundBinding::Discover() {
     ChooseRecords();
     ReadFeatures(SoundRecordKind::kPlayback);
     ReadFeatures(SoundRecordKind::kCapture);
+    RefreshEqualiserReach();
     if (mode_ == SoundStart::kNormalise) {
         Normalise();
         normalised_ = true;
@@ -174,7 +176,17 @@ SoundReach CSoundBinding::Reach() const {
     reach.microphoneVolume = onCard_[0];
     reach.microphoneMute = onCard_[1];
     reach.monitoring = onCard_[2];
+    reach.equaliser = equaliserHeard_;
     return reach;
+}
+
+bool CSoundBinding::RefreshEqualiserReach() {
+    const bool before = equaliserHeard_;
+    double heard = 0;
+    // A library without the property only keeps the equaliser.
+    equaliserHeard_ = hasDevices_ && GetNumber(SoundRecordKind::kPlayback, kPropEqualiserHeard, heard) == 0 &&
+                      heard == 1.0;
+    return equaliserHeard_ != before;
 }
 
 bool CSoundBinding::Reachable() {
@@ -219,7 +231,7 @@ void CSoundBinding::ChooseRecords() {
     if (!records_[1]) Trace("sound library: no capture device to use\n");
 }
 
-void CSoundBinding::ReadFeatures(SoundRecordKind kind) {
+std::vector<std::u16string> CSoundBinding::FeatureItems(SoundRecordKind kind) {
     std::u16string text;
     if (records_[Index(kind)]) {
         std::memset(featureText_.get(), 0, kSoundFeatureBufferBytes);
@@ -235,14 +247,19 @@ void CSoundBinding::ReadFeatures(SoundRecordKind kind) {
             }
         }
     }
-    std::vector<std::u16string_view> items;
+    std::vector<std::u16string> items;
     std::u16string_view rest = text;
     for (;;) {
         const auto comma = rest.find(u',');
-        items.push_back(rest.substr(0, comma));
+        items.emplace_back(rest.substr(0, comma));
         if (comma == std::u16string_view::npos) break;
         rest.remove_prefix(comma + 1);
     }
+    return items;
+}
+
+void CSoundBinding::ReadFeatures(SoundRecordKind kind) {
+    const std::vector<std::u16string> items = FeatureItems(kind);
     if (items.size() < kSoundFeatureCount) {
         messages_.Show(kSoundFeaturesFailedMessage);
         return;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "headset/sound_library_loader.h"
 #include "profile/profile_records.h"
@@ -72,8 +73,9 @@ struct SoundReach {
     bool microphoneMute = false;
     // The card has a side-tone path.
     bool monitoring = false;
-    // No feature item says so for these yet: kept only.
+    // The equaliser is heard now (the library's "EqualiserHeard").
     bool equaliser = false;
+    // No feature item says so yet: kept only.
     bool voice = false;
     bool operator==(const SoundReach&) const = default;
 };
@@ -105,6 +107,9 @@ public:
     // caller looks for it again before trusting anything.
     bool CardLost() const { return cardLost_; }
     SoundReach Reach() const;
+    // Reads again whether the equaliser is heard (it follows the sound
+    // server, not the card); true when that changed. Shows no message.
+    bool RefreshEqualiserReach();
     // Whether the chosen card still answers (it may have been unplugged and
     // plugged in again since the records were chosen).
     bool Reachable();
@@ -136,6 +141,8 @@ private:
     int Get(SoundRecordKind kind, const char16_t* property, std::span<const std::int32_t> second = {});
     void ChooseRecords();
     void ReadFeatures(SoundRecordKind kind);
+    // The record's feature items; empty when they could not be read.
+    std::vector<std::u16string> FeatureItems(SoundRecordKind kind);
     void Normalise();
     void NormaliseInteger(SoundRecordKind kind, const char16_t* property, std::int32_t fallback,
                           std::span<const std::int32_t> second = {});
@@ -150,6 +157,7 @@ private:
     bool cardLost_ = false;
     // Feature items 1..3 of the capture record: what reaches the card.
     std::array<bool, 3> onCard_{};
+    bool equaliserHeard_ = false;
     std::optional<SoundDeviceRecord> records_[2];
     std::array<std::optional<std::int32_t>, 3> features_[2];
     // The library writes into these; sized as it is promised, on the heap so

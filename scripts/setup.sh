@@ -9,6 +9,7 @@ packages=(
   qt6-l10n-tools qt6-svg-dev libqt6svg6 libqt6dbus6 libqt6uitools6
   libgl-dev libxkbcommon-dev libqt6opengl6-dev
   libjsoncpp-dev libudev-dev libcurl4-openssl-dev libssl-dev libx11-dev libxi-dev libxtst-dev libasound2-dev
+  libpipewire-0.3-dev pipewire pipewire-bin wireplumber
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk

@@ -1,6 +1,7 @@
 // The library's C entry points: set-up and backend choice, the device list
 // and the property calls, all under one lock. Kept settings are written by a
-// thread of their own once changes have settled.
+// thread of their own once changes have settled; the equaliser is heard
+// through a PipeWire stage that follows the kept equaliser settings.
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "soundlib/alsa_mixer.h"
 #include "soundlib/deferred_save.h"
 #include "soundlib/emulated_headset.h"
+#include "soundlib/equaliser_wish.h"
+#include "soundlib/pipewire_eq_stage.h"
 #include "soundlib/sound_card.h"
 #include "soundlib/sound_library_api.h"
 #include "soundlib/sound_properties.h"
@@ -31,6 +34,8 @@ struct Device {
     SoundDeviceRecord record;
 };
 
+void NotifyEqualiser();
+
 struct Library {
     std::mutex mutex;
     // ConfLibSetUp's values by key, taken at the next ConfLibInit.
@@ -43,13 +48,33 @@ struct Library {
     AlsaCardSearch search;
     bool listBuilt = false;
     std::vector<std::unique_ptr<SoundCard>> cards;
+    // How PipeWire tells each card's sink, by card.
+    std::vector<EqSinkMatch> sinks;
     std::vector<Device> devices[2];  // by data flow
     DeferredSave saver;
+    bool eqStageOn = false;
+    PipeWireEqStage eqStage{NotifyEqualiser};
+
+    // Apart from `mutex`: the stage's thread calls back under it.
+    std::mutex callbackMutex;
+    SoundEventCallback callback = nullptr;
+    void* callbackContext = nullptr;
 
     // At unload: what is left unwritten goes to the files.
     ~Library() {
         saver.Stop();
         SaveKept();
+        eqStage.Stop();
+    }
+
+    // The stage follows the first card's kept equaliser (the one the
+    // program uses); none, or the stage turned off: nothing is heard.
+    void FollowEqualiser() {
+        if (!eqStageOn || cards.empty()) {
+            eqStage.Want({});
+            return;
+        }
+        eqStage.Want(EqualiserWish(cards.front()->State(), sinks.front()));
     }
 
     // False when a card's values could not be written.
@@ -64,6 +89,7 @@ struct Library {
         devices[0].clear();
         devices[1].clear();
         cards.clear();
+        sinks.clear();
         listBuilt = false;
         return saved;
     }
@@ -72,6 +98,12 @@ struct Library {
 Library& Lib() {
     static Library library;
     return library;
+}
+
+void NotifyEqualiser() {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.callbackMutex);
+    if (lib.callback != nullptr) lib.callback(lib.callbackContext, kSoundEventEqualiser);
 }
 
 std::string Env(const char* name) {
@@ -99,7 +131,8 @@ std::chrono::milliseconds SaveDelay(const Library& lib) {
 bool KnownSetUpKey(std::string_view key) {
     for (const char* known :
          {kSoundSetUpBackend, kSoundSetUpStateFolder, kSoundSetUpUsbIds, kSoundSetUpFailSet,
-          kSoundSetUpCardListRoot, kSoundSetUpDeviceRoot, kSoundSetUpControlName, kSoundSetUpSaveDelayMs}) {
+          kSoundSetUpCardListRoot, kSoundSetUpDeviceRoot, kSoundSetUpControlName, kSoundSetUpSaveDelayMs,
+          kSoundSetUpEqStage}) {
         if (key == known) return true;
     }
     return false;
@@ -173,6 +206,12 @@ R88_SOUND_EXPORT int ConfLibInit() {
         std::lock_guard saveLock(l.mutex);
         l.SaveKept();
     });
+    // The emulated card, or cards listed from a folder of a test's, are no
+    // cards of the sound server's: their equaliser is only kept unless the
+    // caller asks for the stage (a test with a server of its own).
+    const std::string stage = Setting(lib, kSoundSetUpEqStage, kSoundEqStageEnv);
+    const bool systemCards = !lib.emulated && Setting(lib, kSoundSetUpCardListRoot).empty();
+    lib.eqStageOn = stage == kSoundEqStagePipeWire || (systemCards && stage != kSoundEqStageOff);
     lib.initialised = true;
     return kSoundOk;
 }
@@ -184,6 +223,8 @@ R88_SOUND_EXPORT int ConfLibUnInit() {
         std::lock_guard lock(lib.mutex);
         saved = lib.DropList();
         lib.initialised = false;
+        // The session is over: so is what it made heard.
+        lib.eqStage.Stop();
     }
     // Outside the lock: the saving thread may be waiting for it.
     lib.saver.Stop();
@@ -198,9 +239,16 @@ R88_SOUND_EXPORT int CreateDeviceList() {
     lib.DropList();
     if (lib.emulated) {
         lib.cards.push_back(MakeEmulatedHeadset(lib.stateFolder, lib.failSets));
+        // The emulated card stands for the headset of the first USB id.
+        EqSinkMatch sink;
+        if (!lib.usbIds.empty()) sink.usbId = lib.usbIds.front();
+        lib.sinks.push_back(sink);
     } else {
         for (const AlsaHeadsetCard& found : FindAlsaHeadsetCards(lib.usbIds, lib.search)) {
-            if (auto card = MakeAlsaHeadset(found, lib.stateFolder)) lib.cards.push_back(std::move(card));
+            if (auto card = MakeAlsaHeadset(found, lib.stateFolder)) {
+                lib.cards.push_back(std::move(card));
+                lib.sinks.push_back({found.index, found.usbId});
+            }
         }
     }
     std::int32_t id = 1;
@@ -209,6 +257,7 @@ R88_SOUND_EXPORT int CreateDeviceList() {
         lib.devices[kSoundFlowCapture].push_back({card.get(), {id++, 2, kSoundFlowCapture, 1}});
     }
     lib.listBuilt = true;
+    lib.FollowEqualiser();
     return kSoundOk;
 }
 
@@ -248,12 +297,20 @@ R88_SOUND_EXPORT int PropertyControl(SoundDeviceRecord record, const char16_t* p
     if (set != 0) {
         const int rc = device->card->Set(flow, name, *value, extra);
         if (device->card->State().Changed()) lib.saver.Touch();
+        if (rc == kSoundOk && IsEqualiserProperty(name)) lib.FollowEqualiser();
         return rc;
     }
 
     std::u16string text;
-    const int rc = device->card->Get(flow, name, extra, text);
-    if (rc != kSoundOk) return rc;
+    if (name == kPropEqualiserHeard && flow == kSoundFlowPlayback) {
+        // Asked of the card first: a card that is gone answers so.
+        if (const int rc = device->card->Get(flow, kPropGetSupportFeature, nullptr, text); rc != kSoundOk)
+            return rc;
+        const bool heard = device->card == lib.cards.front().get() && lib.eqStage.Running();
+        text = heard ? u"1" : u"0";
+    } else if (const int rc = device->card->Get(flow, name, extra, text); rc != kSoundOk) {
+        return rc;
+    }
     const std::size_t bytes =
         name == kPropGetSupportFeature ? kSoundFeatureBufferBytes : kSoundValueBufferBytes;
     if ((text.size() + 1) * sizeof(char16_t) > bytes) return kSoundDeviceFailed;
@@ -261,10 +318,16 @@ R88_SOUND_EXPORT int PropertyControl(SoundDeviceRecord record, const char16_t* p
     return kSoundOk;
 }
 
-// The program resolves these but has no use for them yet.
-R88_SOUND_EXPORT int RegisterCallbackFunction(SoundEventCallback, void*) {
+// Once this returns, the previous callback is not running and never runs again.
+R88_SOUND_EXPORT int RegisterCallbackFunction(SoundEventCallback callback, void* context) {
+    Library& lib = Lib();
+    std::lock_guard lock(lib.callbackMutex);
+    lib.callback = callback;
+    lib.callbackContext = context;
     return kSoundOk;
 }
+
+// The program resolves these but has no use for them yet.
 
 R88_SOUND_EXPORT int ShowAsioPanel() {
     return kSoundNotSupported;

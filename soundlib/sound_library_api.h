@@ -27,7 +27,9 @@ struct SoundDeviceRecord {
 };
 static_assert(sizeof(SoundDeviceRecord) == 16);
 
-// Called with (context, event); the library never calls it (no events yet).
+// Called with (context, event) on one of the library's own threads; see
+// kSoundEvent*. It must not call into the library: it hands the news over
+// to its own thread and returns.
 typedef void (*SoundEventCallback)(void* context, std::int32_t event);
 
 typedef int (*ConfLibInitFn)();
@@ -102,6 +104,14 @@ inline constexpr char kSoundUsbIdsEnv[] = "VANTIRO_SOUND_USB_IDS";
 // Emulated headset only: comma-separated property names whose set fails
 // (kSoundDeviceFailed, nothing changes); "*" makes every set fail.
 inline constexpr char kSoundFailSetEnv[] = "VANTIRO_SOUND_FAIL_SET";
+// "pipewire": the equaliser is heard through a PipeWire stage while the
+// library is in use; "off": it is only kept (a short-lived caller's stage
+// would come and go with its process). Unset: "pipewire" for the system's
+// ALSA cards, "off" for the emulated headset and for cards listed from
+// another folder (kSoundSetUpCardListRoot).
+inline constexpr char kSoundEqStageEnv[] = "VANTIRO_SOUND_EQ_STAGE";
+inline constexpr char kSoundEqStagePipeWire[] = "pipewire";
+inline constexpr char kSoundEqStageOff[] = "off";
 
 // Keys of ConfLibSetUp (the entry point's name is kSoundSetUpEntryPoint).
 inline constexpr char kSoundSetUpEntryPoint[] = "ConfLibSetUp";
@@ -123,6 +133,8 @@ inline constexpr char kSoundSetUpControlName[] = "control-name";
 // write, default 2000 (the file is also written at ConfLibUnInit, when the
 // list is made again and when the library is unloaded).
 inline constexpr char kSoundSetUpSaveDelayMs[] = "save-delay-ms";
+// Over kSoundEqStageEnv.
+inline constexpr char kSoundSetUpEqStage[] = "eq-stage";
 inline constexpr int kSoundDefaultSaveDelayMs = 2000;
 
 // Property names.
@@ -162,5 +174,12 @@ inline constexpr char16_t kPropEncSelfCalib[] = u"ENC_SELFCALIB";
 // 4 equaliser bands (10 on playback, 0 on capture), 5 voice presets (4 on
 // capture, 0 on playback), 6 settings kept across restarts (0/1).
 inline constexpr int kSoundFeatureCount = 7;
+
+// Get only, playback record: 1 while the equaliser is heard (the sound
+// server runs the library's stage in front of the headset), 0 while its
+// settings are only kept.
+inline constexpr char16_t kPropEqualiserHeard[] = u"EqualiserHeard";
+// Events of the callback: "EqualiserHeard" may have changed.
+inline constexpr std::int32_t kSoundEventEqualiser = 1;
 
 }  // namespace r88

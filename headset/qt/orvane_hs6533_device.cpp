@@ -15,6 +15,8 @@ COrvaneHS6533Device::COrvaneHS6533Device(QWidget* parent)
 }
 
 COrvaneHS6533Device::~COrvaneHS6533Device() {
+    // No event of the library's reaches this page from here on.
+    if (binding_ && loader_.Loaded()) loader_.Entries().registerCallbackFunction(nullptr, nullptr);
     StopWorkers();
 }
 

@@ -92,6 +92,10 @@ private:
     // The panels' hint while the headset's sound card is not there, and
     // what of their settings reaches the hardware.
     void ShowSoundAvailable();
+    // The library's events arrive on its own threads; the page takes them
+    // on its own thread.
+    static void OnSoundEvent(void* page, std::int32_t event);
+    void EqualiserReachChanged();
     // While the headset is connected without its sound card, the card is
     // looked for every kSoundCardWatchMs until it appears.
     void WatchForSoundCard();

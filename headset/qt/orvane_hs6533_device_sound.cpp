@@ -26,9 +26,20 @@ void COrvaneHS6533Device::BindSoundLibrary(const std::string& libraryPath) {
                libraryPath.c_str(), loaded);
     binding_ = std::make_unique<CSoundBinding>(loader_.Loaded() ? &loader_.Entries() : nullptr,
                                                static_cast<ISoundMessages&>(*this));
+    if (loader_.Loaded()) loader_.Entries().registerCallbackFunction(&COrvaneHS6533Device::OnSoundEvent, this);
     binding_->Start();
     sound_.SetBinding(binding_.get());
     ShowSoundAvailable();
+}
+
+void COrvaneHS6533Device::OnSoundEvent(void* page, std::int32_t event) {
+    if (event != kSoundEventEqualiser) return;
+    auto* self = static_cast<COrvaneHS6533Device*>(page);
+    QMetaObject::invokeMethod(self, [self] { self->EqualiserReachChanged(); }, Qt::QueuedConnection);
+}
+
+void COrvaneHS6533Device::EqualiserReachChanged() {
+    if (binding_ && binding_->RefreshEqualiserReach()) ShowSoundAvailable();
 }
 
 void COrvaneHS6533Device::WatchForSoundCard() {

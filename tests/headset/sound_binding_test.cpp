@@ -461,6 +461,35 @@ TEST_F(SoundBindingTest, WhatReachesTheHardwareIsTheCardsFeatureItems1To3) {
     }
 }
 
+TEST_F(SoundBindingTest, TheEqualiserIsReachedWhileTheLibrarySaysItIsHeard) {
+    struct Step {
+        const char* what;
+        int rc;
+        const char* answer;
+        bool heard, changed;
+    };
+    const Step steps[] = {
+        {"heard at start", 0, "1", true, false},
+        {"still heard", 0, "1", true, false},
+        {"only kept", 0, "0", false, true},
+        {"heard again", 0, "1", true, true},
+        {"not a 0 or 1", 0, "2", false, true},
+        {"card gone", kSoundCardGone, nullptr, false, false},
+        {"a library without it", kSoundUnknownProperty, nullptr, false, false},
+    };
+    OneHeadset();
+    fake_.script("get:EqualiserHeard", 0, "1");
+    binding_.Start();
+    messages_.shown.clear();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        fake_.script("get:EqualiserHeard", s.rc, s.answer);
+        EXPECT_EQ(binding_.RefreshEqualiserReach(), s.changed);
+        EXPECT_EQ(binding_.Reach().equaliser, s.heard);
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST(SoundSdkFolderTest, BuildTreeFolderElseTheInstalledOne) {
     const fs::path root = fs::temp_directory_path() / ("r88-sdk-" + std::to_string(getpid()));
     fs::remove_all(root);
