@@ -428,6 +428,9 @@ void COrvaneUSBDevice::SetFunctionTab(int kind) {
     if (keyFunctionSwitch_.isNull())
         keyFunctionSwitch_ =
             ui::FindControl<QStackedWidget>(this, QString::fromLatin1(kKeyFunctionSwitchName));
+    // The picture is chosen on for lights and keys; elsewhere it would only
+    // push the tab's controls down.
+    if (ui::CSelectPanelUI* picture = GetSelectPanel()) picture->setVisible(PictureMeansSomething(kind));
     auto* functions = qobject_cast<QStackedWidget*>(functionSwitch_.data());
     auto* keyFunctions = qobject_cast<QStackedWidget*>(keyFunctionSwitch_.data());
     if (functions == nullptr || keyFunctions == nullptr) return;
