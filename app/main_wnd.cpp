@@ -685,7 +685,7 @@ void CMainWnd::RestoreLayout() {
             wanted = stored->size;
             maximise = stored->maximised;
         }
-    } else if (size() != kInitialSize) {
+    } else {
         wanted = isMaximized() ? normalGeometry().size() : size();
     }
     if (!isMaximized()) setGeometry(FitWindow(wanted.expandedTo(minimumSize()), area));
