@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocumentFragment>
@@ -174,6 +176,14 @@ void Walk(const QWidget* w, const QWidget* window, std::vector<LayoutFault>& fau
         else if (const auto* button = qobject_cast<const QAbstractButton*>(c); button && !IsPicture(w))
             clipped = ClippedButton(button);
         if (!clipped.isEmpty()) faults.push_back({LayoutFault::Kind::Clipped, PathOf(c, window), clipped});
+        // A page in a scroll area that has to be scrolled hides part of itself.
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(c); scroll != nullptr && scroll->widget()) {
+            const int down = scroll->verticalScrollBar()->maximum();
+            const int across = scroll->horizontalScrollBar()->maximum();
+            if (down > 0 || across > 0)
+                faults.push_back({LayoutFault::Kind::OutOfView, PathOf(scroll->widget(), window),
+                                  QStringLiteral("scrolls %1 px down, %2 px across").arg(down).arg(across)});
+        }
         if (!IsPicture(c)) Walk(c, window, faults);
     }
 }

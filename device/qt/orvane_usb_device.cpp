@@ -101,6 +101,9 @@ void COrvaneUSBDevice::InitProfileBar() {
     bar->SetDevice(this);
     bar->Init();
     bar->SelectTab(1);
+    // The page shows the first tab as if it had been chosen: only its panel
+    // counts for the page's height, and the picture is shown.
+    ShowFunctionTab(1);
 }
 
 CDeviceProfileUI* COrvaneUSBDevice::ProfileBar() {
@@ -422,6 +425,10 @@ void COrvaneUSBDevice::ClearTrail() {
 }
 
 void COrvaneUSBDevice::SetFunctionTab(int kind) {
+    ShowFunctionTab(kind);
+}
+
+void COrvaneUSBDevice::ShowFunctionTab(int kind) {
     functionTab_ = kind;
     if (functionSwitch_.isNull())
         functionSwitch_ = ui::FindControl<QStackedWidget>(this, QString::fromLatin1(kFunctionSwitchName));

@@ -124,6 +124,7 @@ TEST_F(LayoutAuditTest, ControlsOutsideTheWindowOrAViewportAreOutOfViewUnlessHid
     // A scroll area showing the top 100 px of a 400 px tall page.
     auto* scroll = Place<QScrollArea>(window_.get(), "scroll", QRect(100, 100, 200, 100));
     auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
     page->resize(180, 400);
     Place<QPushButton>(page, "scrolled_in", QRect(0, 10, 80, 30), QStringLiteral("OK"));
     Place<QPushButton>(page, "scrolled_out", QRect(0, 300, 80, 30), QStringLiteral("OK"));
@@ -134,7 +135,18 @@ TEST_F(LayoutAuditTest, ControlsOutsideTheWindowOrAViewportAreOutOfViewUnlessHid
         EXPECT_EQ(Count(faults, Kind::OutOfView, QLatin1String(name)), 0) << name;
     for (const char* name : {"below", "right", "scrolled_out"})
         EXPECT_EQ(Count(faults, Kind::OutOfView, QLatin1String(name)), 1) << name;
-    EXPECT_EQ(faults.size(), 3u);
+    // The page itself: it has to be scrolled to be seen whole.
+    EXPECT_EQ(Count(faults, Kind::OutOfView, QStringLiteral("page")), 1);
+    EXPECT_EQ(faults.size(), 4u);
+
+    // Room for the whole page: nothing scrolls and nothing is out of view.
+    scroll->setGeometry(100, 0, 200, 300);
+    page->resize(180, 250);
+    window_->findChild<QPushButton*>(QStringLiteral("scrolled_out"))->move(0, 200);
+    QCoreApplication::processEvents();
+    const auto after = AuditLayout(window_.get());
+    EXPECT_EQ(Count(after, Kind::OutOfView, QStringLiteral("page")), 0);
+    EXPECT_EQ(Count(after, Kind::OutOfView, QStringLiteral("scrolled_out")), 0);
 }
 
 TEST_F(LayoutAuditTest, TheDevicePictureIsOneControlAndItsKeysAreNotChecked) {
