@@ -18,7 +18,9 @@ namespace r88 {
 namespace {
 
 constexpr int kWaitMs = 8000;
-constexpr int kLanguages[] = {0, 1};  // English, Simplified Chinese
+// English, Simplified Chinese, and English once more after it: a page left
+// in one language must not keep the room another needed.
+constexpr int kLanguages[] = {0, 1, 0};
 
 class WindowFitTest : public test::EmulatedMouseWindowTest {
 protected:

@@ -14,10 +14,13 @@
 namespace r88::ui {
 namespace {
 
-// A page holding `lines` wrapped texts of a few words each.
+// A page holding `lines` wrapped texts of a few words each, in a layout
+// within the page's layout (as the skin's panels hold theirs).
 QWidget* Page(int lines) {
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
+    auto* outer = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout);
     for (int i = 0; i < lines; ++i) {
         auto* label = new QLabel(QStringLiteral("A text long enough to wrap onto more than one line here"));
         label->setWordWrap(true);
@@ -51,7 +54,7 @@ TEST(StackSizingTest, OnlyTheShownPageCountsForTheHeightEvenWithWrappedTexts) {
     EXPECT_GT(stack->heightForWidth(280), 400);
     EXPECT_GT(scroll.verticalScrollBar()->maximum(), 0);
 
-    // And back.
+    // And back: the tall page, laid out once, gives up its height again.
     stack->setCurrentWidget(shortPage);
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0);
