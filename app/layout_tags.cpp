@@ -25,6 +25,7 @@
 #include "ui/controls/cloud_share_list_item_ui.h"
 #include "ui/controls/combo_edit_container_element_ui.h"
 #include "ui/controls/device_key_button_ui.h"
+#include "ui/controls/elided_combo_box_ui.h"
 #include "ui/controls/hand_img_button_ui.h"
 #include "ui/controls/hand_img_select_button_ui.h"
 #include "ui/controls/redio_macro_button_ui.h"
@@ -107,6 +108,7 @@ void RegisterControlClasses() {
     r.Register(QStringLiteral("CChartViewUI"), Make<CChartViewUI>());
     r.Register(QStringLiteral("CWndUI"), Make<CWndUI>());
     r.Register(QStringLiteral("CSelectPanelUI"), Make<CSelectPanelUI>());
+    r.Register(QStringLiteral("CElidedComboBoxUI"), Make<CElidedComboBoxUI>());
     r.Register(QStringLiteral("CDeviceKeyButtonUI"), Make<CDeviceKeyButtonUI>());
     r.Register(QStringLiteral("CCloudShareListItemUI"), Make<CCloudShareListItemUI>());
     r.Register(QStringLiteral("CUpdateInfoListItemUI"), Make<CUpdateInfoListItemUI>());

@@ -51,6 +51,8 @@
 #include "ui/skin_resources.h"
 #include "ui/texts.h"
 #include "ui/window_caption.h"
+#include "ui/window_edges.h"
+#include "ui/window_size_store.h"
 #include "update/qt/set_wnd.h"
 
 namespace r88 {
@@ -119,7 +121,9 @@ bool CMainWnd::Create() {
     ui::SkinChangedObserver().Register(this);
     ApplyRecordedSkin();
     new ui::CNotifyDispatcher(this, this);
+    setProperty(ui::CWindowCaption::kResizable, true);
     ui::CWindowCaption::Install(this);
+    ui::CWindowEdges::Install(this);
     resize(kInitialSize);
     setWindowIcon(QIcon(ui::CSkinResources::Instance().Folder() + QStringLiteral("common/logo.svg")));
     CreateTray();
@@ -687,9 +691,38 @@ void CMainWnd::RestoreLayout() {
     // Laid out at 96 DPI, then back at the screen's own.
     ui::CToolkitDpi::SetAll(96);
     const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect();
-    setGeometry(FitWindow(kLayoutSize, area));
+    // Never larger than the screen, even where the screen is smaller than the minimum.
+    setMinimumSize(area.isValid() ? kMinimumSize.boundedTo(area.size()) : kMinimumSize);
+    // The first layout brings back the size the user left; later ones keep
+    // the size the window has and only fit it to the screen.
+    QSize wanted = kLayoutSize;
+    bool maximise = false;
+    if (restoreLayoutCount_ == 1) {
+        if (const auto stored = ui::CWindowSizeStore(ui::SettingsFilePath()).Load()) {
+            wanted = stored->size;
+            maximise = stored->maximised;
+        }
+    } else {
+        wanted = isMaximized() ? normalGeometry().size() : size();
+    }
+    if (!isMaximized()) setGeometry(FitWindow(wanted.expandedTo(minimumSize()), area));
+    if (maximise) setWindowState(windowState() | Qt::WindowMaximized);
     ui::CToolkitDpi::SetAll(dpi_);
     setVisible(wasVisible);
+}
+
+void CMainWnd::SaveWindowSize() {
+    // A window never laid out has no size of the user's to keep.
+    if (restoreLayoutCount_ == 0) return;
+    const bool maximised = isMaximized();
+    const QSize normal = maximised ? normalGeometry().size() : size();
+    ui::CWindowSizeStore(ui::SettingsFilePath()).Save({normal, maximised});
+}
+
+void CMainWnd::ShowTitleButtonsFor(Qt::WindowStates state) {
+    const bool maximised = state & Qt::WindowMaximized;
+    if (QWidget* b = ui::FindControl(this, QStringLiteral("maxbtn"))) b->setVisible(!maximised);
+    if (QWidget* b = ui::FindControl(this, QStringLiteral("restorebtn"))) b->setVisible(maximised);
 }
 
 void CMainWnd::SetLanguage(int index) {
@@ -795,6 +828,7 @@ void CMainWnd::Exit() {
 }
 
 void CMainWnd::EndProgram() {
+    if (!exiting_) SaveWindowSize();
     exiting_ = true;
     HandleMessage(kMsgDestroy, 0, 0);
 }
@@ -811,6 +845,7 @@ void CMainWnd::CloseToTray() {
 void CMainWnd::HideToTray() {
     if (tray_ && !tray_->isVisible()) tray_->show();  // the tray may have come after us
     if (ui::CSkinFrame* frame = SkinFrame()) frame->close();
+    if (isVisible()) SaveWindowSize();
     hide();
 }
 
@@ -831,6 +866,7 @@ void CMainWnd::closeEvent(QCloseEvent* e) {
 
 void CMainWnd::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) HandleMessage(kMsgActivate, isActiveWindow() ? 1 : 0, 0);
+    if (e->type() == QEvent::WindowStateChange) ShowTitleButtonsFor(windowState());
     QWidget::changeEvent(e);
 }
 

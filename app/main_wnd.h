@@ -139,7 +139,11 @@ public:
     int Dpi() const { return dpi_; }
 
     static constexpr QSize kInitialSize{800, 572};
+    // The size the window first opens at, where the screen has room.
     static constexpr QSize kLayoutSize{1350, 810};
+    // Every tab of every page fits this without scrolling; it leaves room for
+    // the title bar and a panel on a 1366 x 768 screen.
+    static constexpr QSize kMinimumSize{1200, 700};
     // Where RestoreLayout puts the window on a screen area: the design size
     // centred where it fits, else as much as the area holds, never off it.
     static QRect FitWindow(QSize design, const QRect& area);
@@ -184,6 +188,10 @@ private:
     void ApplyStyle();
     // The stock background recorded in "main.ini", if any.
     void ApplyRecordedSkin();
+    // The size to open at next time, in the user's settings file.
+    void SaveWindowSize();
+    // Maximise shown on a normal window, restore on a maximised one.
+    void ShowTitleButtonsFor(Qt::WindowStates state);
     // Buttons of the title bar that have no action yet: found, kept, hidden.
     void HideIdleTitleButtons();
 

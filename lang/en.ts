@@ -31,6 +31,14 @@
         <source>Minimise</source>
         <translation>Minimise</translation>
     </message>
+    <message id="tip_maximise">
+        <source>Maximise</source>
+        <translation>Maximise</translation>
+    </message>
+    <message id="tip_restore">
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
     <message id="tip_close">
         <source>Close to the tray</source>
         <translation>Close to the tray</translation>

@@ -31,6 +31,14 @@
         <source>Minimise</source>
         <translation>最小化</translation>
     </message>
+    <message id="tip_maximise">
+        <source>Maximise</source>
+        <translation>最大化</translation>
+    </message>
+    <message id="tip_restore">
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
     <message id="tip_close">
         <source>Close to the tray</source>
         <translation>关闭到托盘</translation>

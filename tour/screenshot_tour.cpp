@@ -33,20 +33,20 @@
 #include "app/layout_tags.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
+#include "app/page_walk.h"
 #include "device/qt/orvane_usb_device.h"
 #include "headset/sound_library_environment.h"
 #include "platform/app_identity.h"
 #include "platform/hid_backend.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
-#include "profile/profile_tabs.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
 #include "tests/device/mouse_test_tables.h"
-#include "ui/controls/device_key_button_ui.h"
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/font_set.h"
+#include "ui/layout_audit.h"
 #include "ui/msg_wnd.h"
 #include "ui/skin_frame.h"
 #include "ui/skin_resources.h"
@@ -82,9 +82,6 @@ struct PageName {
     const char* name;
 };
 constexpr PageName kPages[] = {{1, "keyboard"}, {0, "mouse"}, {2, "mousepad"}, {3, "headset"}};
-
-// The function tabs of the profile bar (tab n is kFunctionTabs[n - 1]).
-constexpr const char* kTabNames[] = {"light", "keys", "macro", "settings", "pointer", "voice", "magic"};
 
 class Tour {
 public:
@@ -123,7 +120,12 @@ public:
             15000);
         if (!connected) std::fprintf(stderr, "screenshot_tour: not every emulated device connected\n");
 
-        for (const PageName& p : kPages) TourPage(p);
+        const QStringList missing = WalkPages(
+            *wnd_, [this](const QString& stop) { ShootPage(stop); }, [](int ms) { Settle(ms); });
+        for (const QString& page : missing) {
+            std::fprintf(stderr, "screenshot_tour: no %s page\n", qPrintable(page));
+            ++failures_;
+        }
         TourDialogs();
         TourMessages();
 
@@ -132,6 +134,7 @@ public:
         wnd_.reset();
         SetCurrentHidBackend(nullptr);
         std::printf("screenshot_tour: %d pictures in %s\n", count_, qPrintable(outDir_));
+        std::printf("controls out of view: %d, clipped labels: %d\n", outOfView_, clipped_);
         return failures_ == 0 ? 0 : 1;
     }
 
@@ -168,6 +171,7 @@ private:
     // than the room it has.
     void ShootPage(const QString& what) {
         Shoot(wnd_.get(), what);
+        Audit(what);
         auto* scroll = ui::FindControl<QScrollArea>(wnd_.get(), QStringLiteral("device_scroll"));
         if (scroll == nullptr || scroll->verticalScrollBar()->maximum() <= 0) return;
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -177,12 +181,15 @@ private:
         Settle(50);
     }
 
-    // The first key of the page's picture that is shown.
-    static ui::CDeviceKeyButtonUI* FirstShownKey(COrvaneUSBDevice* device) {
-        for (int n = 0; n < device->GetKeyCount(); ++n)
-            if (ui::CDeviceKeyButtonUI* key = device->KeyButton(n); key != nullptr && key->isVisible())
-                return key;
-        return nullptr;
+    // Prints each control of the window that is out of view or cut, with
+    // the page and tab it is on.
+    void Audit(const QString& what) {
+        for (const ui::LayoutFault& f : ui::AuditLayout(wnd_.get())) {
+            const bool outOfView = f.kind == ui::LayoutFault::Kind::OutOfView;
+            ++(outOfView ? outOfView_ : clipped_);
+            std::printf("%s %s: %s: %s (%s)\n", qPrintable(prefix_), qPrintable(what),
+                        qPrintable(ui::FaultKindName(f.kind)), qPrintable(f.control), qPrintable(f.detail));
+        }
     }
 
     // Clicks a visible button of `root` by name; false when there is none.
@@ -220,51 +227,6 @@ private:
             ++failures_;
         }
         Settle(100);
-    }
-
-    void TourPage(const PageName& p) {
-        CDeviceOptionUI* item = Item(p.row);
-        COrvaneUSBDevice* device = Device(p.row);
-        if (item == nullptr || device == nullptr || !item->IsVisibleItem()) {
-            std::fprintf(stderr, "screenshot_tour: no %s page\n", p.name);
-            ++failures_;
-            return;
-        }
-        if (QAbstractButton* s = item->Selector()) s->click();
-        Settle();
-        for (std::size_t n = 0; n < kFunctionTabs.size(); ++n) {
-            if (!Click(device, kFunctionTabs[n])) continue;
-            Settle();
-            const QString base = QString::fromLatin1(p.name) + QLatin1Char('-') + QLatin1String(kTabNames[n]);
-            ShootPage(base);
-            // The mouse's settings tab has pages of its own.
-            for (int k = 1; k < 3; ++k) {
-                if (!Click(device, QStringLiteral("mouse_device_seting_option_%1").arg(k))) continue;
-                Settle();
-                ShootPage(base + QStringLiteral("-%1").arg(k));
-            }
-            Click(device, "mouse_device_seting_option_0");
-            // A key chosen for its assignment.
-            if (n == 1) {
-                if (ui::CDeviceKeyButtonUI* key = FirstShownKey(device)) {
-                    key->click();
-                    Settle();
-                    ShootPage(base + QStringLiteral("-chosen"));
-                }
-            }
-            // The macro editor with a new macro.
-            if (n == 2 && Click(device, "macro_btn_name_add")) {
-                Settle();
-                ShootPage(base + QStringLiteral("-editor"));
-            }
-        }
-        // The profile bar's menu row.
-        if (Click(device, "profile_fun_spread_btn")) {
-            Settle();
-            Shoot(wnd_.get(), QString::fromLatin1(p.name) + QStringLiteral("-profile-menu"));
-            Click(device, "profile_fun_spread_btn");
-        }
-        Click(device, kFunctionTabs[0]);
     }
 
     void TourDialogs() {
@@ -340,6 +302,8 @@ private:
     int language_;
     int count_ = 0;
     int failures_ = 0;
+    int outOfView_ = 0;
+    int clipped_ = 0;
     std::shared_ptr<sim::SimHidBus> bus_ = std::make_shared<sim::SimHidBus>();
     ui::CQtDialogs dialogs_;
     NoLightBus lightBus_;

@@ -15,6 +15,19 @@ void CWindowCaption::Install(QWidget* root) {
 }
 
 bool CWindowCaption::eventFilter(QObject* watched, QEvent* e) {
+    // A double click on the caption maximises a resizable window, or restores it.
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        QWidget* window = w != nullptr ? w->window() : nullptr;
+        if (window != nullptr && window->property(kResizable).toBool() &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            if (window->isMaximized())
+                window->showNormal();
+            else
+                window->showMaximized();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         auto* w = qobject_cast<QWidget*>(watched);

@@ -1,6 +1,7 @@
 #pragma once
 // Our windows draw their own title bar. A widget with the dynamic property
-// "caption" set to true moves its window when dragged.
+// "caption" set to true moves its window when dragged; a double click on it
+// maximises or restores a window whose dynamic property "resizable" is true.
 #include <QObject>
 
 class QWidget;
@@ -12,6 +13,7 @@ class CWindowCaption : public QObject {
 public:
     // Watches every caption widget under root.
     static void Install(QWidget* root);
+    static constexpr char kResizable[] = "resizable";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

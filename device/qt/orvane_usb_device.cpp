@@ -101,6 +101,9 @@ void COrvaneUSBDevice::InitProfileBar() {
     bar->SetDevice(this);
     bar->Init();
     bar->SelectTab(1);
+    // The page shows the first tab as if it had been chosen: only its panel
+    // counts for the page's height, and the picture is shown.
+    ShowFunctionTab(1);
 }
 
 CDeviceProfileUI* COrvaneUSBDevice::ProfileBar() {
@@ -422,12 +425,19 @@ void COrvaneUSBDevice::ClearTrail() {
 }
 
 void COrvaneUSBDevice::SetFunctionTab(int kind) {
+    ShowFunctionTab(kind);
+}
+
+void COrvaneUSBDevice::ShowFunctionTab(int kind) {
     functionTab_ = kind;
     if (functionSwitch_.isNull())
         functionSwitch_ = ui::FindControl<QStackedWidget>(this, QString::fromLatin1(kFunctionSwitchName));
     if (keyFunctionSwitch_.isNull())
         keyFunctionSwitch_ =
             ui::FindControl<QStackedWidget>(this, QString::fromLatin1(kKeyFunctionSwitchName));
+    // The picture is chosen on for lights and keys; elsewhere it would only
+    // push the tab's controls down.
+    if (ui::CSelectPanelUI* picture = GetSelectPanel()) picture->setVisible(PictureMeansSomething(kind));
     auto* functions = qobject_cast<QStackedWidget*>(functionSwitch_.data());
     auto* keyFunctions = qobject_cast<QStackedWidget*>(keyFunctionSwitch_.data());
     if (functions == nullptr || keyFunctions == nullptr) return;

@@ -141,6 +141,11 @@ public:
     virtual void RotateTrailRing(int direction);
     virtual void ClearTrail();
     virtual void SetFunctionTab(int kind);
+    // Shows tab `kind`'s panels and sizes the page to them (what every kind's
+    // SetFunctionTab does first).
+    void ShowFunctionTab(int kind);
+    // The lighting (1) and keys (2) tabs show the device picture; the others hide it.
+    static constexpr bool PictureMeansSomething(int tab) { return tab == 1 || tab == 2; }
     virtual int GetFunctionTab() const { return functionTab_; }
     void SetDocumentPaths(const std::string& profileId) override;
     virtual std::string GetDocumentPath() const;

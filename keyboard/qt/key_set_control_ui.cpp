@@ -17,6 +17,7 @@
 #include "keyboard/qt/key_set_page.h"
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
+#include "ui/stack_sizing.h"
 #include "ui/texts.h"
 
 namespace r88 {
@@ -110,6 +111,8 @@ void CKeySetControlUI::BindControls() {
     c_.mouseHint = Find<QWidget>(QStringLiteral("mstishi_layout"));
     c_.function = Find<QComboBox>(QLatin1String(kFunctionCombo));
     c_.tabs = Find<QStackedWidget>(QLatin1String(kFunctionTabs));
+    // The panel is as tall as the function shown, not as its tallest function.
+    ui::SizeStackToCurrentPage(c_.tabs);
     c_.mouseKey = Find<QComboBox>(QStringLiteral("keyset_mousekey_combo"));
     c_.swingDirection = Find<QComboBox>(QStringLiteral("keyset_mouseswing_combo"));
     c_.swingCount = Find<QLineEdit>(QStringLiteral("keyset_mouseswing_num_edit"));

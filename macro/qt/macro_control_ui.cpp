@@ -351,6 +351,8 @@ void CMacroControlUI::ShowMacroList() {
     for (const MacroEntry& macro : editor_.Macros()) {
         auto* item = new QListWidgetItem(QString::fromStdString(macro.name));
         item->setData(Qt::UserRole, QString::fromStdString(macro.id));
+        // The list cuts a long name with "…"; the whole name is its tooltip.
+        item->setToolTip(item->text());
         item->setSizeHint(QSize(0, kNameItemHeight));
         list->addItem(item);
     }

@@ -18,7 +18,7 @@ inline constexpr char kListName[] = "device_setkeyinfo_list";
 inline constexpr char kRowPrefix[] = "device_setkeyinfo_row_";
 inline constexpr char kNameLabel[] = "device_setkeyinfo_name";
 inline constexpr char kKeyLabel[] = "device_setkeyinfo_key";
-inline constexpr int kRowHeight = 30;
+inline constexpr int kRowHeight = 26;
 inline constexpr int kNameWidth = 157;
 inline constexpr int kKeyWidth = 180;
 }  // namespace mouse_rows

@@ -23,6 +23,7 @@ namespace r88 {
 namespace {
 constexpr int kMessageDpi = 96;
 constexpr char kHintName[] = "device_tishi_info";
+constexpr char kKeyInfoName[] = "mouse_device_key_info";
 constexpr char kLedDisplayPrefix[] = "light_0_";
 constexpr char kLastLeftClickText[] = "message_text_6";
 constexpr char kKeysNotWrittenText[] = "mouse_keys_not_written";
@@ -109,6 +110,11 @@ void COrvaneMouseDevice::RebuildKeyTexts() {
 
 void COrvaneMouseDevice::SetFunctionTab(int kind) {
     COrvaneUSBDevice::SetFunctionTab(kind);
+    // The button list beside the picture goes with it.
+    if (QWidget* info = ui::FindControl(this, QLatin1String(kKeyInfoName)))
+        info->setVisible(PictureMeansSomething(kind));
+    // The button list beside the picture goes with it.
+    if (QWidget* info = ui::FindControl(this, QLatin1String(kKeyInfoName))) info->setVisible(PictureMeansSomething(kind));
     // Away from the key tab, assignments that were not saved are dropped:
     // the page shows the profile's document again.
     if (kind != kKeyTab && LoadProfile() != 0) {

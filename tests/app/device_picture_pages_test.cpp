@@ -58,6 +58,10 @@ TEST_F(DevicePicturePagesTest, EveryKindsPictureAnswersClicksHoverAndTheBandAsIt
         {"headset", kHeadsetRow, sim::MakeEmulatedHeadset, "hs_light_0"},
     };
     wnd_->HandleMessage(kMsgActivate, 1, 0);
+    // The pictures take the room the window gives them: a window tall enough
+    // for each at its design size.
+    wnd_->RestoreLayout();
+    wnd_->resize(CMainWnd::kLayoutSize.width(), 1000);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd_.get()));
     QWindow* window = wnd_->windowHandle();
     ASSERT_NE(window, nullptr);

@@ -90,13 +90,16 @@ TEST_F(DeviceStripTest, EveryKindGetsAHiddenItemAndAPageWithItsPicture) {
     EXPECT_TRUE(RouteShootPanel(click, &Device(kMouseRow)));
     EXPECT_EQ(shoot->Store().SelectedBullet(), 1);
     // On the keyboard, key n shows LED n, and no two keys of the board overlap.
+    // The keys are placed on the board's design area; the picture itself may
+    // be given more or less room than that.
+    const QRect board(0, 0, 872, 242);
     COrvaneUSBDevice& keyboard = Device(kKeyboardRow);
     std::vector<QRect> placed;
     for (int n = 0; n < 126; ++n) {
         EXPECT_EQ(keyboard.LedButton(n), keyboard.KeyButton(n)) << n;
         ui::CDeviceKeyButtonUI* key = keyboard.KeyButton(n);
         if (key == nullptr || key->isHidden()) continue;
-        EXPECT_TRUE(keyboard.GetSelectPanel()->rect().contains(key->geometry()))
+        EXPECT_TRUE(board.contains(key->geometry()))
             << "key " << n << " is off the board";
         for (const QRect& other : placed)
             EXPECT_FALSE(other.intersects(key->geometry())) << "key " << n << " overlaps";

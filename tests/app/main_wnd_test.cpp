@@ -53,6 +53,9 @@ protected:
         ASSERT_TRUE(home_.isValid());
         savedDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        // The settings file (language, window size) is the test's own too.
+        savedConfigHome_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
         previousBackend_ = CurrentHidBackend();
         SetCurrentHidBackend(simBus_);
         Recreate();
@@ -75,6 +78,10 @@ protected:
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", savedDataHome_);
+        if (savedConfigHome_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfigHome_);
     }
 
     void Click(const char* name) {
@@ -85,6 +92,7 @@ protected:
 
     QTemporaryDir home_;
     QByteArray savedDataHome_;
+    QByteArray savedConfigHome_;
     std::shared_ptr<IHidBackend> previousBackend_;
     std::shared_ptr<sim::SimHidBus> simBus_ = std::make_shared<sim::SimHidBus>();
     test::CScriptedDialogs dialogs_;
@@ -534,6 +542,53 @@ TEST_F(MainWndTest, ADpiChangeStaysThroughLaterLayouts) {
     EXPECT_EQ(ui::CToolkitDpi::Current(), 96);
 }
 
+TEST_F(MainWndTest, TheWindowResizesMaximisesAndRestoresAndOpensNextTimeAsItWasLeft) {
+    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->RestoreLayoutCount() > 0; }));
+    EXPECT_EQ(wnd_->size(), CMainWnd::kLayoutSize);
+    EXPECT_EQ(wnd_->minimumSize(), CMainWnd::kMinimumSize);
+    EXPECT_GT(wnd_->maximumSize().width(), 1920);
+    QWidget* maxbtn = ui::FindControl(wnd_.get(), QStringLiteral("maxbtn"));
+    QWidget* restorebtn = ui::FindControl(wnd_.get(), QStringLiteral("restorebtn"));
+    ASSERT_NE(maxbtn, nullptr);
+    ASSERT_NE(restorebtn, nullptr);
+    EXPECT_TRUE(maxbtn->isVisible());
+    EXPECT_FALSE(restorebtn->isVisible());
+
+    // The user's size outlives the later layouts (a display change, the tray's show).
+    wnd_->resize(1500, 900);
+    wnd_->HandleMessage(kMsgDisplayChange, 0, 0);
+    wnd_->RestoreLayout();
+    EXPECT_EQ(wnd_->size(), QSize(1500, 900));
+
+    Click("maxbtn");
+    EXPECT_TRUE(test::WaitUntil([&] { return wnd_->isMaximized(); }));
+    EXPECT_FALSE(maxbtn->isVisible());
+    EXPECT_TRUE(restorebtn->isVisible());
+    Click("restorebtn");
+    EXPECT_TRUE(test::WaitUntil([&] { return !wnd_->isMaximized(); }));
+    EXPECT_TRUE(maxbtn->isVisible());
+    EXPECT_FALSE(restorebtn->isVisible());
+
+    // Ended at 1500 x 900: the next start opens so.
+    wnd_->Exit();
+    Recreate();
+    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->RestoreLayoutCount() > 0; }));
+    EXPECT_EQ(wnd_->size(), QSize(1500, 900));
+    EXPECT_FALSE(wnd_->isMaximized());
+
+    // Closed to the tray maximised: the next start is maximised.
+    wnd_->SetTrayProbe([] { return true; });
+    wnd_->showMaximized();
+    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->isMaximized(); }));
+    Click("closebtn");
+    EXPECT_FALSE(wnd_->isVisible());
+    wnd_.reset();
+    Recreate();
+    ASSERT_TRUE(test::WaitUntil([&] { return wnd_->RestoreLayoutCount() > 0; }));
+    EXPECT_TRUE(test::WaitUntil([&] { return wnd_->isMaximized(); }));
+    EXPECT_TRUE(ui::FindControl(wnd_.get(), QStringLiteral("restorebtn"))->isVisible());
+}
+
 TEST(FitWindowTest, TheDesignSizeStaysWhereItFitsAndTheWindowNeverLeavesTheArea) {
     struct Case {
         QRect area;
@@ -557,7 +612,7 @@ TEST(FitWindowTest, TheDesignSizeStaysWhereItFitsAndTheWindowNeverLeavesTheArea)
     }
 }
 
-TEST_F(MainWndTest, OnASmallScreenTheTitleBarStaysOnItAndTheBoardPictureScrolls) {
+TEST_F(MainWndTest, OnASmallScreenTheTitleBarStaysOnItAndTheBoardPictureShrinksInsteadOfScrolling) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.size() < 2) GTEST_SKIP() << "the test platform has one screen";
     QScreen* laptop = screens[1];
@@ -569,13 +624,15 @@ TEST_F(MainWndTest, OnASmallScreenTheTitleBarStaysOnItAndTheBoardPictureScrolls)
     QWidget* title = ui::FindControl(wnd_.get(), QStringLiteral("title_bar"));
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(area.contains(QRect(title->mapToGlobal(QPoint(0, 0)), title->size())));
-    // Nothing the window needs is taller or wider than that.
+    // Nothing the window needs is taller or wider than its smallest size.
     const QSize needed = wnd_->Root()->minimumSizeHint();
-    EXPECT_LE(needed.height(), area.height());
-    EXPECT_LE(needed.width(), area.width());
+    EXPECT_LE(needed.height(), CMainWnd::kMinimumSize.height());
+    EXPECT_LE(needed.width(), CMainWnd::kMinimumSize.width());
 
-    // Smaller still, the keyboard's picture keeps its size and can be scrolled to.
+    // Asked for less, the window keeps its smallest size; the keyboard's
+    // picture gives up height and the page does not scroll.
     wnd_->resize(1000, 560);
+    EXPECT_EQ(wnd_->size(), CMainWnd::kMinimumSize);
     COrvaneUSBDevice* keyboard = nullptr;
     for (const CDeviceManager::Page& p : wnd_->Devices().Pages())
         if (p.device && p.device->GetSelectPanel() && p.device->GetKeyCount() == 126) keyboard = p.device;
@@ -587,15 +644,11 @@ TEST_F(MainWndTest, OnASmallScreenTheTitleBarStaysOnItAndTheBoardPictureScrolls)
     ASSERT_NE(scroll, nullptr);
     ASSERT_EQ(scroll->widget(), pages);
     pages->setCurrentWidget(keyboard);
-    // The page is taller than the room left for it: it scrolls (once the layouts settle).
-    EXPECT_TRUE(test::WaitUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
     QWidget* picture = keyboard->GetSelectPanel();
-    EXPECT_EQ(picture->size(), QSize(872, 242));
-    // The whole picture lies on the scrolled page, nothing of it cut off.
-    EXPECT_TRUE(pages->rect().contains(QRect(picture->mapTo(pages, QPoint(0, 0)), picture->size())));
+    EXPECT_TRUE(test::WaitUntil([&] { return picture->height() < 242; }));
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(picture->height(), picture->minimumHeight());
     EXPECT_TRUE(keyboard->rect().contains(QRect(picture->mapTo(keyboard, QPoint(0, 0)), picture->size())));
-    scroll->ensureWidgetVisible(picture, 0, 0);
-    EXPECT_FALSE(picture->visibleRegion().isEmpty());
 }
 
 TEST_F(MainWndTest, NumberedFontsReachEveryPageAndWindowBuiltAtStart) {

@@ -69,7 +69,7 @@ TEST_F(SkinTest, SubLayoutTagsBuildTheirLayoutWithTheSameTable) {
 
 TEST_F(SkinTest, RegistryHoldsOurControlClassesInOrder) {
     const QStringList names = ui::CControlRegistry::Instance().Names();
-    ASSERT_EQ(names.size(), 24);
+    ASSERT_EQ(names.size(), 25);
     EXPECT_EQ(names.first(), QStringLiteral("CCircleProgressUI"));
     EXPECT_EQ(names.last(), QStringLiteral("COrvaneHS6533Device"));
     QWidget parent;
