@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -236,6 +237,73 @@ TEST_F(DevicePictureTest, ALightFrameRedrawsOnlyThePictureAndOnlyTheChangedKeys)
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.empty());
     EXPECT_EQ(panel_->Passes(), shownPasses);
+}
+
+// The picture given more or less room than its design: the keys are drawn
+// and found through the same placement, so the pointer, the band and the
+// frame's colours meet the same keys as at the design size.
+TEST_F(DevicePictureTest, AScaledPictureAnswersAndShowsItsKeysWhereTheyAreDrawn) {
+    panel_->SetDesignSize(QSize(200, 100));
+    EXPECT_EQ(panel_->sizeHint(), QSize(200, 100));
+    EXPECT_EQ(panel_->minimumSizeHint(), QSize(100, 50));
+    EXPECT_TRUE(panel_->hasHeightForWidth());
+    EXPECT_EQ(panel_->heightForWidth(300), 150);
+    QWindow* window = window_.windowHandle();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        QSize size;
+        QRect key2;  // where key_2 (design 40, 20, 20 x 20) is drawn
+    };
+    const Case cases[] = {
+        {{200, 100}, {40, 20, 20, 20}},
+        {{400, 200}, {80, 40, 40, 40}},
+        {{100, 50}, {20, 10, 10, 10}},
+        {{400, 100}, {140, 20, 20, 20}},  // wider than the design: centred
+        {{300, 250}, {60, 80, 30, 30}},   // taller: centred, scale 1.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
+        window_.resize(c.size);
+        panel_->resize(c.size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(key2_->geometry(), c.key2);
+        EXPECT_EQ(panel_->Placed(QRect(40, 20, 20, 20)), c.key2);
+        const QTransform placed = panel_->Placement();
+        auto at = [&](QPointF design) { return panel_->mapTo(&window_, placed.map(design).toPoint()); };
+
+        // Hover and click on key_2's design centre. The click on an empty
+        // spot first leaves no button held from an earlier test's events.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at({2, 2}));
+        got_.clear();
+        QTest::mouseMove(window, at({2, 2}));
+        QTest::mouseMove(window, at({50, 30}));
+        EXPECT_TRUE(key2_->underMouse());
+        EXPECT_FALSE(key1_->underMouse());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at({50, 30}));
+        EXPECT_TRUE(got_.contains(QStringLiteral("click:key_2"))) << got_.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(got_.contains(QStringLiteral("click:key_1")));
+
+        // A band over key_1 alone, drawn from an empty spot of the design.
+        got_.clear();
+        key2_->SetSelected(true);
+        QTest::mouseMove(window, at({2, 2}));
+        QTest::mousePress(window, Qt::LeftButton, {}, at({2, 2}));
+        QTest::mouseMove(window, at({25, 80}));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at({25, 80}));
+        EXPECT_TRUE(key1_->Selected());
+        EXPECT_FALSE(key2_->Selected());
+        EXPECT_EQ(got_, QStringList{"click_select_end:device_key_light"});
+        key1_->SetSelected(false);
+
+        // The frame's colour on key_2 is what the screen shows at its centre.
+        QTest::mouseMove(window, at({2, 2}));
+        key2_->SetLight(QColor(255, 0, 0), 255, true);
+        const QImage shown = OnScreen(window_);
+        const QRgb centre = shown.pixel(at({50, 30}) * shown.devicePixelRatio());
+        EXPECT_GT(qRed(centre), 230);
+        EXPECT_LT(qGreen(centre), 30);
+        key2_->SetLight(QColor(255, 0, 0), 255, false);
+    }
 }
 
 // A second picture with the same two keys, for comparing what the screen shows.

@@ -189,10 +189,11 @@ bool CDeviceKeyButtonUI::TakeFaceChange() {
     return true;
 }
 
-void CDeviceKeyButtonUI::PaintFace(QPainter& p) {
+void CDeviceKeyButtonUI::PaintFace(QPainter& p, QSize size) {
     // What QPushButton::paintEvent draws, into any painter.
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
     style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
 }
 
@@ -257,7 +258,7 @@ bool CDeviceKeyButtonUI::event(QEvent* e) {
     const bool handled = QPushButton::event(e);
     if (CSelectPanelUI* picture = Picture()) {
         if (MovesOnPicture(type))
-            picture->KeyMoved();
+            picture->KeyMoved(*this);
         else if (MayChangeFace(type) ||
                  (type == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton))
             Refresh();

@@ -60,6 +60,11 @@ public:
     // What the overlay pass draws now, in order ("light", "unset", "set").
     QStringList OverlayLayers() const;
 
+    // Where the skin put the key on its picture's design (null until the
+    // picture has learnt it).
+    QRect DesignRect() const { return designRect_; }
+    void SetDesignRect(const QRect& r) { designRect_ = r; }
+
     // The picture the key is an item of, or nullptr when it paints itself.
     CSelectPanelUI* Picture() const;
     // Redraws the key now: its rectangle on the picture, or the key itself.
@@ -73,7 +78,9 @@ public:
     // For the picture's pass. The face is the button's own look (the skin's
     // face and label); whether it changed since the picture last drew it.
     bool TakeFaceChange();
-    void PaintFace(QPainter& p);
+    // Draws the face at `size` (its design size on a scaled picture) from
+    // the painter's origin.
+    void PaintFace(QPainter& p, QSize size);
     // The overlay inside `r` (the key's rectangle in the painter's
     // coordinates); `scratch` is reused by the light's tint.
     void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch);
@@ -105,6 +112,7 @@ private:
     // Loaded once when the attribute is set: keys repaint with every light frame.
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
     QImage lightMask_;
+    QRect designRect_;
     FaceKey drawnFace_;
     bool faceDrawn_ = false;
     // Something the face shows may have changed since the picture drew it.
