@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -377,6 +378,61 @@ TEST(DevicePictureLook, EveryChangeOfAKeyReachesTheScreenAsOnAPictureDrawnAfresh
         const QImage expected = OnScreen(fresh.window);
         const QImage shown = OnScreen(live.window);
         EXPECT_LE(MaxChannelDifference(shown, expected), 2) << steps[i].what;
+    }
+}
+
+// A key's light through the skin's mask, drawn by a pass of changed keys
+// (composed over the artwork and copied) and by a whole redraw: each shows
+// the LED colour blended over the picture as the mask's level says.
+TEST(DevicePictureLook, ALightThroughItsMaskBlendsOverThePictureAsTheMaskSays) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Thirds of the mask: full, half, none.
+    QImage mask(33, 33, QImage::Format_ARGB32);
+    for (int x = 0; x < 33; ++x)
+        for (int y = 0; y < 33; ++y) mask.setPixel(x, y, qRgba(255, 255, 255, x < 11 ? 255 : x < 22 ? 128 : 0));
+    const QString maskFile = folder.filePath(QStringLiteral("light.png"));
+    ASSERT_TRUE(mask.save(maskFile));
+
+    PictureWindow w;
+    w.key->SetLightImage(maskFile);
+    w.Show();
+    const QPoint thirds[] = {{5, 16}, {16, 16}, {27, 16}};
+    const int levels[] = {255, 128, 0};
+    auto shownAt = [&](const QImage& screen, QPoint inKey) {
+        return screen.pixel(w.key->mapTo(&w.window, inKey) * screen.devicePixelRatio());
+    };
+    w.key->SetLight(QColor(0, 0, 0), 255, false);
+    const QImage before = OnScreen(w.window);
+
+    struct Case {
+        QColor colour;
+        int level;
+    };
+    const Case cases[] = {{QColor(255, 0, 0), 255}, {QColor(20, 200, 90), 255}, {QColor(0, 80, 255), 128}};
+    for (const Case& c : cases) {
+        for (const bool wholeRedraw : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.colour.name().toStdString() << " level " << c.level
+                                            << (wholeRedraw ? ", whole redraw" : ", changed keys"));
+            w.key->StoreLight(c.colour, c.level, true);
+            if (wholeRedraw) {
+                w.panel->update();
+            } else {
+                w.key->QueueRefresh();
+                w.panel->FlushQueued();
+            }
+            const QImage shown = OnScreen(w.window);
+            for (int i = 0; i < 3; ++i) {
+                const QRgb under = shownAt(before, thirds[i]);
+                const int a = c.level * levels[i] / 255;
+                auto blend = [&](int light, int was) { return (light * a + was * (255 - a)) / 255; };
+                const QRgb got = shownAt(shown, thirds[i]);
+                EXPECT_NEAR(qRed(got), blend(c.colour.red(), qRed(under)), 2) << "third " << i;
+                EXPECT_NEAR(qGreen(got), blend(c.colour.green(), qGreen(under)), 2) << "third " << i;
+                EXPECT_NEAR(qBlue(got), blend(c.colour.blue(), qBlue(under)), 2) << "third " << i;
+            }
+            w.key->SetLight(QColor(0, 0, 0), 255, false);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 #include "ui/controls/select_panel_ui.h"
 #include "ui/notify.h"
@@ -198,10 +199,19 @@ void CDeviceKeyButtonUI::PaintFace(QPainter& p, QSize size) {
 }
 
 const QImage& CDeviceKeyButtonUI::LightMask(QSize pixels) {
-    if (lightMask_.size() != pixels)
+    if (lightMask_.size() != pixels) {
         lightMask_ = lightPixmap_.toImage()
                          .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_Alpha8);
+        std::array<bool, 256> used{};
+        for (int y = 0; y < lightMask_.height(); ++y) {
+            const uchar* line = lightMask_.constScanLine(y);
+            for (int x = 0; x < lightMask_.width(); ++x) used[line[x]] = true;
+        }
+        maskLevels_.clear();
+        for (int m = 1; m < 256; ++m)
+            if (used[static_cast<std::size_t>(m)]) maskLevels_.push_back(static_cast<uchar>(m));
+    }
     return lightMask_;
 }
 
@@ -225,7 +235,8 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
             }
             // The light image is a mask: its shape filled with the LED colour,
             // tinted straight into a reused image (no painter, no allocation).
-            const QSize pixels = (QSizeF(r.size()) * p.device()->devicePixelRatioF()).toSize();
+            const qreal ratio = p.device()->devicePixelRatioF();
+            const QSize pixels = (QSizeF(r.size()) * ratio).toSize();
             if (pixels.isEmpty()) continue;
             const QImage& mask = LightMask(pixels);
             if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
@@ -233,12 +244,26 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
                                  std::max(scratch.height(), pixels.height()),
                                  QImage::Format_ARGB32_Premultiplied);
             const QRgb lit = qPremultiply(qRgba(lightColour_.red(), lightColour_.green(), lightColour_.blue(), alpha));
+            // The mask has few distinct levels: the light at each, once per pass.
+            std::array<QRgb, 256> light{};
+            for (const uchar m : maskLevels_) light[m] = ScaledBy(lit, m);
+            if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
+                scratch = QImage(std::max(scratch.width(), pixels.width()), std::max(scratch.height(), pixels.height()),
+                                 QImage::Format_ARGB32_Premultiplied);
+            const uchar* maskBits = mask.constBits();
+            const qsizetype maskLine = mask.bytesPerLine();
+            uchar* outBits = scratch.bits();
+            const qsizetype outLine = scratch.bytesPerLine();
             for (int y = 0; y < pixels.height(); ++y) {
-                const uchar* in = mask.constScanLine(y);
-                auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
-                for (int x = 0; x < pixels.width(); ++x) out[x] = in[x] == 0 ? 0 : ScaledBy(lit, in[x]);
+                const uchar* in = maskBits + y * maskLine;
+                auto* out = reinterpret_cast<QRgb*>(outBits + y * outLine);
+                for (int x = 0; x < pixels.width(); ++x) out[x] = light[in[x]];
             }
+            // One rectangle of clip lets the painter blend with its fast
+            // routines (the pass's own clip is the whole changed region).
+            p.setClipRect(r);
             p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
+            p.setClipping(false);
         } else {
             const QPixmap& image = layer == QLatin1String("set") ? setPixmap_ : unsetPixmap_;
             if (!image.isNull()) p.drawPixmap(r, image);

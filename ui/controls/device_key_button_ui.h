@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <vector>
 
 namespace r88::ui {
 
@@ -112,6 +113,7 @@ private:
     // Loaded once when the attribute is set: keys repaint with every light frame.
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
     QImage lightMask_;
+    std::vector<uchar> maskLevels_;  // the mask's levels other than 0
     QRect designRect_;
     FaceKey drawnFace_;
     bool faceDrawn_ = false;

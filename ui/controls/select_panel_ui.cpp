@@ -63,6 +63,7 @@ QRect CSelectPanelUI::Placed(const QRect& design) const {
     return {topLeft, QSize(qRound(b.x()) - topLeft.x(), qRound(b.y()) - topLeft.y())};
 }
 
+
 QRect CSelectPanelUI::DesignArea() const {
     return designSize_.isEmpty() ? rect() : QRect(QPoint(0, 0), designSize_);
 }
@@ -175,7 +176,7 @@ void CSelectPanelUI::PaintBackground(QPainter& p) {
 }
 
 void CSelectPanelUI::MakeArtwork(qreal pixelRatio) {
-    QPixmap artwork((QSizeF(size()) * pixelRatio).toSize());
+    QImage artwork((QSizeF(size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     artwork.setDevicePixelRatio(pixelRatio);
     artwork.fill(Qt::transparent);
     QPainter p(&artwork);
@@ -221,9 +222,12 @@ void CSelectPanelUI::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     for (const QRect& r : region) {
         const QRectF source(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
-        p.drawPixmap(QRectF(r), artwork_, source);
+        // One rectangle of clip: the painter's fast path (see PaintOverlay).
+        p.setClipRect(r);
+        p.drawImage(QRectF(r), artwork_, source);
         pixels_ += static_cast<std::int64_t>(source.width() * source.height());
     }
+    p.setClipping(false);
     for (CDeviceKeyButtonUI* key : keys) {
         const QRect g = key->geometry();
         if (region.intersects(g)) key->PaintOverlay(p, g, scratch_);

@@ -17,7 +17,6 @@
 // the band find the keys where they are drawn. Without one it is drawn as
 // laid out.
 #include <QImage>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -99,7 +98,7 @@ private:
     QRect DesignArea() const;
 
     QSize designSize_;
-    QPixmap artwork_;
+    QImage artwork_;
     bool artworkStale_ = true;
     bool wholePending_ = true;
     QImage scratch_;
