@@ -215,7 +215,7 @@ const QImage& CDeviceKeyButtonUI::LightMask(QSize pixels) {
     return lightMask_;
 }
 
-void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch) {
+void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch, bool clippedToRect) {
     if (lightShown_ && underMouse() && !lightPaused_) {
         lightShown_ = !lightShown_;
         return;
@@ -261,9 +261,9 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
             }
             // One rectangle of clip lets the painter blend with its fast
             // routines (the pass's own clip is the whole changed region).
-            p.setClipRect(r);
+            if (!clippedToRect) p.setClipRect(r);
             p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
-            p.setClipping(false);
+            if (!clippedToRect) p.setClipping(false);
         } else {
             const QPixmap& image = layer == QLatin1String("set") ? setPixmap_ : unsetPixmap_;
             if (!image.isNull()) p.drawPixmap(r, image);

@@ -83,8 +83,9 @@ public:
     // the painter's origin.
     void PaintFace(QPainter& p, QSize size);
     // The overlay inside `r` (the key's rectangle in the painter's
-    // coordinates); `scratch` is reused by the light's tint.
-    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch);
+    // coordinates); `scratch` is reused by the light's tint. The painter's
+    // clip is one rectangle holding `r` when `clippedToRect`.
+    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch, bool clippedToRect = false);
 
 protected:
     bool event(QEvent* e) override;

@@ -63,7 +63,6 @@ QRect CSelectPanelUI::Placed(const QRect& design) const {
     return {topLeft, QSize(qRound(b.x()) - topLeft.x(), qRound(b.y()) - topLeft.y())};
 }
 
-
 QRect CSelectPanelUI::DesignArea() const {
     return designSize_.isEmpty() ? rect() : QRect(QPoint(0, 0), designSize_);
 }
@@ -220,17 +219,27 @@ void CSelectPanelUI::paintEvent(QPaintEvent* e) {
         if (region.intersects(key->geometry()) && key->TakeFaceChange()) RedrawFace(*key);
 
     QPainter p(this);
+    // Each rectangle of the pass with one rectangle of clip, which lets the
+    // painter copy and blend with its fast routines; the keys inside it are
+    // drawn under the same clip.
+    std::vector<bool> drawn(keys.size(), false);
     for (const QRect& r : region) {
         const QRectF source(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
-        // One rectangle of clip: the painter's fast path (see PaintOverlay).
         p.setClipRect(r);
         p.drawImage(QRectF(r), artwork_, source);
         pixels_ += static_cast<std::int64_t>(source.width() * source.height());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const QRect g = keys[i]->geometry();
+            if (drawn[i] || !r.contains(g)) continue;
+            keys[i]->PaintOverlay(p, g, scratch_, true);
+            drawn[i] = true;
+        }
     }
     p.setClipping(false);
-    for (CDeviceKeyButtonUI* key : keys) {
-        const QRect g = key->geometry();
-        if (region.intersects(g)) key->PaintOverlay(p, g, scratch_);
+    // Keys across rectangles of the pass.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QRect g = keys[i]->geometry();
+        if (!drawn[i] && region.intersects(g)) keys[i]->PaintOverlay(p, g, scratch_);
     }
     ++passes_;
     wholePending_ = false;
