@@ -28,6 +28,7 @@
 #include "ui/find_control.h"
 #include "ui/font_set.h"
 #include "ui/msg_wnd.h"
+#include "ui/skin_resources.h"
 
 namespace r88 {
 namespace {
@@ -354,6 +355,36 @@ TEST_F(MainWndTest, StartedHiddenItStaysHiddenUntilTheTrayOrASecondStartAsks) {
         simBus_->Plug(keyboard);
         EXPECT_TRUE(test::WaitUntil([&] { return wnd_->isVisible(); }));
         simBus_->Unplug(keyboard);
+    }
+}
+
+// The skin's style costs memory for every control: a window nobody sees goes
+// without it, and gets it back, with the user's background, when shown.
+TEST_F(MainWndTest, AWindowNobodySeesGoesWithoutTheSkinsStyleAndGetsItBackWhenShown) {
+    const QString style = ui::CSkinResources::Instance().StyleSheet();
+    ASSERT_FALSE(style.isEmpty());
+    wnd_->SetTrayProbe([] { return true; });
+    EXPECT_EQ(wnd_->styleSheet(), style);  // started shown
+
+    Recreate(true);
+    wnd_->SetTrayProbe([] { return true; });
+    EXPECT_TRUE(wnd_->styleSheet().isEmpty());
+    // A background chosen while nobody sees the window is kept for when it is shown.
+    const QColor colour(0x11, 0x22, 0x33);
+    ASSERT_TRUE(wnd_->Receive(ui::SkinChangedParam{true, colour.rgba(), QString()}));
+    EXPECT_TRUE(wnd_->Root()->styleSheet().isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        wnd_->HandleMessage(kMsgTrayIcon, 0, kTrayLeftButtonUp);
+        ASSERT_TRUE(wnd_->isVisible());
+        EXPECT_EQ(wnd_->styleSheet(), style);
+        EXPECT_TRUE(wnd_->Root()->styleSheet().contains(QStringLiteral("rgba(17, 34, 51, 255)")))
+            << wnd_->Root()->styleSheet().toStdString();
+        EXPECT_EQ(wnd_->Skin().colour, colour.rgba());
+        Click("closebtn");  // to the tray
+        ASSERT_FALSE(wnd_->isVisible());
+        EXPECT_TRUE(wnd_->styleSheet().isEmpty());
+        EXPECT_TRUE(wnd_->Root()->styleSheet().isEmpty());
     }
 }
 
