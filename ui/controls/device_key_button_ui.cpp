@@ -221,13 +221,15 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
         return;
     }
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
+    // Smoothing only for the rounded shapes: switching it costs the painter
+    // more than a key's light image.
     for (const QString& layer : OverlayLayers()) {
         if (layer == QLatin1String("light")) {
             const int alpha = std::clamp(lightLevel_, 0, 255);
             if (lightPixmap_.isNull()) {
                 QColor c = lightColour_;
                 c.setAlpha(alpha);
+                p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
                 p.setBrush(c);
                 p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 3, 3);
@@ -270,6 +272,7 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
         }
     }
     if (selected_) {
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 3, 3);
