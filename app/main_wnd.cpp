@@ -33,6 +33,7 @@
 #include "macro/qt/macro_control_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "platform/app_identity.h"
+#include "platform/freed_memory.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "platform/udev_rule.h"
@@ -116,7 +117,7 @@ bool CMainWnd::Create() {
     layout->addWidget(root_);
     devices_ = std::make_unique<CDeviceManager>(this, tags_, *bridge_, deviceTables_);
     syncLighting_ = std::make_unique<CSyncLighting>(*devices_);
-    ApplyStyle();
+    if (!startHidden_) StyleOn();
     HideIdleTitleButtons();
     ui::SkinChangedObserver().Register(this);
     ApplyRecordedSkin();
@@ -136,9 +137,26 @@ bool CMainWnd::Create() {
     return true;
 }
 
-void CMainWnd::ApplyStyle() {
+void CMainWnd::StyleOn() {
+    if (styleOn_) return;
+    styleOn_ = true;
     const QString style = ui::CSkinResources::Instance().StyleSheet();
     if (!style.isEmpty()) setStyleSheet(style);
+    if (root_ != nullptr && !rootSheet_.isEmpty()) root_->setStyleSheet(rootSheet_);
+}
+
+void CMainWnd::StyleOff() {
+    if (!styleOn_) return;
+    styleOn_ = false;
+    if (root_ != nullptr) root_->setStyleSheet(QString());
+    setStyleSheet(QString());
+    ReturnFreedMemory();
+}
+
+void CMainWnd::setVisible(bool visible) {
+    // Before the window is laid out and drawn.
+    if (visible) StyleOn();
+    QWidget::setVisible(visible);
 }
 
 void CMainWnd::HideIdleTitleButtons() {
@@ -183,7 +201,8 @@ bool CMainWnd::Receive(ui::SkinChangedParam param) {
     }
     root->setProperty("bkcolor", param.colour);
     root->setProperty("bkimage", param.picture);
-    root->setStyleSheet(sheet);
+    rootSheet_ = sheet;
+    if (styleOn_) root->setStyleSheet(sheet);
     skin_ = param;
     return true;
 }
@@ -847,6 +866,7 @@ void CMainWnd::HideToTray() {
     if (ui::CSkinFrame* frame = SkinFrame()) frame->close();
     if (isVisible()) SaveWindowSize();
     hide();
+    StyleOff();
 }
 
 void CMainWnd::closeEvent(QCloseEvent* e) {

@@ -155,6 +155,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void setVisible(bool visible) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -185,7 +186,11 @@ private:
     void ShowNoAccessMessage();
     void CreateTray();
     void WatchScreens();
-    void ApplyStyle();
+    // The skin's style costs memory for every control (Qt keeps its rules
+    // per widget, with the window's background picture): a window started
+    // hidden or hidden to the tray goes without it until it is shown.
+    void StyleOn();
+    void StyleOff();
     // The stock background recorded in "main.ini", if any.
     void ApplyRecordedSkin();
     // The size to open at next time, in the user's settings file.
@@ -228,6 +233,8 @@ private:
     QPointer<CSetWnd> setWnd_;
     QPointer<ui::CSkinFrame> skinFrame_;
     ui::SkinChangedParam skin_;
+    QString rootSheet_;  // the chosen background, on the root while the style is on
+    bool styleOn_ = false;
 };
 
 }  // namespace r88

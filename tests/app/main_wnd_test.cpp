@@ -33,6 +33,7 @@
 #include "ui/font_set.h"
 #include "ui/msg_wnd.h"
 #include "ui/skin_frame.h"
+#include "ui/skin_resources.h"
 #include "update/qt/set_wnd.h"
 
 namespace r88 {
@@ -472,6 +473,35 @@ TEST_F(MainWndTest, TheNoDeviceNoticesOkHidesItAndNeverEndsTheProgram) {
         wnd_->HandleMessage(kMsgApplication, 0, 1);
         EXPECT_TRUE(wnd_->isVisible());
         EXPECT_FALSE(notice->isHidden());
+    }
+}
+
+// The skin's style costs memory for every control: a window nobody sees goes
+// without it, and gets it back, with the user's background, when shown.
+TEST_F(MainWndTest, AWindowNobodySeesGoesWithoutTheSkinsStyleAndGetsItBackWhenShown) {
+    const QString style = ui::CSkinResources::Instance().StyleSheet();
+    ASSERT_FALSE(style.isEmpty());
+    wnd_->SetTrayProbe([] { return true; });
+    EXPECT_EQ(wnd_->styleSheet(), style);  // started shown
+
+    Recreate(true, true);
+    EXPECT_TRUE(wnd_->styleSheet().isEmpty());
+    // A background chosen while nobody sees the window is kept for when it is shown.
+    const QColor colour(0x11, 0x22, 0x33);
+    ASSERT_TRUE(wnd_->Receive(ui::SkinChangedParam{true, colour.rgba(), QString()}));
+    EXPECT_TRUE(wnd_->Root()->styleSheet().isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        wnd_->HandleMessage(kMsgTrayIcon, 0, kTrayLeftButtonUp);
+        ASSERT_TRUE(wnd_->isVisible());
+        EXPECT_EQ(wnd_->styleSheet(), style);
+        EXPECT_TRUE(wnd_->Root()->styleSheet().contains(QStringLiteral("rgba(17, 34, 51, 255)")))
+            << wnd_->Root()->styleSheet().toStdString();
+        EXPECT_EQ(wnd_->Skin().colour, colour.rgba());
+        Click("closebtn");  // to the tray
+        ASSERT_FALSE(wnd_->isVisible());
+        EXPECT_TRUE(wnd_->styleSheet().isEmpty());
+        EXPECT_TRUE(wnd_->Root()->styleSheet().isEmpty());
     }
 }
 

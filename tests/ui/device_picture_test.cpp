@@ -3,7 +3,9 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -238,6 +240,73 @@ TEST_F(DevicePictureTest, ALightFrameRedrawsOnlyThePictureAndOnlyTheChangedKeys)
     EXPECT_EQ(panel_->Passes(), shownPasses);
 }
 
+// The picture given more or less room than its design: the keys are drawn
+// and found through the same placement, so the pointer, the band and the
+// frame's colours meet the same keys as at the design size.
+TEST_F(DevicePictureTest, AScaledPictureAnswersAndShowsItsKeysWhereTheyAreDrawn) {
+    panel_->SetDesignSize(QSize(200, 100));
+    EXPECT_EQ(panel_->sizeHint(), QSize(200, 100));
+    EXPECT_EQ(panel_->minimumSizeHint(), QSize(100, 50));
+    EXPECT_TRUE(panel_->hasHeightForWidth());
+    EXPECT_EQ(panel_->heightForWidth(300), 150);
+    QWindow* window = window_.windowHandle();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        QSize size;
+        QRect key2;  // where key_2 (design 40, 20, 20 x 20) is drawn
+    };
+    const Case cases[] = {
+        {{200, 100}, {40, 20, 20, 20}},
+        {{400, 200}, {80, 40, 40, 40}},
+        {{100, 50}, {20, 10, 10, 10}},
+        {{400, 100}, {140, 20, 20, 20}},  // wider than the design: centred
+        {{300, 250}, {60, 80, 30, 30}},   // taller: centred, scale 1.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
+        window_.resize(c.size);
+        panel_->resize(c.size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(key2_->geometry(), c.key2);
+        EXPECT_EQ(panel_->Placed(QRect(40, 20, 20, 20)), c.key2);
+        const QTransform placed = panel_->Placement();
+        auto at = [&](QPointF design) { return panel_->mapTo(&window_, placed.map(design).toPoint()); };
+
+        // Hover and click on key_2's design centre. The click on an empty
+        // spot first leaves no button held from an earlier test's events.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at({2, 2}));
+        got_.clear();
+        QTest::mouseMove(window, at({2, 2}));
+        QTest::mouseMove(window, at({50, 30}));
+        EXPECT_TRUE(key2_->underMouse());
+        EXPECT_FALSE(key1_->underMouse());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at({50, 30}));
+        EXPECT_TRUE(got_.contains(QStringLiteral("click:key_2"))) << got_.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(got_.contains(QStringLiteral("click:key_1")));
+
+        // A band over key_1 alone, drawn from an empty spot of the design.
+        got_.clear();
+        key2_->SetSelected(true);
+        QTest::mouseMove(window, at({2, 2}));
+        QTest::mousePress(window, Qt::LeftButton, {}, at({2, 2}));
+        QTest::mouseMove(window, at({25, 80}));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at({25, 80}));
+        EXPECT_TRUE(key1_->Selected());
+        EXPECT_FALSE(key2_->Selected());
+        EXPECT_EQ(got_, QStringList{"click_select_end:device_key_light"});
+        key1_->SetSelected(false);
+
+        // The frame's colour on key_2 is what the screen shows at its centre.
+        QTest::mouseMove(window, at({2, 2}));
+        key2_->SetLight(QColor(255, 0, 0), 255, true);
+        const QImage shown = OnScreen(window_);
+        const QRgb centre = shown.pixel(at({50, 30}) * shown.devicePixelRatio());
+        EXPECT_GT(qRed(centre), 230);
+        EXPECT_LT(qGreen(centre), 30);
+        key2_->SetLight(QColor(255, 0, 0), 255, false);
+    }
+}
+
 // A second picture with the same two keys, for comparing what the screen shows.
 struct PictureWindow {
     QWidget window;
@@ -309,6 +378,61 @@ TEST(DevicePictureLook, EveryChangeOfAKeyReachesTheScreenAsOnAPictureDrawnAfresh
         const QImage expected = OnScreen(fresh.window);
         const QImage shown = OnScreen(live.window);
         EXPECT_LE(MaxChannelDifference(shown, expected), 2) << steps[i].what;
+    }
+}
+
+// A key's light through the skin's mask, drawn by a pass of changed keys
+// (composed over the artwork and copied) and by a whole redraw: each shows
+// the LED colour blended over the picture as the mask's level says.
+TEST(DevicePictureLook, ALightThroughItsMaskBlendsOverThePictureAsTheMaskSays) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Thirds of the mask: full, half, none.
+    QImage mask(33, 33, QImage::Format_ARGB32);
+    for (int x = 0; x < 33; ++x)
+        for (int y = 0; y < 33; ++y) mask.setPixel(x, y, qRgba(255, 255, 255, x < 11 ? 255 : x < 22 ? 128 : 0));
+    const QString maskFile = folder.filePath(QStringLiteral("light.png"));
+    ASSERT_TRUE(mask.save(maskFile));
+
+    PictureWindow w;
+    w.key->SetLightImage(maskFile);
+    w.Show();
+    const QPoint thirds[] = {{5, 16}, {16, 16}, {27, 16}};
+    const int levels[] = {255, 128, 0};
+    auto shownAt = [&](const QImage& screen, QPoint inKey) {
+        return screen.pixel(w.key->mapTo(&w.window, inKey) * screen.devicePixelRatio());
+    };
+    w.key->SetLight(QColor(0, 0, 0), 255, false);
+    const QImage before = OnScreen(w.window);
+
+    struct Case {
+        QColor colour;
+        int level;
+    };
+    const Case cases[] = {{QColor(255, 0, 0), 255}, {QColor(20, 200, 90), 255}, {QColor(0, 80, 255), 128}};
+    for (const Case& c : cases) {
+        for (const bool wholeRedraw : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.colour.name().toStdString() << " level " << c.level
+                                            << (wholeRedraw ? ", whole redraw" : ", changed keys"));
+            w.key->StoreLight(c.colour, c.level, true);
+            if (wholeRedraw) {
+                w.panel->update();
+            } else {
+                w.key->QueueRefresh();
+                w.panel->FlushQueued();
+            }
+            const QImage shown = OnScreen(w.window);
+            for (int i = 0; i < 3; ++i) {
+                const QRgb under = shownAt(before, thirds[i]);
+                const int a = c.level * levels[i] / 255;
+                auto blend = [&](int light, int was) { return (light * a + was * (255 - a)) / 255; };
+                const QRgb got = shownAt(shown, thirds[i]);
+                EXPECT_NEAR(qRed(got), blend(c.colour.red(), qRed(under)), 2) << "third " << i;
+                EXPECT_NEAR(qGreen(got), blend(c.colour.green(), qGreen(under)), 2) << "third " << i;
+                EXPECT_NEAR(qBlue(got), blend(c.colour.blue(), qBlue(under)), 2) << "third " << i;
+            }
+            w.key->SetLight(QColor(0, 0, 0), 255, false);
+        }
     }
 }
 

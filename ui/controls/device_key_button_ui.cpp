@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 #include "ui/controls/select_panel_ui.h"
 #include "ui/notify.h"
@@ -189,34 +190,46 @@ bool CDeviceKeyButtonUI::TakeFaceChange() {
     return true;
 }
 
-void CDeviceKeyButtonUI::PaintFace(QPainter& p) {
+void CDeviceKeyButtonUI::PaintFace(QPainter& p, QSize size) {
     // What QPushButton::paintEvent draws, into any painter.
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
     style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
 }
 
 const QImage& CDeviceKeyButtonUI::LightMask(QSize pixels) {
-    if (lightMask_.size() != pixels)
+    if (lightMask_.size() != pixels) {
         lightMask_ = lightPixmap_.toImage()
                          .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_Alpha8);
+        std::array<bool, 256> used{};
+        for (int y = 0; y < lightMask_.height(); ++y) {
+            const uchar* line = lightMask_.constScanLine(y);
+            for (int x = 0; x < lightMask_.width(); ++x) used[line[x]] = true;
+        }
+        maskLevels_.clear();
+        for (int m = 1; m < 256; ++m)
+            if (used[static_cast<std::size_t>(m)]) maskLevels_.push_back(static_cast<uchar>(m));
+    }
     return lightMask_;
 }
 
-void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch) {
+void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch, bool clippedToRect) {
     if (lightShown_ && underMouse() && !lightPaused_) {
         lightShown_ = !lightShown_;
         return;
     }
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
+    // Smoothing only for the rounded shapes: switching it costs the painter
+    // more than a key's light image.
     for (const QString& layer : OverlayLayers()) {
         if (layer == QLatin1String("light")) {
             const int alpha = std::clamp(lightLevel_, 0, 255);
             if (lightPixmap_.isNull()) {
                 QColor c = lightColour_;
                 c.setAlpha(alpha);
+                p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
                 p.setBrush(c);
                 p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 3, 3);
@@ -224,7 +237,8 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
             }
             // The light image is a mask: its shape filled with the LED colour,
             // tinted straight into a reused image (no painter, no allocation).
-            const QSize pixels = (QSizeF(r.size()) * p.device()->devicePixelRatioF()).toSize();
+            const qreal ratio = p.device()->devicePixelRatioF();
+            const QSize pixels = (QSizeF(r.size()) * ratio).toSize();
             if (pixels.isEmpty()) continue;
             const QImage& mask = LightMask(pixels);
             if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
@@ -232,18 +246,33 @@ void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scrat
                                  std::max(scratch.height(), pixels.height()),
                                  QImage::Format_ARGB32_Premultiplied);
             const QRgb lit = qPremultiply(qRgba(lightColour_.red(), lightColour_.green(), lightColour_.blue(), alpha));
+            // The mask has few distinct levels: the light at each, once per pass.
+            std::array<QRgb, 256> light{};
+            for (const uchar m : maskLevels_) light[m] = ScaledBy(lit, m);
+            if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
+                scratch = QImage(std::max(scratch.width(), pixels.width()), std::max(scratch.height(), pixels.height()),
+                                 QImage::Format_ARGB32_Premultiplied);
+            const uchar* maskBits = mask.constBits();
+            const qsizetype maskLine = mask.bytesPerLine();
+            uchar* outBits = scratch.bits();
+            const qsizetype outLine = scratch.bytesPerLine();
             for (int y = 0; y < pixels.height(); ++y) {
-                const uchar* in = mask.constScanLine(y);
-                auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
-                for (int x = 0; x < pixels.width(); ++x) out[x] = in[x] == 0 ? 0 : ScaledBy(lit, in[x]);
+                const uchar* in = maskBits + y * maskLine;
+                auto* out = reinterpret_cast<QRgb*>(outBits + y * outLine);
+                for (int x = 0; x < pixels.width(); ++x) out[x] = light[in[x]];
             }
+            // One rectangle of clip lets the painter blend with its fast
+            // routines (the pass's own clip is the whole changed region).
+            if (!clippedToRect) p.setClipRect(r);
             p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
+            if (!clippedToRect) p.setClipping(false);
         } else {
             const QPixmap& image = layer == QLatin1String("set") ? setPixmap_ : unsetPixmap_;
             if (!image.isNull()) p.drawPixmap(r, image);
         }
     }
     if (selected_) {
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 3, 3);
@@ -257,7 +286,7 @@ bool CDeviceKeyButtonUI::event(QEvent* e) {
     const bool handled = QPushButton::event(e);
     if (CSelectPanelUI* picture = Picture()) {
         if (MovesOnPicture(type))
-            picture->KeyMoved();
+            picture->KeyMoved(*this);
         else if (MayChangeFace(type) ||
                  (type == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton))
             Refresh();

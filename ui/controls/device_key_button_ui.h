@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <vector>
 
 namespace r88::ui {
 
@@ -60,6 +61,11 @@ public:
     // What the overlay pass draws now, in order ("light", "unset", "set").
     QStringList OverlayLayers() const;
 
+    // Where the skin put the key on its picture's design (null until the
+    // picture has learnt it).
+    QRect DesignRect() const { return designRect_; }
+    void SetDesignRect(const QRect& r) { designRect_ = r; }
+
     // The picture the key is an item of, or nullptr when it paints itself.
     CSelectPanelUI* Picture() const;
     // Redraws the key now: its rectangle on the picture, or the key itself.
@@ -73,10 +79,13 @@ public:
     // For the picture's pass. The face is the button's own look (the skin's
     // face and label); whether it changed since the picture last drew it.
     bool TakeFaceChange();
-    void PaintFace(QPainter& p);
+    // Draws the face at `size` (its design size on a scaled picture) from
+    // the painter's origin.
+    void PaintFace(QPainter& p, QSize size);
     // The overlay inside `r` (the key's rectangle in the painter's
-    // coordinates); `scratch` is reused by the light's tint.
-    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch);
+    // coordinates); `scratch` is reused by the light's tint. The painter's
+    // clip is one rectangle holding `r` when `clippedToRect`.
+    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch, bool clippedToRect = false);
 
 protected:
     bool event(QEvent* e) override;
@@ -105,6 +114,8 @@ private:
     // Loaded once when the attribute is set: keys repaint with every light frame.
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
     QImage lightMask_;
+    std::vector<uchar> maskLevels_;  // the mask's levels other than 0
+    QRect designRect_;
     FaceKey drawnFace_;
     bool faceDrawn_ = false;
     // Something the face shows may have changed since the picture drew it.

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/notify.h"
@@ -12,6 +14,72 @@
 namespace r88::ui {
 
 CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
+
+void CSelectPanelUI::SetDesignSize(QSize size) {
+    designSize_ = size.isEmpty() ? QSize() : size;
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(!designSize_.isEmpty());
+    setSizePolicy(policy);
+    updateGeometry();
+    PlaceKeys();
+    artworkStale_ = true;
+    UpdateWhole();
+}
+
+QSize CSelectPanelUI::sizeHint() const {
+    return designSize_.isEmpty() ? QWidget::sizeHint() : designSize_;
+}
+
+QSize CSelectPanelUI::minimumSizeHint() const {
+    // Half the design still shows every key's label.
+    return designSize_.isEmpty() ? QWidget::minimumSizeHint() : designSize_ / 2;
+}
+
+bool CSelectPanelUI::hasHeightForWidth() const {
+    return !designSize_.isEmpty();
+}
+
+int CSelectPanelUI::heightForWidth(int width) const {
+    if (designSize_.isEmpty()) return QWidget::heightForWidth(width);
+    return static_cast<int>(std::lround(static_cast<double>(width) * designSize_.height() / designSize_.width()));
+}
+
+QTransform CSelectPanelUI::Placement() const {
+    if (designSize_.isEmpty() || size() == designSize_) return {};
+    const qreal scale = std::min(static_cast<qreal>(width()) / designSize_.width(),
+                                 static_cast<qreal>(height()) / designSize_.height());
+    const qreal dx = (width() - designSize_.width() * scale) / 2;
+    const qreal dy = (height() - designSize_.height() * scale) / 2;
+    return {scale, 0, 0, scale, dx, dy};
+}
+
+QRect CSelectPanelUI::Placed(const QRect& design) const {
+    const QTransform t = Placement();
+    if (t.isIdentity()) return design;
+    // Both corners rounded, so keys side by side stay side by side.
+    const QPointF a = t.map(QPointF(design.topLeft()));
+    const QPointF b = t.map(QPointF(design.x() + design.width(), design.y() + design.height()));
+    const QPoint topLeft(qRound(a.x()), qRound(a.y()));
+    return {topLeft, QSize(qRound(b.x()) - topLeft.x(), qRound(b.y()) - topLeft.y())};
+}
+
+QRect CSelectPanelUI::DesignArea() const {
+    return designSize_.isEmpty() ? rect() : QRect(QPoint(0, 0), designSize_);
+}
+
+QRect CSelectPanelUI::DesignRectOf(CDeviceKeyButtonUI& key) const {
+    // Until the picture places a key, it is where the skin put it.
+    if (key.DesignRect().isNull()) key.SetDesignRect(key.geometry());
+    return key.DesignRect();
+}
+
+void CSelectPanelUI::PlaceKeys() {
+    for (QObject* child : children())
+        if (auto* key = qobject_cast<CDeviceKeyButtonUI*>(child)) {
+            const QRect placed = Placed(DesignRectOf(*key));
+            if (key->geometry() != placed) key->setGeometry(placed);
+        }
+}
 
 std::vector<CDeviceKeyButtonUI*> CSelectPanelUI::Keys() const {
     std::vector<CDeviceKeyButtonUI*> keys;
@@ -44,7 +112,17 @@ void CSelectPanelUI::FlushQueued() {
     queued_.clear();
 }
 
-void CSelectPanelUI::KeyMoved() {
+void CSelectPanelUI::KeyMoved(CDeviceKeyButtonUI& key) {
+    const QRect design = DesignRectOf(key);
+    if (key.geometry() != Placed(design)) {
+        if (!designSize_.isEmpty() && size() != designSize_) {
+            // Moved by someone else on a scaled picture: where it was put
+            // is where it belongs on the design.
+            key.SetDesignRect(Placement().inverted().mapRect(QRectF(key.geometry())).toRect());
+        } else {
+            key.SetDesignRect(key.geometry());
+        }
+    }
     artworkStale_ = true;
     UpdateWhole();
 }
@@ -61,10 +139,14 @@ void CSelectPanelUI::CheckAllFaces() {
 
 bool CSelectPanelUI::event(QEvent* e) {
     switch (e->type()) {
+        case QEvent::Resize:
+            PlaceKeys();
+            artworkStale_ = true;
+            UpdateWhole();
+            break;
         case QEvent::StyleChange:
         case QEvent::PaletteChange:
         case QEvent::FontChange:
-        case QEvent::Resize:
         case QEvent::ChildRemoved:
             artworkStale_ = true;
             UpdateWhole();
@@ -88,20 +170,23 @@ void CSelectPanelUI::PaintBackground(QPainter& p) {
     // The skin's background of the picture, as a styled widget draws it.
     QStyleOption option;
     option.initFrom(this);
+    option.rect = DesignArea();
     style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
 }
 
 void CSelectPanelUI::MakeArtwork(qreal pixelRatio) {
-    QPixmap artwork((QSizeF(size()) * pixelRatio).toSize());
+    QImage artwork((QSizeF(size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     artwork.setDevicePixelRatio(pixelRatio);
     artwork.fill(Qt::transparent);
     QPainter p(&artwork);
+    p.setTransform(Placement());
     PaintBackground(p);
     for (CDeviceKeyButtonUI* key : Keys()) {
         key->TakeFaceChange();
+        const QRect design = DesignRectOf(*key);
         p.save();
-        p.translate(key->pos());
-        key->PaintFace(p);
+        p.translate(design.topLeft());
+        key->PaintFace(p, design.size());
         p.restore();
     }
     p.end();
@@ -116,9 +201,11 @@ void CSelectPanelUI::RedrawFace(CDeviceKeyButtonUI& key) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setTransform(Placement());
     PaintBackground(p);
-    p.translate(r.topLeft());
-    key.PaintFace(p);
+    const QRect design = DesignRectOf(key);
+    p.translate(design.topLeft());
+    key.PaintFace(p, design.size());
 }
 
 void CSelectPanelUI::paintEvent(QPaintEvent* e) {
@@ -132,14 +219,27 @@ void CSelectPanelUI::paintEvent(QPaintEvent* e) {
         if (region.intersects(key->geometry()) && key->TakeFaceChange()) RedrawFace(*key);
 
     QPainter p(this);
+    // Each rectangle of the pass with one rectangle of clip, which lets the
+    // painter copy and blend with its fast routines; the keys inside it are
+    // drawn under the same clip.
+    std::vector<bool> drawn(keys.size(), false);
     for (const QRect& r : region) {
         const QRectF source(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
-        p.drawPixmap(QRectF(r), artwork_, source);
+        p.setClipRect(r);
+        p.drawImage(QRectF(r), artwork_, source);
         pixels_ += static_cast<std::int64_t>(source.width() * source.height());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const QRect g = keys[i]->geometry();
+            if (drawn[i] || !r.contains(g)) continue;
+            keys[i]->PaintOverlay(p, g, scratch_, true);
+            drawn[i] = true;
+        }
     }
-    for (CDeviceKeyButtonUI* key : keys) {
-        const QRect g = key->geometry();
-        if (region.intersects(g)) key->PaintOverlay(p, g, scratch_);
+    p.setClipping(false);
+    // Keys across rectangles of the pass.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QRect g = keys[i]->geometry();
+        if (!drawn[i] && region.intersects(g)) keys[i]->PaintOverlay(p, g, scratch_);
     }
     ++passes_;
     wholePending_ = false;

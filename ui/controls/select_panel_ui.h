@@ -9,11 +9,19 @@
 // Dragging over the picture with the mouse draws a selection band; when the
 // drag ends every key the band touches is selected, the others are not, and
 // "click_select_end" is sent.
+//
+// With a design size (the "designsize" property of the skin) the picture
+// scales with the space a layout gives it: the artwork and the keys are
+// drawn at the largest scale that fits, aspect kept, centred; each key is
+// placed where its design rectangle lands, so the pointer, the tooltips and
+// the band find the keys where they are drawn. Without one it is drawn as
+// laid out.
 #include <QImage>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
+#include <QTransform>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -26,8 +34,22 @@ class CDeviceKeyButtonUI;
 
 class CSelectPanelUI : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QSize designsize READ DesignSize WRITE SetDesignSize)
 public:
     explicit CSelectPanelUI(QWidget* parent = nullptr);
+
+    QSize DesignSize() const { return designSize_; }
+    void SetDesignSize(QSize size);
+    // Where the design's coordinates land on the control (identity without
+    // a design size).
+    QTransform Placement() const;
+    // A key's design rectangle as placed on the control.
+    QRect Placed(const QRect& design) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     QRect SelectionRect() const { return selection_; }
     bool Dragging() const { return dragging_; }
@@ -40,7 +62,9 @@ public:
     bool HasQueued() const { return !queued_.empty(); }
     void FlushQueued();
     // A key moved, was resized, shown or hidden: the artwork is made again.
-    void KeyMoved();
+    // A move the picture did not make itself gives the key a new design
+    // rectangle.
+    void KeyMoved(CDeviceKeyButtonUI& key);
 
     // Passes drawn and device pixels they covered, since the picture was made.
     std::int64_t Passes() const { return passes_; }
@@ -62,11 +86,19 @@ private:
     void UpdateWhole();
     // Draws one key's face again into the artwork, over its own background.
     void RedrawFace(CDeviceKeyButtonUI& key);
+    // Puts every key where its design rectangle lands at the current size.
+    void PlaceKeys();
+    // The key's design rectangle, learnt from where the skin put it.
+    QRect DesignRectOf(CDeviceKeyButtonUI& key) const;
     // Every key checks its face with the next pass (a label set while the
     // picture was hidden posts nothing the picture sees).
     void CheckAllFaces();
 
-    QPixmap artwork_;
+    // The rectangle the background is drawn in, in design coordinates.
+    QRect DesignArea() const;
+
+    QSize designSize_;
+    QImage artwork_;
     bool artworkStale_ = true;
     bool wholePending_ = true;
     QImage scratch_;
