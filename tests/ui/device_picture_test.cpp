@@ -247,8 +247,8 @@ TEST_F(DevicePictureTest, AScaledPictureAnswersAndShowsItsKeysWhereTheyAreDrawn)
     panel_->SetDesignSize(QSize(200, 100));
     EXPECT_EQ(panel_->sizeHint(), QSize(200, 100));
     EXPECT_EQ(panel_->minimumSizeHint(), QSize(100, 50));
-    EXPECT_TRUE(panel_->hasHeightForWidth());
-    EXPECT_EQ(panel_->heightForWidth(300), 150);
+    // A wide page must not make it ask for more than its design's height.
+    EXPECT_FALSE(panel_->hasHeightForWidth());
     QWindow* window = window_.windowHandle();
     ASSERT_NE(window, nullptr);
     struct Case {

@@ -17,9 +17,8 @@ CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
 
 void CSelectPanelUI::SetDesignSize(QSize size) {
     designSize_ = size.isEmpty() ? QSize() : size;
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(!designSize_.isEmpty());
-    setSizePolicy(policy);
+    // No height-for-width: in a wide page that would ask for more height than
+    // the design, and the picture keeps its aspect by centring anyway.
     updateGeometry();
     PlaceKeys();
     artworkStale_ = true;
@@ -35,21 +34,14 @@ QSize CSelectPanelUI::minimumSizeHint() const {
     return designSize_.isEmpty() ? QWidget::minimumSizeHint() : designSize_ / 2;
 }
 
-bool CSelectPanelUI::hasHeightForWidth() const {
-    return !designSize_.isEmpty();
-}
-
-int CSelectPanelUI::heightForWidth(int width) const {
-    if (designSize_.isEmpty()) return QWidget::heightForWidth(width);
-    return static_cast<int>(std::lround(static_cast<double>(width) * designSize_.height() / designSize_.width()));
-}
 
 QTransform CSelectPanelUI::Placement() const {
     if (designSize_.isEmpty() || size() == designSize_) return {};
     const qreal scale = std::min(static_cast<qreal>(width()) / designSize_.width(),
                                  static_cast<qreal>(height()) / designSize_.height());
-    const qreal dx = (width() - designSize_.width() * scale) / 2;
-    const qreal dy = (height() - designSize_.height() * scale) / 2;
+    // Whole pixels: a half-pixel offset would blur every edge of the picture.
+    const qreal dx = std::floor((width() - designSize_.width() * scale) / 2);
+    const qreal dy = std::floor((height() - designSize_.height() * scale) / 2);
     return {scale, 0, 0, scale, dx, dy};
 }
 

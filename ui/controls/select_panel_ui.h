@@ -48,8 +48,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
 
     QRect SelectionRect() const { return selection_; }
     bool Dragging() const { return dragging_; }
