@@ -490,14 +490,17 @@ TEST_F(DeviceStripTest, ThePictureRepaintsOnlyChangedFramesOnlyWhereSeenAtDispla
             QTest::qWait(5);
         }
     };
-    // Lets repaints already asked for land (late on a loaded machine): waits
-    // until neither the picture nor the LED has drawn for 100 ms.
+    // Lets repaints already asked for land (late on a loaded machine, where a
+    // window shown again takes its style back first): waits until neither the
+    // picture nor the LED has drawn for 300 ms.
     auto settle = [&] {
         QElapsedTimer clock;
         clock.start();
         std::int64_t seen = -1;
         int paints = -1;
-        while (clock.elapsed() < 3000 && (item.PictureRepaints() != seen || led.count != paints)) {
+        int quiet = 0;
+        while (clock.elapsed() < 5000 && quiet < 3) {
+            quiet = item.PictureRepaints() == seen && led.count == paints ? quiet + 1 : 0;
             seen = item.PictureRepaints();
             paints = led.count;
             QTest::qWait(100);
