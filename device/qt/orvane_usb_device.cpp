@@ -307,7 +307,16 @@ void COrvaneUSBDevice::RepaintPicture() {
 }
 
 void COrvaneUSBDevice::SendLightFrame() {
+    NotePictureShown(PictureVisible());
     if (SoftwareLighting()) ShowFrameOnPicture();
+}
+
+bool COrvaneUSBDevice::PictureVisible() const {
+    return SoftwareLighting() && !selectPanel_.isNull() && selectPanel_->isVisible();
+}
+
+void COrvaneUSBDevice::NotePictureShown(bool shown) {
+    if (pictureShown_.exchange(shown, std::memory_order_relaxed) != shown && shown) WakeLightThread();
 }
 
 void COrvaneUSBDevice::StartLightStream(std::chrono::milliseconds interval) {
@@ -525,8 +534,12 @@ void COrvaneUSBDevice::StartLightThread() {
             // While the device is away or the synchronised lighting drives
             // it, the light thread renders nothing.
             CHidCommandChannel& channel = core_.Command();
+            // Nobody but the device sees a frame while the picture is not
+            // on screen, and the device is sent one every few milliseconds.
+            const FrameWatchers watchers =
+                PictureShownToLightThread() ? FrameWatchers::kPicture : FrameWatchers::kDeviceOnly;
             self.WaitUntil(RunLightPass(lightTicker_, *this, channel.IsOpen(), channel.IsSyncLighting(),
-                                        CLightTicker::Clock::now()));
+                                        CLightTicker::Clock::now(), watchers));
             return true;
         },
         LightThreadExitTrace());
