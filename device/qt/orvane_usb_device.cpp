@@ -538,8 +538,12 @@ void COrvaneUSBDevice::StartLightThread() {
             // on screen, and the device is sent one every few milliseconds.
             const FrameWatchers watchers =
                 PictureShownToLightThread() ? FrameWatchers::kPicture : FrameWatchers::kDeviceOnly;
-            self.WaitUntil(RunLightPass(lightTicker_, *this, channel.IsOpen(), channel.IsSyncLighting(),
-                                        CLightTicker::Clock::now(), watchers));
+            CLightStreamSender& stream = core_.LightStream();
+            stream.HoldChanges();
+            const auto due = RunLightPass(lightTicker_, *this, channel.IsOpen(), channel.IsSyncLighting(),
+                                          CLightTicker::Clock::now(), watchers);
+            stream.ReleaseChanges();
+            self.WaitUntil(due);
             return true;
         },
         LightThreadExitTrace());
