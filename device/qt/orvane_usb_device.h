@@ -220,6 +220,9 @@ public:
     }
 
     bool SoftwareLighting() const { return softwareLighting_.load(std::memory_order_relaxed); }
+    // Whether the light thread renders for a picture on screen (as the last
+    // frame timer saw it) or for the device alone.
+    bool PictureShownToLightThread() const { return pictureShown_.load(std::memory_order_relaxed); }
     void SetSoftwareLighting(bool on) { softwareLighting_.store(on, std::memory_order_relaxed); }
     bool PictureRefresh() const { return pictureRefresh_.load(std::memory_order_relaxed); }
     void SetPictureRefresh(bool on) { pictureRefresh_.store(on, std::memory_order_relaxed); }
@@ -261,7 +264,6 @@ protected:
     // timer): a shown picture wakes the light thread, which renders frames
     // one by one again instead of in batches for the device alone.
     void NotePictureShown(bool shown);
-    bool PictureShownToLightThread() const { return pictureShown_.load(std::memory_order_relaxed); }
     // The picture is where the user can see it and shows the software lighting.
     bool PictureVisible() const;
     // Key-down (pressed) and key-up of a key slot, reported by the keyboard's
