@@ -60,7 +60,21 @@ void CLightStreamSender::FrameChanged() {
     // with the stamp of an older change.
     if (!changed_.load(std::memory_order_relaxed)) changedSince_.store(Clock::now().time_since_epoch().count());
     if (changed_.exchange(true)) return;
+    if (held_.load()) {
+        heldChange_.store(true);
+        // Told by the release, unless it came in between and missed this one.
+        if (held_.load()) return;
+    }
     // Under the lock, so the thread cannot miss it between its check and its wait.
+    { std::lock_guard lock(mutex_); }
+    wake_.notify_one();
+}
+
+void CLightStreamSender::ReleaseChanges() {
+    held_.store(false);
+    if (!heldChange_.exchange(false)) return;
+    // The frame is whole now: it needs no settling time.
+    changedSince_.store((Clock::now() - std::chrono::duration_cast<Clock::duration>(kSettle)).time_since_epoch().count());
     { std::lock_guard lock(mutex_); }
     wake_.notify_one();
 }

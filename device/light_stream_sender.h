@@ -65,6 +65,11 @@ public:
     // The frame the source reads has changed (any thread; cheap when called
     // for every LED of a frame).
     void FrameChanged();
+    // Around a light pass (its thread only): the changes it makes are told
+    // once, when the pass is through and its frame complete, so the stream
+    // neither wakes for the first LED nor waits for the frame to settle.
+    void HoldChanges() { held_.store(true); }
+    void ReleaseChanges();
     // Ends the thread, the cadence and the pause; Submit starts it again.
     void Stop();
 
@@ -97,6 +102,8 @@ private:
     std::chrono::milliseconds period_{0};
     Clock::time_point nextDue_{};  // the earliest next look at the source
     std::atomic<bool> changed_{true};
+    std::atomic<bool> held_{false};
+    std::atomic<bool> heldChange_{false};  // a change not told while held
     // When the pending change began (steady clock ticks).
     std::atomic<Clock::rep> changedSince_{0};
     // The last frame the device took (thread only).

@@ -13,6 +13,19 @@ namespace r88 {
 // is woken: a new light state, a connection, the stop event).
 inline constexpr std::chrono::milliseconds kLightIdleWait{100};
 
+// While the device's picture is not on screen only the device sees the
+// frames, and its stream sends at most one every few milliseconds: a periodic
+// effect then wakes the thread no more often than this, and each pass renders
+// every frame that fell due since the last one, so the effect keeps its speed
+// in ticks per second and only the frames nobody could see are skipped.
+inline constexpr std::chrono::milliseconds kUnwatchedLightPass{10};
+
+// Who looks at the frames the thread renders.
+enum class FrameWatchers {
+    kPicture,     // the picture on screen: every frame on its own tick
+    kDeviceOnly,  // only the device: frames rendered in batches (kUnwatchedLightPass)
+};
+
 // What the current effect asks of the light thread.
 struct LightSchedule {
     enum class Kind {
@@ -41,6 +54,11 @@ protected:
 
 // Runs one pass at `now` and returns when the next one is due.
 CLightTicker::Clock::time_point RunLightPass(CLightTicker& ticker, ILightRenderer& renderer, bool channelOpen,
-                                             bool syncLighting, CLightTicker::Clock::time_point now);
+                                             bool syncLighting, CLightTicker::Clock::time_point now,
+                                             FrameWatchers watchers = FrameWatchers::kPicture);
+
+// How many frames of a periodic effect one pass renders while only the device
+// watches: enough frames to span kUnwatchedLightPass.
+int UnwatchedFrameBatch(int period);
 
 }  // namespace r88

@@ -26,6 +26,9 @@ public:
     int Count() const { return count_; }
     // After a frame: the counter starts again from 0.
     void Reset() { count_ = 0; }
+    // After a frame of a batch: the ticks after its own still count towards
+    // the next frame.
+    void Take(int ticks) { count_ = ticks < count_ ? count_ - ticks : 0; }
     // While the thread renders nothing (no channel, synchronised lighting):
     // no ticks are counted for that time.
     void Rebase(Clock::time_point now) { last_ = now; }

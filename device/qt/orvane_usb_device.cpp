@@ -310,7 +310,16 @@ void COrvaneUSBDevice::RepaintPicture() {
 }
 
 void COrvaneUSBDevice::SendLightFrame() {
+    NotePictureShown(PictureVisible());
     if (SoftwareLighting()) ShowFrameOnPicture();
+}
+
+bool COrvaneUSBDevice::PictureVisible() const {
+    return SoftwareLighting() && !selectPanel_.isNull() && selectPanel_->isVisible();
+}
+
+void COrvaneUSBDevice::NotePictureShown(bool shown) {
+    if (pictureShown_.exchange(shown, std::memory_order_relaxed) != shown && shown) WakeLightThread();
 }
 
 void COrvaneUSBDevice::StartLightStream(std::chrono::milliseconds interval) {
@@ -535,8 +544,16 @@ void COrvaneUSBDevice::StartLightThread() {
             // While the device is away or the synchronised lighting drives
             // it, the light thread renders nothing.
             CHidCommandChannel& channel = core_.Command();
-            self.WaitUntil(RunLightPass(lightTicker_, *this, channel.IsOpen(), channel.IsSyncLighting(),
-                                        CLightTicker::Clock::now()));
+            // Nobody but the device sees a frame while the picture is not
+            // on screen, and the device is sent one every few milliseconds.
+            const FrameWatchers watchers =
+                PictureShownToLightThread() ? FrameWatchers::kPicture : FrameWatchers::kDeviceOnly;
+            CLightStreamSender& stream = core_.LightStream();
+            stream.HoldChanges();
+            const auto due = RunLightPass(lightTicker_, *this, channel.IsOpen(), channel.IsSyncLighting(),
+                                          CLightTicker::Clock::now(), watchers);
+            stream.ReleaseChanges();
+            self.WaitUntil(due);
             return true;
         },
         LightThreadExitTrace());

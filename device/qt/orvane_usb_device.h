@@ -225,6 +225,9 @@ public:
     }
 
     bool SoftwareLighting() const { return softwareLighting_.load(std::memory_order_relaxed); }
+    // Whether the light thread renders for a picture on screen (as the last
+    // frame timer saw it) or for the device alone.
+    bool PictureShownToLightThread() const { return pictureShown_.load(std::memory_order_relaxed); }
     void SetSoftwareLighting(bool on) { softwareLighting_.store(on, std::memory_order_relaxed); }
     bool PictureRefresh() const { return pictureRefresh_.load(std::memory_order_relaxed); }
     void SetPictureRefresh(bool on) { pictureRefresh_.store(on, std::memory_order_relaxed); }
@@ -262,6 +265,12 @@ protected:
     // Something the light thread renders from has changed (light state,
     // light list, connection): its next pass runs now.
     void WakeLightThread() { lightThread_.Wake(); }
+    // Whether the picture shows the frames (the UI thread, at each frame
+    // timer): a shown picture wakes the light thread, which renders frames
+    // one by one again instead of in batches for the device alone.
+    void NotePictureShown(bool shown);
+    // The picture is where the user can see it and shows the software lighting.
+    bool PictureVisible() const;
     // Key-down (pressed) and key-up of a key slot, reported by the keyboard's
     // notification interface; only the keyboard reacts.
     virtual void OnKeyNotification(int keySlot, bool pressed);
@@ -308,6 +317,8 @@ private:
     int tabIndex_ = -1;
     std::atomic<bool> softwareLighting_{true};
     std::atomic<bool> pictureRefresh_{true};
+    // Whether the picture is on screen, as the UI thread last saw it.
+    std::atomic<bool> pictureShown_{false};
     bool sameMode_ = false;
     LightPresetLists lightPresets_;
     // The light engine's working state is this device's own: no two light

@@ -286,14 +286,13 @@ void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {
 
 void COrvaneKeyboardDevice::SendLightFrame() {
     // The keyboard lights itself from its settings; only the picture follows.
-    const ui::CSelectPanelUI* picture = GetSelectPanel();
-    const bool shown = SoftwareLighting() && picture != nullptr && picture->isVisible();
-    if (pictureShown_.exchange(shown) != shown && shown) WakeLightThread();
+    const bool shown = PictureVisible();
+    NotePictureShown(shown);
     if (shown) ShowFrameOnPicture();
 }
 
 LightSchedule COrvaneKeyboardDevice::CurrentLightSchedule() {
-    if (!pictureShown_.load(std::memory_order_relaxed)) return {};
+    if (!PictureShownToLightThread()) return {};
     return COrvaneUSBDevice::CurrentLightSchedule();
 }
 

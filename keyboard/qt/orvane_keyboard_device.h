@@ -193,8 +193,6 @@ private:
     mutable std::mutex slotLock_;
     std::array<std::uint8_t, kKeyboardUiKeys> slotOf_{};
     std::atomic<int> keyEvents_{0};
-    // Whether the picture is on screen, as the UI thread last saw it.
-    std::atomic<bool> pictureShown_{false};
 };
 
 }  // namespace r88

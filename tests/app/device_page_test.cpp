@@ -122,6 +122,31 @@ TEST_F(DevicePageTest, TheFramesColoursReachThePaintedPicture) {
     }
 }
 
+// The light thread renders frames one by one only while the picture shows them.
+TEST_F(DevicePageTest, TheLightThreadLearnsWhetherThePictureIsShownAtEachFrame) {
+    SetUpCounts(QStringLiteral("XML/DeviceXml/test.ui"), 4, 3);
+    struct Step {
+        const char* what;
+        bool pageShown;
+        bool pictureShown;
+        bool softwareLighting;
+        bool expected;
+    };
+    for (const Step& step : {Step{"page hidden", false, true, true, false},
+                             Step{"page shown", true, true, true, true},
+                             Step{"picture hidden on a shown page", true, false, true, false},
+                             Step{"shown again", true, true, true, true},
+                             Step{"the device drives its own lighting", true, true, false, false},
+                             Step{"window hidden", false, true, true, false}}) {
+        SCOPED_TRACE(step.what);
+        page_.setVisible(step.pageShown);
+        panel_->setVisible(step.pictureShown);
+        page_.SetSoftwareLighting(step.softwareLighting);
+        page_.SendLightFrame();
+        EXPECT_EQ(page_.PictureShownToLightThread(), step.expected);
+    }
+}
+
 TEST_F(DevicePageTest, APageWithoutLayoutHasNoKeysAndNoLeds) {
     SetUpCounts(QString(), 4, 3);
     EXPECT_EQ(page_.GetKeyCount(), 0);

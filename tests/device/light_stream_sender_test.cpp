@@ -257,5 +257,55 @@ TEST(LightStreamSenderTest, AFrameIsTakenWholeNotHalfWayThroughAPass) {
     EXPECT_EQ(sent.back(), std::make_pair(uint8_t{20}, uint8_t{20}));
 }
 
+// A light pass holds its changes: the stream is not woken for the first LED
+// (a half-drawn frame), and once the pass is through the whole frame goes out
+// at once, long before the unchanged frame's repeat would have woken it.
+TEST(LightStreamSenderTest, AHeldPassIsToldOnceItsFrameIsWhole) {
+    CLightStreamSender sender([](std::span<const uint8_t>) { return static_cast<int>(kResultOk); });
+    std::array<std::atomic<uint8_t>, 2> leds{};
+    std::mutex mutex;
+    std::vector<std::pair<uint8_t, uint8_t>> sent;
+    auto sentCopy = [&] {
+        std::lock_guard lock(mutex);
+        return sent;
+    };
+    sender.StreamEvery(
+        5ms,
+        [&](std::span<uint8_t> out) -> std::size_t {
+            out[0] = leds[0];
+            out[1] = leds[1];
+            return 2;
+        },
+        [&](std::span<const uint8_t> frame) {
+            std::lock_guard lock(mutex);
+            sent.emplace_back(frame[0], frame[1]);
+            return static_cast<int>(kResultOk);
+        });
+    ASSERT_TRUE(WaitFor([&] { return sentCopy().size() == 1; }));
+    for (uint8_t pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(int{pass});
+        std::this_thread::sleep_for(10ms);  // the period is up: a change would be looked at at once
+        const std::size_t before = sentCopy().size();
+        sender.HoldChanges();
+        leds[0] = pass;
+        sender.FrameChanged();
+        // A pass the machine holds up: still nothing goes out half drawn.
+        std::this_thread::sleep_for(30ms);
+        EXPECT_EQ(sentCopy().size(), before);
+        leds[1] = pass;
+        sender.FrameChanged();
+        const auto released = Clock::now();
+        sender.ReleaseChanges();
+        ASSERT_TRUE(WaitFor([&] { return sentCopy().size() == before + 1; }));
+        EXPECT_LT(Clock::now() - released, CLightStreamSender::kRepeatUnchanged / 2);
+        EXPECT_EQ(sentCopy().back(), std::make_pair(pass, pass));
+    }
+    // A change from elsewhere while nothing is held is told as before.
+    leds[0] = leds[1] = 9;
+    sender.FrameChanged();
+    ASSERT_TRUE(WaitFor([&] { return sentCopy().back() == std::make_pair(uint8_t{9}, uint8_t{9}); }));
+    sender.Stop();
+}
+
 }  // namespace
 }  // namespace r88

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,12 +24,17 @@ struct RecordingRenderer : ILightRenderer {
     Clock::time_point now{};
     std::vector<Clock::duration> frames;  // render times since the start
     int passes = 0;
+    // At the end of each pass: its time since the start and the frames rendered so far.
+    std::vector<std::pair<Clock::duration, std::size_t>> positions;
     Clock::time_point start{};
     virtual ~RecordingRenderer() = default;
 
     LightSchedule CurrentLightSchedule() override { return schedule; }
     void RenderLightFrame() override { frames.push_back(now - start); }
-    void EndLightPass() override { ++passes; }
+    void EndLightPass() override {
+        ++passes;
+        positions.emplace_back(now - start, frames.size());
+    }
 };
 
 // The loops of the design, one per device kind, waking every millisecond of
@@ -62,19 +68,28 @@ std::vector<Clock::duration> DesignFrames(DesignLoop loop, int period, Clock::du
     return frames;
 }
 
-// The thread under test: it sleeps until the time each pass names.
-RecordingRenderer SleepingFrames(LightSchedule schedule, Clock::duration span, int* wakeUps = nullptr) {
+// The thread under test: it sleeps until the time each pass names, or until
+// it is woken, every `wakeEvery` when given (a new light state, a key).
+RecordingRenderer SleepingFrames(LightSchedule schedule, Clock::duration span, int* wakeUps = nullptr,
+                                 FrameWatchers watchers = FrameWatchers::kPicture,
+                                 Clock::duration wakeEvery = Clock::duration::zero()) {
     RecordingRenderer r;
     r.schedule = schedule;
     r.start = Clock::time_point{} + 1h;
     CLightTicker ticker(r.start);
     r.now = r.start + 1ms;  // the first pass follows the 1 ms wait
+    Clock::time_point nextWake = r.start + wakeEvery;
     int wakes = 0;
     while (r.now - r.start <= span) {
         ++wakes;
-        const Clock::time_point due = RunLightPass(ticker, r, true, false, r.now);
+        const Clock::time_point due = RunLightPass(ticker, r, true, false, r.now, watchers);
         EXPECT_GT(due, r.now);
-        r.now = due;
+        if (wakeEvery > Clock::duration::zero()) {
+            while (nextWake <= r.now) nextWake += wakeEvery;
+            r.now = std::min(due, nextWake);
+        } else {
+            r.now = due;
+        }
     }
     if (wakeUps != nullptr) *wakeUps = wakes;
     return r;
@@ -97,6 +112,66 @@ TEST(LightPassTest, EveryKindRendersOnTheTicksOfItsDesignLoop) {
             // One wake-up per frame, not one per millisecond.
             EXPECT_LE(wakeUps, static_cast<int>(r.frames.size()) + 1);
         }
+    }
+}
+
+// How many frames the design's loop has rendered by `t`.
+std::size_t DesignPosition(const std::vector<Clock::duration>& design, Clock::duration t) {
+    return static_cast<std::size_t>(std::upper_bound(design.begin(), design.end(), t) - design.begin());
+}
+
+TEST(LightPassTest, FramesOnlyTheDeviceSeesComeInBatchesAtTheSameSpeed) {
+    // While the picture is hidden the thread wakes about every 10 ms, and at
+    // every pass the effect stands where the design's loop has brought it,
+    // also when something wakes the thread in between.
+    struct Case {
+        const char* kinds;
+        DesignLoop loop;
+        const std::array<std::uint8_t, 5>* periods;
+        Clock::duration wakeEvery;
+    };
+    for (const Case& c : {Case{"mouse, keyboard", DesignLoop::kClockCounting, &FramePeriodFast, 0ms},
+                          Case{"mouse, keyboard, woken", DesignLoop::kClockCounting, &FramePeriodFast, 7ms},
+                          Case{"mouse pad, headset", DesignLoop::kWaitAndSleep, &FramePeriodSlow, 0ms},
+                          Case{"mouse pad, headset, woken", DesignLoop::kWaitAndSleep, &FramePeriodSlow, 3ms}}) {
+        for (const std::uint8_t period : *c.periods) {
+            SCOPED_TRACE(testing::Message() << c.kinds << " period " << int{period});
+            int wakeUps = 0;
+            const RecordingRenderer r = SleepingFrames({LightSchedule::Kind::kPeriodic, period, false}, 1000ms,
+                                                       &wakeUps, FrameWatchers::kDeviceOnly, c.wakeEvery);
+            const std::vector<Clock::duration> design = DesignFrames(c.loop, period, 1000ms);
+            ASSERT_FALSE(r.positions.empty());
+            for (const auto& [t, frames] : r.positions) {
+                SCOPED_TRACE(testing::Message() << "pass at " << t / 1us << " us");
+                EXPECT_EQ(frames, DesignPosition(design, t));
+            }
+            // The last pass is at most one batch behind the end of the second.
+            EXPECT_GE(r.frames.size() + static_cast<std::size_t>(UnwatchedFrameBatch(period)), design.size());
+            if (c.wakeEvery == 0ms) {
+                // No pass sooner than 10 ms after the last, nor later than one frame period after that.
+                const Clock::duration passEvery = std::max<Clock::duration>(kUnwatchedLightPass, kLightTick * period);
+                EXPECT_LE(wakeUps, static_cast<int>(1000ms / passEvery) + 1);
+                EXPECT_GE(wakeUps, static_cast<int>(1000ms / (passEvery + kLightTick * period)));
+            }
+        }
+    }
+}
+
+TEST(LightPassTest, ABatchNeverCatchesUpMoreThanItsOwnFrames) {
+    // A thread held up (a stalled machine) renders one batch and counts afresh,
+    // as a late single frame does, instead of racing through the missed ones.
+    for (const FrameWatchers watchers : {FrameWatchers::kPicture, FrameWatchers::kDeviceOnly}) {
+        SCOPED_TRACE(static_cast<int>(watchers));
+        RecordingRenderer r;
+        r.schedule = {LightSchedule::Kind::kPeriodic, 1, false};
+        const Clock::time_point t0 = Clock::time_point{} + 1h;
+        CLightTicker ticker(t0);
+        r.now = t0 + 500ms;
+        const Clock::time_point due = RunLightPass(ticker, r, true, false, r.now, watchers);
+        const int batch = watchers == FrameWatchers::kPicture ? 1 : UnwatchedFrameBatch(1);
+        EXPECT_EQ(static_cast<int>(r.frames.size()), batch);
+        EXPECT_EQ(ticker.Count(), 0);
+        EXPECT_EQ(due, r.now + kLightTick * batch);
     }
 }
 
@@ -132,9 +207,12 @@ TEST(LightPassTest, ALightListOrAUserSequenceKeepsOnePassPerTick) {
              Case{{LightSchedule::Kind::kIdle, 0, true}, 0},
          }) {
         SCOPED_TRACE(static_cast<int>(c.schedule.kind));
-        const RecordingRenderer r = SleepingFrames(c.schedule, 100ms);
-        EXPECT_EQ(static_cast<int>(r.frames.size()), c.framesIn100ms);
-        EXPECT_NEAR(r.passes, 50, 1);
+        // Also while the picture is hidden: the list and the sequence count passes.
+        for (const FrameWatchers watchers : {FrameWatchers::kPicture, FrameWatchers::kDeviceOnly}) {
+            const RecordingRenderer r = SleepingFrames(c.schedule, 100ms, nullptr, watchers);
+            EXPECT_EQ(static_cast<int>(r.frames.size()), c.framesIn100ms);
+            EXPECT_NEAR(r.passes, 50, 1);
+        }
     }
 }
 
