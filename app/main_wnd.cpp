@@ -238,6 +238,12 @@ bool CMainWnd::TrayAvailable() const {
     return trayProbe_ ? trayProbe_() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+bool CMainWnd::OnADesktop() const {
+    if (desktopProbe_) return desktopProbe_();
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void CMainWnd::WatchScreens() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
@@ -272,8 +278,9 @@ void CMainWnd::OnWindowInit() {
     ui::CFontSet::Instance().ApplyTo(this);
     ApplySoftwareLighting(lightControl_);
     UpdateNoDeviceLink();
-    // Without a tray nothing on screen could bring a hidden window back.
-    keepHidden_ = startHidden_ && TrayAvailable();
+    // Without a tray nothing on screen could bring a hidden window back; a
+    // headless run (a service, the at-rest measurements) has no screen at all.
+    keepHidden_ = startHidden_ && (TrayAvailable() || !OnADesktop());
     if (startHidden_ && !keepHidden_) Trace("no tray: the window started hidden is shown");
     if (!keepHidden_) show();
     devices_->Start();

@@ -62,9 +62,15 @@ public:
     using TrayProbe = std::function<bool()>;
     void SetTrayProbe(TrayProbe probe) { trayProbe_ = std::move(probe); }
     bool TrayAvailable() const;
+    // Whether the window is drawn on a screen somebody looks at (not the
+    // offscreen or minimal platform of a headless run). Qt's platform
+    // unless replaced (tests).
+    void SetDesktopProbe(TrayProbe probe) { desktopProbe_ = std::move(probe); }
+    bool OnADesktop() const;
     // Before Create: start without showing the window (autostart). It stays
     // hidden through device connections until the tray icon or a second
-    // start asks for it. Without a tray it is shown all the same.
+    // start asks for it. On a desktop without a tray it is shown all the
+    // same; a headless run has nothing to show it on and keeps it hidden.
     void SetStartHidden(bool hidden) { startHidden_ = hidden; }
     // Before Create: the device tables the device manager matches and builds
     // from. The program keeps the product's; tests give a mouse ids here.
@@ -214,6 +220,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
     TrayProbe trayProbe_;
+    TrayProbe desktopProbe_;
     DeviceTables deviceTables_ = ProductDeviceTables();
 
     bool lightControl_ = true;

@@ -64,10 +64,12 @@ protected:
 
     // A fresh window; `hidden` as with --hidden, on a desktop with or without
     // a tray (`tray`; Qt's answer when not given).
-    void Recreate(bool hidden = false, std::optional<bool> tray = std::nullopt) {
+    // Tests stand for a desktop unless told otherwise.
+    void Recreate(bool hidden = false, std::optional<bool> tray = std::nullopt, bool desktop = true) {
         wnd_.reset();
         wnd_ = std::make_unique<CMainWnd>(dialogs_, bus_);
         if (tray) wnd_->SetTrayProbe([shown = *tray] { return shown; });
+        wnd_->SetDesktopProbe([desktop] { return desktop; });
         wnd_->SetStartHidden(hidden);
         ASSERT_TRUE(wnd_->Create()) << wnd_->Error().toStdString();
     }
@@ -453,6 +455,10 @@ TEST_F(MainWndTest, StartedHiddenWithoutATrayItIsShown) {
     // Device connections and the first scan's message keep it shown, as for a window started shown.
     wnd_->HandleMessage(kMsgApplication, 0, 0);
     EXPECT_TRUE(wnd_->isVisible());
+
+    // A headless run (no screen anybody sees) keeps it hidden, tray or not.
+    Recreate(true, false, false);
+    EXPECT_FALSE(wnd_->isVisible());
 }
 
 // "No device connected" → OK: the notice goes; the window hides to a tray
