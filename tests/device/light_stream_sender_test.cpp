@@ -32,6 +32,23 @@ bool WaitFor(Done done) {
     return true;
 }
 
+// Streams two LEDs every 5 ms and records each frame sent as a pair.
+void StreamTwoLeds(CLightStreamSender& sender, std::array<std::atomic<uint8_t>, 2>& leds, std::mutex& mutex,
+                   std::vector<std::pair<uint8_t, uint8_t>>& sent) {
+    sender.StreamEvery(
+        5ms,
+        [&leds](std::span<uint8_t> out) -> std::size_t {
+            out[0] = leds[0];
+            out[1] = leds[1];
+            return 2;
+        },
+        [&mutex, &sent](std::span<const uint8_t> frame) {
+            std::lock_guard lock(mutex);
+            sent.emplace_back(frame[0], frame[1]);
+            return static_cast<int>(kResultOk);
+        });
+}
+
 TEST(LightStreamSenderTest, TheNewestFrameWinsAndNothingQueues) {
     std::mutex mutex;
     std::condition_variable released;
@@ -224,18 +241,7 @@ TEST(LightStreamSenderTest, AFrameIsTakenWholeNotHalfWayThroughAPass) {
     std::array<std::atomic<uint8_t>, 2> leds{};
     std::mutex mutex;
     std::vector<std::pair<uint8_t, uint8_t>> sent;
-    sender.StreamEvery(
-        5ms,
-        [&](std::span<uint8_t> out) -> std::size_t {
-            out[0] = leds[0];
-            out[1] = leds[1];
-            return 2;
-        },
-        [&](std::span<const uint8_t> frame) {
-            std::lock_guard lock(mutex);
-            sent.emplace_back(frame[0], frame[1]);
-            return static_cast<int>(kResultOk);
-        });
+    StreamTwoLeds(sender, leds, mutex, sent);
     for (uint8_t pass = 1; pass <= 20; ++pass) {
         // Idle longer than a period, so the change is due at once.
         std::this_thread::sleep_for(8ms);
@@ -269,18 +275,7 @@ TEST(LightStreamSenderTest, AHeldPassIsToldOnceItsFrameIsWhole) {
         std::lock_guard lock(mutex);
         return sent;
     };
-    sender.StreamEvery(
-        5ms,
-        [&](std::span<uint8_t> out) -> std::size_t {
-            out[0] = leds[0];
-            out[1] = leds[1];
-            return 2;
-        },
-        [&](std::span<const uint8_t> frame) {
-            std::lock_guard lock(mutex);
-            sent.emplace_back(frame[0], frame[1]);
-            return static_cast<int>(kResultOk);
-        });
+    StreamTwoLeds(sender, leds, mutex, sent);
     ASSERT_TRUE(WaitFor([&] { return sentCopy().size() == 1; }));
     for (uint8_t pass = 1; pass <= 3; ++pass) {
         SCOPED_TRACE(int{pass});
