@@ -100,6 +100,14 @@ int CDeviceProfileList::IndexOf(const std::string& id) const {
     return -1;
 }
 
+int CDeviceProfileList::IndexOfName(const std::string& name) const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (entries_[static_cast<std::size_t>(i)].name == name) return i;
+    for (int i = 0; i < GetCount(); ++i)
+        if (SameNameIgnoringCase(entries_[static_cast<std::size_t>(i)].name, name)) return i;
+    return -1;
+}
+
 int CDeviceProfileList::Reread(const std::string& keepId) {
     std::vector<ProfileEntry> read = ReadEntries(nullptr);
     if (!read.empty()) {

@@ -120,6 +120,10 @@ public:
     int GetCurrentIndex() const { return current_; }  // -1 before Init
     std::string GetCurrentProfileId() const;
     std::string GetCurrentName() const;
+    // The entry called `name`: the one spelt exactly so, else the first whose
+    // name differs only in case (names are kept unique regardless of case);
+    // -1 when none is.
+    int IndexOfName(const std::string& name) const;
     std::string GetListPath() const { return folder_ + kProfileListFileName; }
     std::string GetDocumentPath(const std::string& profileId) const;
     const FunctionTabRule* GetTabRule() const { return FunctionTabRuleFor(kind_); }

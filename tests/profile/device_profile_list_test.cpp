@@ -247,6 +247,17 @@ TEST_F(ProfileList, RenameRefusesANameInUseIgnoringCase) {
     }
 }
 
+TEST_F(ProfileList, ANameFindsItsProfileSpeltExactlyFirstThenInAnyCase) {
+    // "game" and "Game" both listed: a file edited by hand may hold names
+    // that differ only in case, and the exact spelling must win.
+    Start(kKindKeyboard, "keyboard", {"Profile1", "game", "Game", "пРОФИЛЬ"});
+    const struct {
+        std::string name;
+        int index;
+    } cases[] = {{"Game", 2}, {"game", 1}, {"GAME", 1}, {"профиль", 3}, {"Profile", -1}, {"", -1}};
+    for (const auto& c : cases) EXPECT_EQ(profiles.IndexOfName(c.name), c.index) << c.name;
+}
+
 TEST_F(ProfileList, DeleteNeverRemovesTheLastProfile) {
     Start(kKindKeyboard, "keyboard", {"A"});
     const auto before = Snapshot(folder);
