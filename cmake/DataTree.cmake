@@ -19,6 +19,16 @@ function(r88_stage_data_tree)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/data/udev/70-vantiro-r88.rules
       ${CMAKE_BINARY_DIR}/lib/udev/rules.d/70-vantiro-r88.rules SYMBOLIC)
   endif()
+  # The KWin script that reports the focused application on Plasma, where KWin looks for
+  # scripts: System Settings lists it, off until the user enables it.
+  if(R88_BUILD_UI)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/kwin/scripts)
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/share/kwin/scripts/vantiro-r88-focus)
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/data/kwin/vantiro-r88-focus
+        ${CMAKE_BINARY_DIR}/share/kwin/scripts/vantiro-r88-focus SYMBOLIC)
+    endif()
+    install(DIRECTORY data/kwin/vantiro-r88-focus DESTINATION share/kwin/scripts)
+  endif()
   install(DIRECTORY skin data/DefaultData data/Font DESTINATION ${R88_DATA_SUBDIR})
   install(FILES data/udev/70-vantiro-r88.rules DESTINATION lib/udev/rules.d)
 endfunction()

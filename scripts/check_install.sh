@@ -37,6 +37,8 @@ expected=(
     share/bash-completion/completions/r88ctl
     share/doc/vantiro-r88/copyright
     share/doc/vantiro-r88/changelog.gz
+    share/kwin/scripts/vantiro-r88-focus/metadata.json
+    share/kwin/scripts/vantiro-r88-focus/contents/code/main.js
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/vantiro-r88.png")
