@@ -127,10 +127,12 @@ LightState ApplyLightChange(LightState state, const LightChange& change) {
     return state;
 }
 
-std::optional<LightState> ApplyLightChangeToDocument(const std::string& path, const LightChange& change) {
+std::optional<LightState> ApplyLightChangeToDocument(const std::string& path, const LightChange& change,
+                                                     const std::string& defaultDocumentPath) {
     CBasicProfiledata profile;
     profile.SetSectionIndex(0);
     profile.SetDocumentPath(path);
+    profile.SetDefaultDocumentPath(defaultDocumentPath);
     if (!profile.Load(path).isObject()) return std::nullopt;
     const LightState state = ApplyLightChange(profile.ReadLightState(), change);
     profile.WriteLightState(state);

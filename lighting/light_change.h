@@ -49,8 +49,11 @@ LightState ApplyLightChange(LightState state, const LightChange& change);
 // Applies the change to "LightInfo" of "Device"[0] in the profile document
 // at `path` and saves the document as the window's saves do (every other
 // key kept, the file replaced whole). The light state now stored; none when
-// the document has no device section or could not be written.
-std::optional<LightState> ApplyLightChangeToDocument(const std::string& path, const LightChange& change);
+// the document has no device section or could not be written. A document
+// without its section is completed from `defaultDocumentPath` first, as the
+// window completes it when it loads the profile.
+std::optional<LightState> ApplyLightChangeToDocument(const std::string& path, const LightChange& change,
+                                                     const std::string& defaultDocumentPath = {});
 
 // The light state "Device"[0]."LightInfo" of a profile document holds, read
 // as the device reads it; none without a device section.
