@@ -34,11 +34,11 @@ struct ProgramSimulation {
 // One call's answer: `lines` or `text` on success, else the error's name and
 // its message (a plain sentence).
 struct ProgramReply {
-    std::string error;
-    std::string message;
-    std::vector<std::string> lines;
-    std::string text;
-    std::string current;  // Profiles(): the current profile's name
+    std::string error{};
+    std::string message{};
+    std::vector<std::string> lines{};
+    std::string text{};
+    std::string current{};  // Profiles(): the current profile's name
 
     bool Ok() const { return error.empty(); }
 };
