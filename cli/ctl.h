@@ -77,6 +77,11 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
 // the result is 1.
 int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
                  const DeviceTables& tables = ProductDeviceTables());
+// The same on a channel that is open already (the running program's):
+// `device` names the kind ("keyboard", "mouse", "mousepad", "headset").
+// Only the channel's failures from here on are named.
+int ReadSettingsOnChannel(CHidCommandChannel& channel, const std::string& device, std::ostream& out,
+                          std::ostream& err);
 
 // r88ctl macro KIND SUBCOMMAND [ARGUMENTS] (args start with KIND, "keyboard"
 // or "mouse"): the macros in the kind's folder of the data folder, as the
