@@ -1,12 +1,13 @@
 // r88ctl light DEVICE [options] on the devices directly: the change goes
 // into the current profile as the lighting panel stores it, then the
 // device's settings record is written as the panel has it written.
-#include <cstdio>
 #include <span>
 
+#include "cli/apply_facts.h"
 #include "cli/ctl.h"
 #include "cli/ctl_arguments.h"
 #include "cli/ctl_device_profiles.h"
+#include "cli/ctl_report.h"
 #include "device/hid_command_channel.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_records.h"
@@ -19,14 +20,11 @@
 namespace r88 {
 namespace {
 
-std::string SettingsLine(std::span<const uint8_t> bytes) {
-    std::string line = "settings:";
-    for (uint8_t b : bytes) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, " %02x", b);
-        line += cell;
-    }
-    return line;
+// Only the settings block: the light changes nothing else.
+void PrintSettingsLine(std::span<const uint8_t> settings, std::ostream& out) {
+    ApplyFacts facts;
+    facts.settings.assign(settings.begin(), settings.end());
+    PrintApplyFacts(facts, out);
 }
 
 int WriteKeyboardLight(CHidCommandChannel& channel, const std::string& path, std::ostream& out,
@@ -38,7 +36,7 @@ int WriteKeyboardLight(CHidCommandChannel& channel, const std::string& path, std
     const KeyboardSystemSettings system = profile.ReadKeyboardSystem();
     CKeyboardProtocol keyboard(channel);
     keyboard.WriteSettings(light, system);
-    out << SettingsLine(EncodeKeyboardSettings(light, system)) << '\n';
+    PrintSettingsLine(EncodeKeyboardSettings(light, system), out);
     return CommandOutcome(channel, "keyboard", err);
 }
 
@@ -58,7 +56,7 @@ int WriteMouseLight(CHidCommandChannel& channel, const std::string& folder, cons
     mouse.KeepStateIn(folder);
     if (mouse.ReadConnection() != kResultOk) return MouseNotReached(channel, err);
     const int written = mouse.WriteSettings(settings, 0, MouseScreenArgs{});
-    out << SettingsLine(EncodeMouseSettings(settings, MouseScreenArgs{}, channel.IsSlow())) << '\n';
+    PrintSettingsLine(EncodeMouseSettings(settings, MouseScreenArgs{}, channel.IsSlow()), out);
     const int code = CommandOutcome(channel, "mouse", err);
     // A link lost after the connection read fails the write without a failed command.
     return code == 0 && written != kResultOk ? MouseNotReached(channel, err) : code;
@@ -72,7 +70,7 @@ int WriteLightSettings(CHidCommandChannel& channel, int kind, const std::string&
     settings.ReadSettings();
     settings.ApplyLightState(light);
     settings.WriteSettings(0, light.effect);
-    out << SettingsLine(EncodeLightSettings(settings.Image(), light.effect)) << '\n';
+    PrintApplyFacts(LightApplyFacts(settings, light), out);
     return CommandOutcome(channel, device, err);
 }
 
@@ -130,7 +128,7 @@ int LightCommand(IHidBackend& backend, const std::string& device, const LightCha
             << "\" could not be saved; nothing written\n";
         return 1;
     }
-    out << device << "  " << found.path << '\n';
+    PrintDeviceLine(device, found.path, out);
     out << LightSummaryLine(*stored) << '\n';
     int code = 0;
     const int kind = DeviceKindFromName(device);

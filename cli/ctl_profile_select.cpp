@@ -6,6 +6,7 @@
 
 #include "cli/ctl.h"
 #include "cli/ctl_device_profiles.h"
+#include "cli/ctl_report.h"
 #include "profile/json_file.h"
 #include "profile/profile_data.h"
 
@@ -83,7 +84,7 @@ int SelectProfile(IHidBackend& backend, const std::string& device, const std::st
     const size_t firstEnd = printed.find('\n');
     const size_t split = firstEnd == std::string::npos ? printed.size() : firstEnd + 1;
     out << printed.substr(0, split);
-    if (split == 0) out << device << "  " << profiles->found.path << '\n';
+    if (split == 0) PrintDeviceLine(device, profiles->found.path, out);
     out << "profile: " << profiles->list.GetCurrentName() << '\n';
     out << printed.substr(split);
     return writer.Code();
