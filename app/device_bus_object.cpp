@@ -1,6 +1,8 @@
 #include "app/device_bus_object.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMetaObject>
 #include <sstream>
 
@@ -8,6 +10,7 @@
 #include "app/bus_errors.h"
 #include "app/device_display_name.h"
 #include "app/device_hook.h"
+#include "app/light_panel_routes.h"
 #include "app/macro_recording_host.h"
 #include "app/main_wnd.h"
 #include "app/page_apply_facts.h"
@@ -15,6 +18,7 @@
 #include "cli/ctl_report.h"
 #include "cli/profile_document_file.h"
 #include "device/qt/orvane_usb_device.h"
+#include "lighting/light_change.h"
 #include "macro/macro_store.h"
 #include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
@@ -39,6 +43,31 @@ QString Sentence(const std::string& err) {
     const QLatin1String prefix("r88ctl: ");
     if (line.startsWith(prefix)) line.remove(0, prefix.size());
     return line;
+}
+
+// The change a SetLighting map asks for: "" when every key is known and of
+// its type, else why not. Ranges are the device kind's to judge.
+QString LightChangeFromBus(const QVariantMap& changes, LightChange& change) {
+    if (changes.isEmpty()) return QStringLiteral("no lighting change given");
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const QString& key = it.key();
+        const QVariant& value = it.value();
+        if (key == QLatin1String("colour")) {
+            if (value.typeId() != QMetaType::UInt) return QStringLiteral("colour must be an unsigned 32-bit integer (u)");
+            change.colour = value.toUInt();
+            continue;
+        }
+        std::optional<int>* field = key == QLatin1String("effect")        ? &change.effect
+                                    : key == QLatin1String("brightness")  ? &change.brightness
+                                    : key == QLatin1String("speed")       ? &change.speed
+                                    : key == QLatin1String("direction")   ? &change.direction
+                                    : key == QLatin1String("multicolour") ? &change.multicolour
+                                                                          : nullptr;
+        if (field == nullptr) return QStringLiteral("unknown lighting key %1").arg(key.left(64));
+        if (value.typeId() != QMetaType::Int) return QStringLiteral("%1 must be a 32-bit integer (i)").arg(key);
+        *field = value.toInt();
+    }
+    return {};
 }
 
 bool TooLong(const QString& text) { return text.toUtf8().size() > bus_error::kMaxStringBytes; }
@@ -312,8 +341,33 @@ QString CDeviceBusObject::ReadSettings() {
 
 QStringList CDeviceBusObject::SetLighting(const QVariantMap& changes) {
     if (!Admit()) return {};
-    Q_UNUSED(changes);
-    sendErrorReply(QLatin1String(bus_error::kNotSupported), QStringLiteral("not available yet"));
+    LightChange change;
+    QString refused = LightChangeFromBus(changes, change);
+    if (refused.isEmpty()) {
+        const std::string problem =
+            LightChangeProblem(change, device_->GetType(), OfferedLightEffects(device_->LightPresets()));
+        if (!problem.empty()) refused = Kind() + QStringLiteral(": ") + FromStd(problem);
+    }
+    if (!refused.isEmpty()) {
+        sendErrorReply(QLatin1String(bus_error::kInvalidArgument), refused);
+        return {};
+    }
+    Queue([this, change] {
+        CHidCommandChannel& channel = device_->CommandChannel();
+        channel.ClearFirstFailure();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        SetLightStateAsPanel(*device_, ApplyLightChange(device_->GetLightState(), change),
+                             screen != nullptr ? screen->size() : QSize());
+        std::ostringstream err;
+        if (CommandOutcome(channel, Kind().toStdString(), err) != 0) return FailedFromChannel(err.str());
+        // As r88ctl prints it: what the profile now holds, then the settings block written.
+        std::ostringstream out;
+        out << LightSummaryLine(device_->GetLightState()) << '\n';
+        out << "settings: " << HexBytes(PageApplyFacts(*device_).settings) << '\n';
+        Answer answer;
+        answer.lines = LinesWithDevice(out.str());
+        return answer;
+    });
     return {};
 }
 

@@ -422,6 +422,74 @@ TEST_F(ProgramBusTest, BadArgumentsGetClearErrorsAndChangeNothing) {
     EXPECT_EQ(LinesOf(CallDevice(keyboard, QStringLiteral("Profiles"))), QStringList{QStringLiteral("Profile1")});
 }
 
+TEST_F(ProgramBusTest, SetLightingSetsWhatThePanelSetsAndThePanelFollows) {
+    COrvaneUSBDevice& pad = Connect(pad_, kPadRow);
+    const LightState before = pad.GetLightState();
+    QVariantMap changes;
+    changes[QStringLiteral("effect")] = 2;
+    changes[QStringLiteral("brightness")] = 3;
+    changes[QStringLiteral("colour")] = 0x102030u;
+    const QStringList lines = LinesOf(CallDevice(pad, QStringLiteral("SetLighting"), {QVariant::fromValue(changes)}));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("mousepad  ") + PathOf(pad));
+    EXPECT_EQ(lines[1], QStringLiteral("light: effect 2 brightness 3 speed %1 direction %2 multicolour 0 colour 16,32,48")
+                            .arg(before.speed)
+                            .arg(before.direction));
+    LightState expected = before;
+    expected.effect = 2;
+    expected.brightness = 3;
+    expected.red = 0x10, expected.green = 0x20, expected.blue = 0x30;
+    expected.multiColor = 0;
+    EXPECT_EQ(pad.GetLightState(), expected);
+    // Saved in the current profile, written to the pad, shown on the panel.
+    const Json::Value stored = Document(pad);
+    const Json::Value& info = stored["Device"][0]["LightInfo"];
+    EXPECT_EQ(info["SelectItem"].asInt(), 2);
+    EXPECT_EQ(info["Light"].asInt(), 3);
+    EXPECT_EQ(info["Green"].asInt(), 0x20);
+    const std::vector<uint8_t> held = pad_->Memory(SimMemory::kData);
+    EXPECT_EQ(held.at(1), 2);
+    EXPECT_EQ(held.at(2), 3);
+    const QString hex = lines[2].mid(QStringLiteral("settings: ").size());
+    EXPECT_EQ(hex.toStdString(),
+              HexBytes(std::span(held).first(static_cast<std::size_t>(hex.split(QLatin1Char(' ')).size()))));
+    CLightControlUI& panel = *pad.LightControl();
+    EXPECT_EQ(panel.EffectSelection(), 2);
+    EXPECT_EQ(panel.Brightness(), 3);
+    EXPECT_EQ(panel.ChannelText(1), QStringLiteral("32"));
+
+    // Every refusal leaves everything as it is.
+    struct Case {
+        const char* what;
+        QVariantMap changes;
+    };
+    const auto one = [](const char* key, const QVariant& value) { return QVariantMap{{QLatin1String(key), value}}; };
+    const Case refused[] = {
+        {"nothing", {}},
+        {"an unknown key", one("hue", 1)},
+        {"brightness 5", one("brightness", 5)},
+        {"speed -1", one("speed", -1)},
+        {"direction 2", one("direction", 2)},
+        {"multicolour 7", one("multicolour", 7)},
+        {"an effect the pad does not have", one("effect", 99)},
+        {"a colour beyond RGB", one("colour", 0x1000000u)},
+        {"brightness as text", one("brightness", QStringLiteral("3"))},
+        {"a signed colour", one("colour", 0x102030)},
+        {"one bad key among good ones", QVariantMap{{QStringLiteral("speed"), 1}, {QStringLiteral("brightness"), 9}}},
+    };
+    const std::vector<uint8_t> memory = pad_->Memory(SimMemory::kData);
+    const Json::Value document = Document(pad);
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const QDBusMessage reply = CallDevice(pad, QStringLiteral("SetLighting"), {QVariant::fromValue(c.changes)});
+        EXPECT_EQ(reply.errorName(), QLatin1String(bus_error::kInvalidArgument)) << reply.errorMessage().toStdString();
+        EXPECT_FALSE(reply.errorMessage().isEmpty());
+    }
+    EXPECT_EQ(pad.GetLightState(), expected);
+    EXPECT_EQ(Document(pad), document);
+    EXPECT_EQ(pad_->Memory(SimMemory::kData), memory);
+}
+
 TEST_F(ProgramBusTest, ACallWaitsWhileAMacroIsRecordedOrAKeyCaptured) {
     COrvaneUSBDevice& pad = Connect(pad_, kPadRow);
     wnd_->HandleMessage(kMsgHookControl, 1, 0);
