@@ -175,5 +175,21 @@ TEST_F(LightChangeTest, ADocumentWithoutADeviceSectionIsLeftAsItIs) {
     EXPECT_FALSE(std::filesystem::exists(Root() + "missing"));
 }
 
+TEST_F(LightChangeTest, WithTheFactoryDocumentGivenAMissingSectionIsCompletedFirst) {
+    const std::string path = Root() + "bare.Json";
+    WriteFile(path, R"({"profilename": "Bare", "profileUUID": "u1"})");
+    const std::optional<LightState> stored =
+        ApplyLightChangeToDocument(path, {.speed = 1}, DefaultDataFolder() + "MousePad.Json");
+    ASSERT_TRUE(stored);
+    const Json::Value after = CJsonFile().ReadJson(path);
+    const Json::Value factory = CJsonFile().ReadJson(DefaultDataFolder() + "MousePad.Json");
+    EXPECT_EQ(after["profilename"].asString(), "Bare");
+    EXPECT_EQ(after["profileUUID"].asString(), "u1");
+    EXPECT_EQ(after["Device"][0]["LightList"], factory["Device"][0]["LightList"]);
+    Json::Value light = factory["Device"][0]["LightInfo"];
+    light["Speed"] = 1;
+    EXPECT_EQ(after["Device"][0]["LightInfo"], light);
+}
+
 }  // namespace
 }  // namespace r88
