@@ -491,7 +491,8 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const bool deviceCommand = apply || read || macroWrite || profile || light;
     if (deviceCommand && UseRunningProgram(program, simulate, stateFolder))
-        return RunThroughProgram(*program, rest, lightChange, out, err);
+        return RunThroughProgram(*program, rest, lightChange,
+                                 simulate ? sim::SimulatedDeviceTables() : ProductDeviceTables(), out, err);
     const auto runDeviceCommand = [&](IHidBackend& backend, const DeviceTables& tables) {
         if (profile)
             return ProfileCommand(backend, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err,

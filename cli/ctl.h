@@ -23,6 +23,7 @@ namespace r88 {
 
 class CHidCommandChannel;
 class IRunningProgram;
+struct ProgramDevice;
 
 // Runs one command line (without the program name). `realBackend` is used
 // unless --simulate is given. `program` reaches the running program on the
@@ -160,8 +161,17 @@ bool UseRunningProgram(IRunningProgram* program, bool simulate,
 // running program, printing what the direct command prints; an error the
 // program answers goes to `err` after "r88ctl: ", with exit code 2 for a
 // refused argument or document, else 1.
+// `tables`: the ones the direct command would find the device by.
 int RunThroughProgram(IRunningProgram& program, const std::vector<std::string>& command,
-                      const LightChange& light, std::ostream& out, std::ostream& err);
+                      const LightChange& light, const DeviceTables& tables, std::ostream& out,
+                      std::ostream& err);
+
+// The object of the program's device that the direct commands would take
+// for `kind`: of the devices of that kind (a mouse on its cable and through
+// its receiver may both be there), the one whose command interface the
+// discovery finds first by `tables`; none when the program has none.
+std::optional<std::string> ChooseProgramDevice(const std::vector<ProgramDevice>& devices,
+                                               const std::string& kind, const DeviceTables& tables);
 
 // The first command interface of a kind that the discovery finds connected,
 // with the name of the kind's folder in the data folder. The mouse is found

@@ -6,6 +6,7 @@
 
 #include "cli/ctl.h"
 #include "cli/running_program.h"
+#include "device/hid_path.h"
 #include "profile/json_file.h"
 
 namespace r88 {
@@ -23,6 +24,19 @@ std::string CanonicalFolder(const std::string& folder) {
     return text;
 }
 
+// How early the discovery finds the interface at `path`: its row in the
+// supported interfaces (the discovery's slots are the rows, in order).
+size_t DiscoveryRank(const std::string& path, const DeviceTables& tables) {
+    for (size_t row = 0; row < tables.interfaces.size(); ++row) {
+        const SupportedInterface& s = tables.interfaces[row];
+        if (s.subType == kSubTypeCommand && s.vendorId == ParseVendorId(path) &&
+            s.productId == ParseProductId(path) && s.interfaceNumber == ParseInterfaceNumber(path) &&
+            s.collectionNumber == ParseCollectionNumber(path))
+            return row;
+    }
+    return tables.interfaces.size();
+}
+
 void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) out << line << '\n';
 }
@@ -33,6 +47,22 @@ int Failure(const ProgramReply& reply, std::ostream& err) {
 }
 
 }  // namespace
+
+std::optional<std::string> ChooseProgramDevice(const std::vector<ProgramDevice>& devices,
+                                               const std::string& kind, const DeviceTables& tables) {
+    const ProgramDevice* chosen = nullptr;
+    size_t chosenRank = 0;
+    for (const ProgramDevice& d : devices) {
+        if (d.kind != kind) continue;
+        const size_t rank = DiscoveryRank(d.path, tables);
+        if (chosen == nullptr || rank < chosenRank) {
+            chosen = &d;
+            chosenRank = rank;
+        }
+    }
+    if (chosen == nullptr) return std::nullopt;
+    return chosen->object;
+}
 
 bool UseRunningProgram(IRunningProgram* program, bool simulate,
                        const std::optional<std::string>& stateFolder) {
@@ -46,14 +76,17 @@ bool UseRunningProgram(IRunningProgram* program, bool simulate,
 }
 
 int RunThroughProgram(IRunningProgram& program, const std::vector<std::string>& command,
-                      const LightChange& light, std::ostream& out, std::ostream& err) {
+                      const LightChange& light, const DeviceTables& tables, std::ostream& out,
+                      std::ostream& err) {
     const std::string& verb = command.at(0);
     const std::string& kind = command.at(1);
     const bool read = verb == "read";
     const auto emptyJson = [&] {
         if (read) out << CJsonFile::StyledText(Json::Value(Json::objectValue));
     };
-    const std::optional<std::string> device = program.DeviceObject(kind);
+    const std::optional<std::vector<ProgramDevice>> devices = program.Devices();
+    const std::optional<std::string> device =
+        devices ? ChooseProgramDevice(*devices, kind, tables) : std::optional<std::string>();
     if (!device) {
         err << "r88ctl: no device: " << kind << '\n';
         emptyJson();

@@ -31,6 +31,15 @@ struct ProgramSimulation {
     std::string stateFolder;  // absolute and canonical; "" when none
 };
 
+// One entry of Devices(), in the strip's order.
+struct ProgramDevice {
+    std::string object;  // its object path
+    std::string kind;    // "keyboard", "mouse", "mousepad", "headset"
+    std::string name;
+    std::string path;  // the command interface's HID path
+    std::string firmware;
+};
+
 // One call's answer: `lines` or `text` on success, else the error's name and
 // its message (a plain sentence).
 struct ProgramReply {
@@ -51,12 +60,10 @@ public:
     virtual bool Running() = 0;
     // How the running program was started; none when it could not be asked.
     virtual std::optional<ProgramSimulation> Simulation() = 0;
-    // The object path of the first connected device of `kind` ("keyboard",
-    // "mouse", "mousepad", "headset") in Devices(); none when there is none
-    // or the program could not be asked.
-    virtual std::optional<std::string> DeviceObject(const std::string& kind) = 0;
+    // The connected devices; none when the program could not be asked.
+    virtual std::optional<std::vector<ProgramDevice>> Devices() = 0;
 
-    // The device methods; `device` is an object path from DeviceObject.
+    // The device methods; `device` is an object path from Devices().
     virtual ProgramReply Profiles(const std::string& device) = 0;  // lines: the names
     virtual ProgramReply SelectProfile(const std::string& device, const std::string& name) = 0;
     virtual ProgramReply ApplyProfile(const std::string& device, const std::string& file) = 0;

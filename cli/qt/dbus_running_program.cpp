@@ -115,7 +115,7 @@ std::optional<ProgramSimulation> CDBusRunningProgram::Simulation() {
     return ProgramSimulation{values[0].toBool(), Text(values[1].toString())};
 }
 
-std::optional<std::string> CDBusRunningProgram::DeviceObject(const std::string& kind) {
+std::optional<std::vector<ProgramDevice>> CDBusRunningProgram::Devices() {
     if (!Connect()) return std::nullopt;
     const QDBusMessage reply =
         Call(kProgramPath, kProgramInterface, QStringLiteral("Devices"), {}, kQuickTimeoutMs);
@@ -124,19 +124,18 @@ std::optional<std::string> CDBusRunningProgram::DeviceObject(const std::string& 
     if (!list.canConvert<QDBusArgument>()) return std::nullopt;
     const QDBusArgument arg = list.value<QDBusArgument>();
     if (arg.currentType() != QDBusArgument::ArrayType) return std::nullopt;
-    std::optional<std::string> found;
+    std::vector<ProgramDevice> devices;
     arg.beginArray();
     while (!arg.atEnd()) {
         QDBusObjectPath object;
-        QString deviceKind, name, path, firmware;
+        QString kind, name, path, firmware;
         arg.beginStructure();
-        arg >> object >> deviceKind >> name >> path >> firmware;
+        arg >> object >> kind >> name >> path >> firmware;
         arg.endStructure();
-        // Strip order: the first of the kind is the one r88ctl means.
-        if (!found && deviceKind == QString::fromStdString(kind)) found = Text(object.path());
+        devices.push_back({Text(object.path()), Text(kind), Text(name), Text(path), Text(firmware)});
     }
     arg.endArray();
-    return found;
+    return devices;
 }
 
 ProgramReply CDBusRunningProgram::DeviceCall(const std::string& device, const QString& method,

@@ -24,7 +24,7 @@ public:
 
     bool Running() override;
     std::optional<ProgramSimulation> Simulation() override;
-    std::optional<std::string> DeviceObject(const std::string& kind) override;
+    std::optional<std::vector<ProgramDevice>> Devices() override;
 
     ProgramReply Profiles(const std::string& device) override;
     ProgramReply SelectProfile(const std::string& device, const std::string& name) override;

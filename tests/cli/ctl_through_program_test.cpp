@@ -14,6 +14,7 @@
 #include "cli/running_program.h"
 #include "profile/json_file.h"
 #include "sim/sim_bus.h"
+#include "sim/simulated_device_tables.h"
 
 namespace r88 {
 namespace {
@@ -24,20 +25,17 @@ class FakeProgram : public IRunningProgram {
 public:
     bool running = true;
     std::optional<ProgramSimulation> simulation = ProgramSimulation{};
-    std::map<std::string, std::string> devices = {{"keyboard", "/com/vantiro/r88/devices/1"},
-                                                  {"mouse", "/com/vantiro/r88/devices/2"},
-                                                  {"mousepad", "/com/vantiro/r88/devices/3"},
-                                                  {"headset", "/com/vantiro/r88/devices/4"}};
+    std::optional<std::vector<ProgramDevice>> devices =
+        std::vector<ProgramDevice>{{"/com/vantiro/r88/devices/1", "keyboard", "K", "/dev/hidraw3", ""},
+                                   {"/com/vantiro/r88/devices/2", "mouse", "M", "/dev/hidraw5", ""},
+                                   {"/com/vantiro/r88/devices/3", "mousepad", "P", "/dev/hidraw4", ""},
+                                   {"/com/vantiro/r88/devices/4", "headset", "H", "/dev/hidraw6", ""}};
     ProgramReply reply;  // every device call's answer
     std::vector<std::string> calls;
 
     bool Running() override { return running; }
     std::optional<ProgramSimulation> Simulation() override { return simulation; }
-    std::optional<std::string> DeviceObject(const std::string& kind) override {
-        const auto it = devices.find(kind);
-        if (it == devices.end()) return std::nullopt;
-        return it->second;
-    }
+    std::optional<std::vector<ProgramDevice>> Devices() override { return devices; }
     ProgramReply Profiles(const std::string& d) override { return Answer("Profiles " + d); }
     ProgramReply SelectProfile(const std::string& d, const std::string& name) override {
         return Answer("SelectProfile " + d + " " + name);
@@ -191,7 +189,7 @@ TEST_F(CtlThroughProgramTest, TheProgramsErrorsBecomeTheExitCodesOfTheDirectComm
 }
 
 TEST_F(CtlThroughProgramTest, WhatCannotBeAskedIsRefusedHereWithoutAskingTheProgram) {
-    program_.devices.erase("mouse");
+    program_.devices->erase(program_.devices->begin() + 1);
     const CtlRun missing = Ctl({"profile", "mouse", "list"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "r88ctl: no device: mouse\n");
@@ -211,6 +209,33 @@ TEST_F(CtlThroughProgramTest, WhatCannotBeAskedIsRefusedHereWithoutAskingTheProg
     program_.simulation = ProgramSimulation{true, (root_ / "state").string()};
     Ctl({"--simulate", "--sim-state", (root_ / "state").string(), "macro", "keyboard", "list"});
     EXPECT_TRUE(program_.calls.empty());
+}
+
+// The program lists its devices in the strip's order; r88ctl takes the one
+// its direct commands would take, so that both ways reach the same device.
+TEST(CtlProgramDevice, TheDeviceTheDiscoveryFindsFirstIsTaken) {
+    const ProgramDevice receiver{"/r/5", "mouse", "M", "/sim/hid5#vid_1209&pid_0002&mi_01&col04", ""};
+    const ProgramDevice cable{"/r/3", "mouse", "M", "/sim/hid3#vid_1209&pid_0001&mi_01&col04", ""};
+    const ProgramDevice pad{"/r/6", "mousepad", "P", "/sim/hid6#vid_0c45&pid_6627&mi_01&col04", ""};
+    const ProgramDevice odd{"/r/9", "mouse", "M", "/dev/hidraw9", ""};
+    struct Case {
+        std::vector<ProgramDevice> devices;
+        const char* kind;
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {
+        {{receiver, pad, cable}, "mouse", "/r/3"},
+        {{cable, receiver}, "mouse", "/r/3"},
+        {{pad, receiver}, "mouse", "/r/5"},
+        {{odd, receiver}, "mouse", "/r/5"},
+        {{odd}, "mouse", "/r/9"},
+        {{receiver, cable}, "mousepad", std::nullopt},
+        {{}, "keyboard", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.devices.size());
+        EXPECT_EQ(ChooseProgramDevice(c.devices, c.kind, sim::SimulatedDeviceTables()), c.chosen);
+    }
 }
 
 TEST_F(CtlThroughProgramTest, OnlyAProgramStartedTheSameWayIsUsed) {

@@ -34,6 +34,9 @@ mkdir -p "$work/home" "$work/config" "$work/run"
 chmod 700 "$work/run"
 export HOME=$work/home XDG_DATA_HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=offscreen
+# The program shows one mouse page, the receiver's when both connections are there; r88ctl
+# takes the first connection it finds. With the receiver alone both reach the same one.
+export R88_SIM_LEAVE_OUT=mouse
 
 seed=$work/seed
 sim() { "$ctl" --simulate --sim-state "$1" "${@:2}"; }
