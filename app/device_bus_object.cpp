@@ -218,7 +218,7 @@ QStringList CDeviceBusObject::SelectProfile(const QString& name) {
         const int index = bar != nullptr ? bar->List().IndexOfName(wanted) : -1;
         if (index < 0) {
             answer.error = bus_error::kUnknownProfile;
-            answer.message = QStringLiteral("%1: no profile called %2").arg(Kind(), FromStd(wanted));
+            answer.message = QStringLiteral("%1: no profile called \"%2\"").arg(Kind(), FromStd(wanted));
             return answer;
         }
         CHidCommandChannel& channel = device_->CommandChannel();

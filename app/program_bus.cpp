@@ -8,6 +8,7 @@
 #include "app/bus_errors.h"
 #include "app/device_bus_object.h"
 #include "app/device_manager.h"
+#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"
 
@@ -57,8 +58,14 @@ bool CProgramBus::Start() {
     started_ = true;
     wnd_.Devices().SetConnectionObserver(
         [this](COrvaneUSBDevice& device, bool connected) { OnConnection(device, connected); });
-    for (const CDeviceManager::Page& p : wnd_.Devices().Pages())
-        if (p.device && p.item && p.item->IsVisibleItem()) OnConnection(*p.device, true);
+    for (const CDeviceManager::Page& p : wnd_.Devices().Pages()) {
+        if (!p.device) continue;
+        COrvaneUSBDevice* device = p.device.data();
+        connect(device, &COrvaneUSBDevice::connectionRead, this, [this, device] { OnConnectionRead(*device); });
+        // Read already: the first frame timer runs once the connection read is done.
+        if (p.item && p.item->IsVisibleItem() && p.item->TimerActive(CDeviceOptionUI::kTimerLightFrame))
+            OnConnectionRead(*device);
+    }
     return true;
 }
 
@@ -66,6 +73,8 @@ void CProgramBus::Stop() {
     if (!started_) return;
     started_ = false;
     wnd_.Devices().SetConnectionObserver(nullptr);
+    for (const CDeviceManager::Page& p : wnd_.Devices().Pages())
+        if (p.device) disconnect(p.device, nullptr, this, nullptr);
     for (auto& [device, object] : objects_) bus_.unregisterObject(object->ObjectPath());
     for (auto& object : gone_) bus_.unregisterObject(object->ObjectPath());
     objects_.clear();
@@ -75,18 +84,20 @@ void CProgramBus::Stop() {
 }
 
 void CProgramBus::OnConnection(COrvaneUSBDevice& device, bool connected) {
+    // A connection is announced once it has been read (OnConnectionRead).
+    if (connected) return;
     const auto known = objects_.find(&device);
-    if (!connected) {
-        if (known == objects_.end()) return;
-        const QDBusObjectPath path(known->second->ObjectPath());
-        const QString kind = known->second->Kind();
-        known->second->Detach();
-        gone_.push_back(std::move(known->second));
-        objects_.erase(known);
-        emit DeviceRemoved(path, kind);
-        return;
-    }
-    if (known != objects_.end()) return;
+    if (known == objects_.end()) return;
+    const QDBusObjectPath path(known->second->ObjectPath());
+    const QString kind = known->second->Kind();
+    known->second->Detach();
+    gone_.push_back(std::move(known->second));
+    objects_.erase(known);
+    emit DeviceRemoved(path, kind);
+}
+
+void CProgramBus::OnConnectionRead(COrvaneUSBDevice& device) {
+    if (!started_ || !device.IsCommandOpen() || objects_.count(&device) != 0) return;
     // Numbered per connection and never reused within the run: a path a
     // caller holds never names a device that came later.
     const QString path = QLatin1String(kDevicePathPrefix) + QString::number(++counted_);

@@ -65,6 +65,7 @@ signals:
 
 private:
     void OnConnection(COrvaneUSBDevice& device, bool connected);
+    void OnConnectionRead(COrvaneUSBDevice& device);
     void Stop();
 
     CMainWnd& wnd_;

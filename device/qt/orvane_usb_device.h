@@ -252,6 +252,9 @@ signals:
     // The profile document paths were set: the current profile may have
     // changed (whoever changed it), or a failed load put the previous back.
     void documentPathsSet();
+    // The read after a connection (or a wake) is done: the page holds what
+    // the device and its current profile say.
+    void connectionRead();
 
 protected:
     // The light thread's side, called on that thread. The base animates
