@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include "app/layout_tags.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
+#include "app/program_bus.h"
 #include "app/simulated_key_feed.h"
 #include "app/single_instance.h"
 #include "app/ui_latency_probe.h"
@@ -208,6 +210,17 @@ int RunApplication(QApplication& app, const StartOptions& given) {
     QObject::connect(&lightBus, &CDBusLightControl::requested, wnd.get(), [&wnd](quintptr w, qintptr l) {
         wnd->Messages().PostMessage(kMsgLightControlRequest, w, l);
     });
+    // Scripts and r88ctl reach the devices through the program while it runs;
+    // only the copy that holds the single-instance lock offers it.
+    std::unique_ptr<CProgramBus> programBus;
+    if (options.screenshotPath.isEmpty() && !instanceFolder.isEmpty()) {
+        programBus = std::make_unique<CProgramBus>(*wnd, QDBusConnection::sessionBus(), options.simulate,
+                                                   QString::fromStdString(options.simStateFolder));
+        if (!programBus->Start()) {
+            Complain(QStringLiteral("%1; running without the session-bus interface").arg(programBus->Problem()));
+            programBus.reset();
+        }
+    }
     CSleepWatcher sleep;
     QObject::connect(&sleep, &CSleepWatcher::suspending, wnd.get(),
                      [&wnd] { wnd->Messages().PostMessage(kMsgPowerBroadcast, kPowerSuspend, 0); });
@@ -218,6 +231,7 @@ int RunApplication(QApplication& app, const StartOptions& given) {
         ScheduleScreenshot(*wnd, options.screenshotPath, options.screenshotSettings);
 
     const int code = app.exec();
+    programBus.reset();
     wnd.reset();
     SetSystemInputSettings(nullptr);
     return code;

@@ -11,10 +11,14 @@ constexpr char kHeadsetNameText[] = "device_name_headset";
 struct DisplayName {
     std::string_view deviceName;
     const char* textId;
+    const char* english;  // what the English language file says for textId
 };
 constexpr DisplayName kDisplayNames[] = {
-    {"mouse", kMouseNameText},       {"keyboard", kKeyboardNameText}, {"keyboard5284", kKeyboardNameText},
-    {"MousePad", kMousePadNameText}, {"HD", kHeadsetNameText},
+    {"mouse", kMouseNameText, "Mouse"},
+    {"keyboard", kKeyboardNameText, "Keyboard"},
+    {"keyboard5284", kKeyboardNameText, "Keyboard"},
+    {"MousePad", kMousePadNameText, "Mouse pad"},
+    {"HD", kHeadsetNameText, "Headset"},
 };
 }  // namespace
 
@@ -22,6 +26,12 @@ QString DeviceDisplayNameId(std::string_view deviceName) {
     for (const DisplayName& d : kDisplayNames)
         if (d.deviceName == deviceName) return QString::fromLatin1(d.textId);
     return QString::fromUtf8(deviceName.data(), static_cast<qsizetype>(deviceName.size()));
+}
+
+std::string DeviceEnglishName(std::string_view deviceName) {
+    for (const DisplayName& d : kDisplayNames)
+        if (d.deviceName == deviceName) return d.english;
+    return std::string(deviceName);
 }
 
 }  // namespace r88

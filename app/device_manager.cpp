@@ -217,6 +217,7 @@ void CDeviceManager::ConnectSlot(std::size_t index) {
         const int itemIndex = static_cast<int>(page - pages_.data());
         ShowDeviceItem(itemIndex, true, !anyVisible);
         if (page->item) page->item->ArmTimer(CDeviceOptionUI::kTimerConnected, CDeviceOptionUI::kConnectedMs);
+        if (observer_) observer_(*page->device, true);
     } else if (slot.subType == kSubTypeNotification) {
         for (Page* p : kind) {
             const DeviceInterfaceSlot& id = p->device->GetIdentity();
@@ -338,6 +339,7 @@ void CDeviceManager::DisconnectSlot(std::size_t index) {
             if (p->item) p->item->KillAllTimers();
             p->device->CloseCommand();
             HideDeviceItem(static_cast<int>(p - pages_.data()));
+            if (observer_) observer_(*p->device, false);
             break;
         }
         if (slot.subType == kSubTypeNotification && p->device->IsNotificationOpen() &&

@@ -6,6 +6,7 @@
 // disconnecting the device objects; and the strip's selection rules.
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,12 @@ public:
     int CurrentSubType() const { return currentSubType_; }
 
     const std::vector<Page>& Pages() const { return pages_; }
+
+    // Told when a device's command interface connects (its item is shown)
+    // and when it goes (its item is hidden); a mouse moving between its
+    // cable and its receiver stays connected.
+    using ConnectionObserver = std::function<void(COrvaneUSBDevice& device, bool connected)>;
+    void SetConnectionObserver(ConnectionObserver observer) { observer_ = std::move(observer); }
     CDeviceDiscovery& Discovery() { return *discovery_; }
     const DeviceTables& Tables() const { return tables_; }
 
@@ -127,6 +134,7 @@ private:
     const DeviceTables tables_;
     std::unique_ptr<CDeviceDiscovery> discovery_;
     std::vector<Page> pages_;
+    ConnectionObserver observer_;
     bool stopping_ = false;
     int currentIndex_ = -1;
     int currentType_ = 0;

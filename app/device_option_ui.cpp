@@ -287,6 +287,7 @@ void CDeviceOptionUI::OnTimer(int id) {
             device->StartLightStream(std::chrono::milliseconds(kLightFrameMs));
             ArmTimer(kTimerLightFrame, kLightFrameMs);
             if (device->GetPowerKind() != 0 && device->IsCommandOpen()) ArmTimer(kTimerPower, kPowerMs);
+            emit device->connectionRead();
             break;
         case kTimerLightFrame: {
             device->SendLightFrame();

@@ -100,6 +100,11 @@ void OnPictureSelection(COrvaneUSBDevice& device, Panel& panel) {
 
 }  // namespace
 
+void SetLightStateAsPanel(COrvaneUSBDevice& device, const LightState& state, QSize screen) {
+    Commit(device, state, screen);
+    if (Panel* panel = device.LightControl()) panel->ShowLightState(device.GetLightState());
+}
+
 std::optional<int> ColourBoxValue(const QString& text) {
     QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;

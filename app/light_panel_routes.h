@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "profile/profile_records.h"
 #include "ui/notify.h"
 
 namespace r88 {
@@ -18,6 +19,11 @@ class COrvaneUSBDevice;
 // notification is taken and nothing changes. screen is the size handed to
 // WriteSettings.
 bool RouteLightPanel(const ui::Notification& n, COrvaneUSBDevice* device, QSize screen);
+
+// A light state set from outside the panel (the session bus): stored,
+// saved, applied and written to the device as the panel's own changes are,
+// and the device's panel shows it.
+void SetLightStateAsPanel(COrvaneUSBDevice& device, const LightState& state, QSize screen);
 
 // The value a colour box's text gives: decimal digits, above 255 read as
 // 255; none for anything else (empty, signs, letters).

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/ctl_sound.h"
+#include "cli/running_program.h"
 #include "device/device_discovery.h"
 #include "device/hid_command_channel.h"
 #include "device/hid_device.h"
@@ -54,6 +55,26 @@ constexpr CommandHelp kCommandHelp[] = {
     {"read", "[--simulate [--sim-state DIR]] read keyboard|mousepad|headset|mouse\n",
      "  read        the device's light settings (and the keyboard's flags; the mouse's\n"
      "              polling rate, DPI stages, lift-off and DPI steps) as JSON\n"},
+    {"profile",
+     "[--simulate [--sim-state DIR]] profile keyboard|mouse|mousepad|headset list\n"
+     "[--simulate [--sim-state DIR]] profile keyboard|mouse|mousepad|headset select NAME\n",
+     "  profile     the device's profiles as its page's drop-down lists them:\n"
+     "                list    one line per profile: INDEX, a tab and NAME, then a tab\n"
+     "                        and \"*\" after the current one\n"
+     "                select  makes the profile called NAME (exactly, else in any case)\n"
+     "                        current and writes it to the device as apply does;\n"
+     "                        prints the device, \"profile: NAME\" and what was written\n"},
+    {"light",
+     "[--simulate [--sim-state DIR]] light keyboard|mouse|mousepad|headset [--effect ID]\n"
+     "       [--brightness 0..4] [--speed 0..4] [--direction 0|1] [--multicolour 0|1]\n"
+     "       [--colour R,G,B]\n",
+     "  light       changes the lighting as the lighting panel does: the values given\n"
+     "              (at least one; ID an effect the device's panel offers) go into the\n"
+     "              current profile and the device's settings are written; a colour\n"
+     "              ends the multicolour flag unless --multicolour is given too; prints\n"
+     "              the device, \"light: effect E brightness B speed S direction D\n"
+     "              multicolour M colour R,G,B\" as the profile now holds it, and what\n"
+     "              was written\n"},
     {"dump", "--simulate [--sim-state DIR] dump keyboard|mouse|mousepad|headset MEMORY\n",
      "  dump        the bytes of one memory of an emulated device, MEMORY one of\n"
      "              info data keyblock ledindex lightmask macro frame status\n"},
@@ -114,7 +135,11 @@ constexpr char kOptionsHelp[] =
     "                wrong-echo  every reply echoes another command\n"
     "  --trace     print every exchanged packet as the command trace writes it\n"
     "  --help      this text; after a command, that command's\n"
-    "exit status: 0 done, 1 a device or I/O failure, 2 a bad command line\n";
+    "exit status: 0 done, 1 a device or I/O failure, 2 a bad command line\n"
+    "While the application runs, apply, read, macro KIND write, profile and light go\n"
+    "through it on the session bus (under --simulate only when it runs --simulate with\n"
+    "the same --sim-state), with the same output; otherwise they use the devices\n"
+    "directly, and without --simulate they refuse while the application runs.\n";
 
 void PrintSynopsis(const CommandHelp& c, bool& first, std::ostream& out) {
     const std::string lines = c.synopsis;
@@ -225,14 +250,16 @@ int ShowDeviceInfo(IHidBackend& backend, bool trace, std::ostream& out, std::ost
     for (const DeviceInterfaceSlot& slot : discovery.Slots()) {
         // The information block belongs to the keyboard, the mouse and the mouse pad.
         if (slot.connected == 0 || slot.subType != kSubTypeCommand || slot.type == kDeviceHeadset) continue;
-        int row = FindDescriptionRow(tables.descriptions, slot.vendorId, slot.productId, slot.type, slot.subType);
+        int row =
+            FindDescriptionRow(tables.descriptions, slot.vendorId, slot.productId, slot.type, slot.subType);
         // A mouse's receiver goes by its mouse's name.
         if (const std::optional<DeviceInterfaceSlot> partner = discovery.Slot(slot.partnerIndex);
             row < 0 && slot.partnerFlag != 0 && partner)
-            row = FindDescriptionRow(tables.descriptions, partner->vendorId, partner->productId, partner->type,
-                                     partner->subType);
-        const std::string name =
-            row >= 0 ? std::string(tables.descriptions[static_cast<size_t>(row)].deviceName) : std::string("device");
+            row = FindDescriptionRow(tables.descriptions, partner->vendorId, partner->productId,
+                                     partner->type, partner->subType);
+        const std::string name = row >= 0
+                                     ? std::string(tables.descriptions[static_cast<size_t>(row)].deviceName)
+                                     : std::string("device");
         any = true;
         Json::Value& entry = devices.append(Json::Value(Json::objectValue));
         entry["name"] = name;
@@ -349,7 +376,7 @@ int ListInterfaces(IHidBackend& backend, std::ostream& out, std::ostream& err, b
 }
 
 int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           std::shared_ptr<IHidBackend> realBackend) {
+           std::shared_ptr<IHidBackend> realBackend, IRunningProgram* program) {
     bool simulate = false;
     bool trace = false;
     bool json = false;
@@ -429,16 +456,49 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool macroWrite =
         macro && rest.size() == 3 && rest[2] == "write" && (rest[1] == "keyboard" || rest[1] == "mouse");
     const bool macroFiles = macro && !macroWrite;
+    const bool profile = rest.size() >= 2 && rest[0] == "profile";
+    const bool light = rest.size() >= 2 && rest[0] == "light";
+    LightChange lightChange;
+    if (light) {
+        // Checked here, so that a bad value is refused the same way with or without the program.
+        const int kind = DeviceKindFromName(rest[1]);
+        if (kind == 0 ||
+            !ParseLightOptions(std::vector<std::string>(rest.begin() + 2, rest.end()), lightChange) ||
+            lightChange.Empty()) {
+            CommandUsage("light", err);
+            return 2;
+        }
+        if (const std::string problem = LightChangeProblem(lightChange, kind); !problem.empty()) {
+            err << "r88ctl: " << problem << '\n';
+            return 2;
+        }
+    }
+    if (profile && !(IsDeviceName(rest[1]) && ((rest.size() == 3 && rest[2] == "list") ||
+                                               (rest.size() == 4 && rest[2] == "select")))) {
+        CommandUsage("profile", err);
+        return 2;
+    }
     const auto runMacroFiles = [&] {
         const int code = MacroCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
         if (code == 2) Usage(err);
         return code;
     };
     // The memories of emulated devices only: without --simulate there is nothing to keep.
-    if ((!list && !info && !dump && !apply && !read && !macro) || (stateFolder && !simulate)) {
+    if ((!list && !info && !dump && !apply && !read && !macro && !profile && !light) ||
+        (stateFolder && !simulate)) {
         Usage(err);
         return 2;
     }
+    const bool deviceCommand = apply || read || macroWrite || profile || light;
+    if (deviceCommand && UseRunningProgram(program, simulate, stateFolder))
+        return RunThroughProgram(*program, rest, lightChange,
+                                 simulate ? sim::SimulatedDeviceTables() : ProductDeviceTables(), out, err);
+    const auto runDeviceCommand = [&](IHidBackend& backend, const DeviceTables& tables) {
+        if (profile)
+            return ProfileCommand(backend, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err,
+                                  tables);
+        return LightCommand(backend, rest[1], lightChange, out, err, tables);
+    };
     if (simulate) {
         // A demo keeps its profiles, macros and settings apart from the user's own
         // (and a caller in the same process gets its own root back).
@@ -467,6 +527,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (apply) code = ApplyProfile(*setup->bus, rest[1], rest[2], out, err, tables);
         if (read) code = ReadSettings(*setup->bus, rest[1], out, err, tables);
         if (macroWrite) code = WriteMacrosToDevice(*setup->bus, rest[1], out, err, tables);
+        if (profile || light) code = runDeviceCommand(*setup->bus, tables);
         setup->bus->UnplugAll();
         if (setup->state && !setup->state->LastProblem().empty()) {
             err << "r88ctl: the emulated devices' memories were not all kept: " << setup->state->LastProblem()
@@ -478,7 +539,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // The application reads the macro files anew for every change, so they may change beside it.
     if (macroFiles) return runMacroFiles();
     if (!realBackend) realBackend = CurrentHidBackend();
-    if (apply || read || macroWrite) {
+    if (deviceCommand) {
         // The application owns the devices while it runs; two writers would interleave their commands.
         if (ApplicationRunning()) {
             err << "r88ctl: the application is running and owns the devices; close it first\n";
@@ -486,6 +547,7 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return 1;
         }
         if (macroWrite) return WriteMacrosToDevice(*realBackend, rest[1], out, err);
+        if (profile || light) return runDeviceCommand(*realBackend, ProductDeviceTables());
         return apply ? ApplyProfile(*realBackend, rest[1], rest[2], out, err)
                      : ReadSettings(*realBackend, rest[1], out, err);
     }

@@ -16,16 +16,23 @@
 #include <vector>
 
 #include "device/device_tables.h"
+#include "lighting/light_change.h"
 #include "platform/hid_backend.h"
 
 namespace r88 {
 
 class CHidCommandChannel;
+class IRunningProgram;
+struct ProgramDevice;
 
 // Runs one command line (without the program name). `realBackend` is used
-// unless --simulate is given. Returns the process exit code.
+// unless --simulate is given. `program` reaches the running program on the
+// session bus (none: it is never used); apply, read, macro KIND write,
+// profile and light go through it while it runs (started with the same
+// --simulate and --sim-state as this command line), else they work on the
+// devices directly. Returns the process exit code.
 int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           std::shared_ptr<IHidBackend> realBackend);
+           std::shared_ptr<IHidBackend> realBackend, IRunningProgram* program = nullptr);
 
 // One line per interface: path, ids, interface and collection numbers, usage
 // page and usage; " no-access" after an interface of a supported device (by
@@ -71,6 +78,11 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
 // the result is 1.
 int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
                  const DeviceTables& tables = ProductDeviceTables());
+// The same on a channel that is open already (the running program's):
+// `device` names the kind ("keyboard", "mouse", "mousepad", "headset").
+// Only the channel's failures from here on are named.
+int ReadSettingsOnChannel(CHidCommandChannel& channel, const std::string& device, std::ostream& out,
+                          std::ostream& err);
 
 // r88ctl macro KIND SUBCOMMAND [ARGUMENTS] (args start with KIND, "keyboard"
 // or "mouse"): the macros in the kind's folder of the data folder, as the
@@ -101,6 +113,65 @@ int MacroCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 // receiver has no link to. `tables` as for ApplyProfile.
 int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::ostream& out, std::ostream& err,
                         const DeviceTables& tables = ProductDeviceTables());
+
+// r88ctl profile DEVICE list|select NAME (args start with DEVICE), on the
+// devices directly:
+//   list         one line per profile of the device's profile list, INDEX,
+//                a tab and NAME, then a tab and "*" after the current one
+//   select NAME  the profile IndexOfName finds becomes current through the
+//                profile drop-down's flow (loaded, recorded in the list,
+//                written to the device with apply's writes); prints the
+//                device line, "profile: NAME" (as listed), then the write's
+//                lines
+// 0 done; 1 no such device, no such profile, a profile that cannot be read
+// (the previous one stays current) or a write that failed (named on `err`);
+// 2 bad arguments (the caller prints the usage).
+int ProfileCommand(IHidBackend& backend, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err, const DeviceTables& tables = ProductDeviceTables());
+
+// The lines of `profile DEVICE list` for `names` with entry `current` (-1: none) current.
+void PrintProfileList(const std::vector<std::string>& names, int current, std::ostream& out);
+
+// The options of `light DEVICE` into `change`: --effect, --brightness,
+// --speed, --direction, --multicolour with a whole number, --colour R,G,B.
+// False for an unknown option, a missing or malformed value; the ranges are
+// LightChangeProblem's to judge.
+bool ParseLightOptions(const std::vector<std::string>& options, LightChange& change);
+
+// r88ctl light DEVICE [options] on the devices directly: the change (checked
+// by the caller) is stored in the current profile as the lighting panel
+// stores it, then the device's settings are written as the panel has them
+// written. Prints the device line, the light line of what the profile now
+// holds (LightSummaryLine), then "settings: " and the bytes written. 0 done;
+// 1 no such device, a profile that cannot be saved (nothing written) or a
+// write that failed (named on `err`; the profile keeps the change, as the
+// panel's does).
+int LightCommand(IHidBackend& backend, const std::string& device, const LightChange& change,
+                 std::ostream& out, std::ostream& err, const DeviceTables& tables = ProductDeviceTables());
+
+// Whether a command line with (or without) --simulate and `stateFolder` goes
+// through `program`: it runs, and was started with --simulate exactly when
+// the command line has it, with the same canonical state folder (none
+// matching none).
+bool UseRunningProgram(IRunningProgram* program, bool simulate,
+                       const std::optional<std::string>& stateFolder);
+
+// apply DEVICE FILE, read DEVICE, macro KIND write, profile DEVICE
+// list|select NAME or light DEVICE (`light` holding its options) through the
+// running program, printing what the direct command prints; an error the
+// program answers goes to `err` after "r88ctl: ", with exit code 2 for a
+// refused argument or document, else 1.
+// `tables`: the ones the direct command would find the device by.
+int RunThroughProgram(IRunningProgram& program, const std::vector<std::string>& command,
+                      const LightChange& light, const DeviceTables& tables, std::ostream& out,
+                      std::ostream& err);
+
+// The object of the program's device that the direct commands would take
+// for `kind`: of the devices of that kind (a mouse on its cable and through
+// its receiver may both be there), the one whose command interface the
+// discovery finds first by `tables`; none when the program has none.
+std::optional<std::string> ChooseProgramDevice(const std::vector<ProgramDevice>& devices,
+                                               const std::string& kind, const DeviceTables& tables);
 
 // The first command interface of a kind that the discovery finds connected,
 // with the name of the kind's folder in the data folder. The mouse is found

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/ctl.h"
+#include "cli/ctl_report.h"
 #include "device/device_tables.h"
 #include "device/hid_command_channel.h"
 #include "keyboard/keyboard_protocol.h"
@@ -185,7 +186,7 @@ int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::os
         return 1;
     }
     channel.SetSlow(found->type == kDeviceMouseReceiver);
-    out << device << "  " << found->path << '\n';
+    PrintDeviceLine(device, found->path, out);
 
     const CMacroStore store(UserDataRoot() + found->folderName + "/");
     size_t imageBytes = 0;
@@ -213,25 +214,9 @@ int WriteMacrosToDevice(IHidBackend& backend, const std::string& device, std::os
         result = keyboard.WriteMacros(build);
         capacity = keyboard.MacroCapacity();
     }
-    int code = CommandOutcome(channel, device, err);
+    const MacroWriteFacts facts{device, store.LoadMacroList().size(), imageBytes, capacity, result};
+    const int code = ReportMacroWrite(facts, channel, out, err);
     channel.CloseHid();
-
-    out << "macros: " << store.LoadMacroList().size() << " (" << imageBytes << " bytes)\n";
-    if (result == -1) {
-        // A command that failed is named already; else the image could not be
-        // built (or, for the mouse, the link went while sending).
-        if (code == 0 && kind == kDeviceKeyboard)
-            err << "r88ctl: keyboard: the macro image could not be built; no macros written\n";
-        else if (code == 0)
-            err << "r88ctl: mouse: the macro image could not be built or sent; no macros written\n";
-        code = 1;
-    } else if (result > 0) {
-        err << "r88ctl: " << device << ": the macros are " << result << " events over the " << device
-            << "'s macro memory (" << capacity << " bytes); no macros written\n";
-        code = 1;
-    } else if (imageBytes == 0) {
-        out << "no macros to send: the " << device << " keeps the macros it holds\n";
-    }
     return code;
 }
 

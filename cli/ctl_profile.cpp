@@ -1,16 +1,12 @@
 // r88ctl apply and read: a profile document written to a device as the
 // application writes it when that profile is selected, and the settings a
 // device reports as the application reads them on a sync request.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
+#include "cli/apply_facts.h"
 #include "cli/ctl.h"
+#include "cli/ctl_report.h"
+#include "cli/profile_document_file.h"
 #include "device/device_discovery.h"
 #include "device/device_tables.h"
 #include "keyboard/key_tables.h"
@@ -36,45 +32,13 @@ public:
     intptr_t SendMessage(unsigned, uintptr_t, intptr_t) override { return 0; }
 };
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    std::string text;
-    for (uint8_t b : bytes) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, "%s%02x", text.empty() ? "" : " ", b);
-        text += cell;
-    }
-    return text;
-}
-
 // The document at `path`: 1 when it cannot be read, 2 when it is refused for
-// a device of `kind`, 0 with the document otherwise.
-int ReadProfileDocument(const std::string& path, int kind, Json::Value& document, std::ostream& err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        err << "r88ctl: " << path << ": " << std::strerror(errno) << '\n';
-        return 1;
-    }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!regular) {
-        err << "r88ctl: " << path << ": not a file\n";
-        return 1;
-    }
-    document = CJsonFile().ReadJson(path);
-    if (!document.isObject()) {
-        err << "r88ctl: " << path << ": not a JSON profile document; nothing written\n";
-        return 2;
-    }
-    if (!json::At(json::Get(document, "Device"), 0).isObject()) {
-        err << "r88ctl: " << path << ": no \"Device\"[0] section; nothing written\n";
-        return 2;
-    }
-    if (!ProfileDocumentFitsKind(kind, document)) {
-        err << "r88ctl: " << path << ": a profile of another device kind; nothing written\n";
-        return 2;
-    }
-    return 0;
+// a device of `kind`, 0 otherwise.
+int ReadProfileDocument(const std::string& path, int kind, std::ostream& err) {
+    const ProfileDocumentRead read = ReadProfileDocumentFile(path, kind);
+    if (read.result == ProfileDocumentRead::kOk) return 0;
+    err << "r88ctl: " << read.problem << '\n';
+    return read.result == ProfileDocumentRead::kNotAFile ? 1 : 2;
 }
 
 int ApplyKeyboard(CHidCommandChannel& channel, const FoundDevice& found, const std::string& file,
@@ -106,9 +70,9 @@ int ApplyKeyboard(CHidCommandChannel& channel, const FoundDevice& found, const s
     const KeyboardWriteOutcome written = WriteSelectedProfile(keyboard, write);
     const int macroResult = written.macros;
 
-    out << "key slots: " << (keyboard.HasSlotMap() ? keyboard.SlotCount() : 0) << '\n';
-    out << "macros: " << macros.LoadMacroList().size() << " (" << macroBytes << " bytes)\n";
-    out << "settings: " << Hex(EncodeKeyboardSettings(write.light, write.system)) << '\n';
+    PrintApplyFacts(KeyboardApplyFacts(keyboard, macros.LoadMacroList().size(), macroBytes, write.light,
+                                       write.system),
+                    out);
     int code = CommandOutcome(channel, "keyboard", err);
     if (keyboard.TooManySlots()) {
         err << "r88ctl: the keyboard reports " << int{keyboard.Info()[CKeyboardProtocol::kInfoSlotCount]}
@@ -144,7 +108,7 @@ int ApplyLightSettings(CHidCommandChannel& channel, int kind, const std::string&
     settings.ReadSettings();
     settings.ApplyLightState(light);
     settings.WriteSettings(0, light.effect);
-    out << "settings: " << Hex(EncodeLightSettings(settings.Image(), light.effect)) << '\n';
+    PrintApplyFacts(LightApplyFacts(settings, light), out);
     return CommandOutcome(channel, device, err);
 }
 
@@ -184,10 +148,8 @@ int ApplyMouse(CHidCommandChannel& channel, const FoundDevice& found, const std:
     const MouseProfileWriteResult written = WriteSelectedMouseProfile(mouse, write);
     const int macroResult = written.macros;
 
-    out << "key slots: " << (mouse.HasButtonMap() ? mouse.Info().SlotCount() : 0) << '\n';
-    out << "macros: " << macros.LoadMacroList().size() << " (" << macroBytes << " bytes)\n";
-    out << "settings: " << Hex(EncodeMouseSettings(write.settings, MouseScreenArgs{}, channel.IsSlow()))
-        << '\n';
+    PrintApplyFacts(
+        MouseApplyFacts(mouse, macros.LoadMacroList().size(), macroBytes, write.settings, channel.IsSlow()), out);
     int code = CommandOutcome(channel, "mouse", err);
     // A link lost after the connection read fails a write without a failed command.
     const bool keysLost = mouse.HasButtonMap() && written.keys != kResultOk;
@@ -317,8 +279,7 @@ int DeviceKindFromName(const std::string& name) {
 int ApplyProfile(IHidBackend& backend, const std::string& device, const std::string& file, std::ostream& out,
                  std::ostream& err, const DeviceTables& tables) {
     const int kind = DeviceKindFromName(device);
-    Json::Value document;
-    if (const int refused = ReadProfileDocument(file, kind, document, err); refused != 0) return refused;
+    if (const int refused = ReadProfileDocument(file, kind, err); refused != 0) return refused;
     const std::optional<FoundDevice> found = FindCommandDevice(backend, kind, tables);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
@@ -332,7 +293,7 @@ int ApplyProfile(IHidBackend& backend, const std::string& device, const std::str
     }
     // Through its receiver the mouse is slow: longer time-outs, a link probe before each step.
     channel.SetSlow(found->type == kDeviceMouseReceiver);
-    out << device << "  " << found->path << '\n';
+    PrintDeviceLine(device, found->path, out);
     int code = 0;
     if (kind == kDeviceKeyboard)
         code = ApplyKeyboard(channel, *found, file, out, err);
@@ -348,23 +309,31 @@ int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& 
                  const DeviceTables& tables) {
     const int kind = DeviceKindFromName(device);
     const std::optional<FoundDevice> found = FindCommandDevice(backend, kind, tables);
-    Json::Value result(Json::objectValue);
     if (!found) {
         err << "r88ctl: no device: " << device << '\n';
-        PrintJson(result, out);
+        PrintJson(Json::Value(Json::objectValue), out);
         return 1;
     }
     auto shared = std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {});
     CHidCommandChannel channel(shared);
     if (!channel.OpenHid(found->path)) {
         err << "r88ctl: " << device << ": the command interface could not be opened\n";
-        PrintJson(result, out);
+        PrintJson(Json::Value(Json::objectValue), out);
         return 1;
     }
     channel.SetSlow(found->type == kDeviceMouseReceiver);
+    const int code = ReadSettingsOnChannel(channel, device, out, err);
+    channel.CloseHid();
+    return code;
+}
+
+int ReadSettingsOnChannel(CHidCommandChannel& channel, const std::string& device, std::ostream& out,
+                          std::ostream& err) {
+    channel.ClearFirstFailure();
+    const int kind = DeviceKindFromName(device);
+    Json::Value result(Json::objectValue);
     if (kind == kDeviceMouse) {
         const int code = ReadMouse(channel, result, err);
-        channel.CloseHid();
         PrintJson(code == 0 ? result : Json::Value(Json::objectValue), out);
         return code;
     }
@@ -387,7 +356,6 @@ int ReadSettings(IHidBackend& backend, const std::string& device, std::ostream& 
         }
     }
     const int code = CommandOutcome(channel, device, err);
-    channel.CloseHid();
     PrintJson(code == 0 ? result : Json::Value(Json::objectValue), out);
     return code;
 }

@@ -3,7 +3,6 @@
 // the same lines.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "cli/ctl.h"
+#include "cli/ctl_arguments.h"
 #include "device/device_tables.h"
 #include "device/usb_device_core.h"
 #include "headset/headset_light_reports.h"
@@ -43,29 +43,6 @@ constexpr std::array<RenderKind, 4> kRenderKinds = {{
     {"headset", 3, &kHeadsetLightKind, true},
 }};
 
-std::optional<long> Number(const std::string& text, long low, long high) {
-    long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<Rgb> Colour(const std::string& text) {
-    std::array<std::uint8_t, 3> channels{};
-    std::size_t from = 0;
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-        const std::size_t comma = text.find(',', from);
-        const bool last = c + 1 == channels.size();
-        if (last != (comma == std::string::npos)) return std::nullopt;
-        const auto value = Number(text.substr(from, last ? std::string::npos : comma - from), 0, 255);
-        if (!value) return std::nullopt;
-        channels[c] = static_cast<std::uint8_t>(*value);
-        from = comma + 1;
-    }
-    return Rgb{channels[0], channels[1], channels[2]};
-}
-
 // A key event handed to the keyboard's reactions before frame `frame`.
 struct KeyEvent {
     long frame = 0;
@@ -80,8 +57,8 @@ std::optional<KeyEvent> ParseKeyEvent(const std::string& text) {
     if (colon == std::string::npos || at == std::string::npos || at < colon) return std::nullopt;
     const std::string action = text.substr(0, colon);
     if (action != "down" && action != "up") return std::nullopt;
-    const auto led = Number(text.substr(colon + 1, at - colon - 1), 0, 125);
-    const auto frame = Number(text.substr(at + 1), 1, kMaxFrames);
+    const auto led = ParseNumber(text.substr(colon + 1, at - colon - 1), 0, 125);
+    const auto frame = ParseNumber(text.substr(at + 1), 1, kMaxFrames);
     if (!led || !frame) return std::nullopt;
     return KeyEvent{*frame, static_cast<std::uint8_t>(*led),
                     static_cast<std::uint8_t>(action == "down" ? 1 : 2)};
@@ -121,22 +98,22 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
         const std::string& value = args[i + 1];
         std::optional<long> n;
         if (option == "--frames") {
-            n = Number(value, 1, kMaxFrames);
+            n = ParseNumber(value, 1, kMaxFrames);
             if (n) frames = *n;
         } else if (option == "--effect") {
-            n = Number(value, 0, 255);
+            n = ParseNumber(value, 0, 255);
             if (n) light.effect = static_cast<std::uint8_t>(*n);
         } else if (option == "--brightness") {
-            n = Number(value, 0, 4);
+            n = ParseNumber(value, 0, 4);
             if (n) light.brightness = static_cast<std::uint8_t>(*n);
         } else if (option == "--speed") {
-            n = Number(value, 0, 4);
+            n = ParseNumber(value, 0, 4);
             if (n) light.speed = static_cast<std::uint8_t>(*n);
         } else if (option == "--direction") {
-            n = Number(value, 0, 1);
+            n = ParseNumber(value, 0, 1);
             if (n) light.direction = static_cast<std::uint8_t>(*n);
         } else if (option == "--multicolour") {
-            n = Number(value, 0, 1);
+            n = ParseNumber(value, 0, 1);
             if (n) light.multiColor = static_cast<std::uint8_t>(*n);
         } else if (option == "--key" && keyboard) {
             const auto event = ParseKeyEvent(value);
@@ -145,7 +122,7 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
                 n = 0;
             }
         } else if (option == "--colour") {
-            const auto colour = Colour(value);
+            const auto colour = ParseColour(value);
             if (colour) {
                 light.red = colour->red;
                 light.green = colour->green;
@@ -179,8 +156,8 @@ int RenderFrames(const std::vector<std::string>& args, std::ostream& out, std::o
                      [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     auto nextKey = keys.begin();
 
-    const auto step =
-        static_cast<std::uint32_t>(std::max(FramePeriod(entry, light.speed), 1) * static_cast<int>(kLightTick.count()));
+    const auto step = static_cast<std::uint32_t>(std::max(FramePeriod(entry, light.speed), 1) *
+                                                 static_cast<int>(kLightTick.count()));
     const int count = frame.LightCount();
     std::vector<std::uint32_t> records(static_cast<std::size_t>(count));
     LightStreamBuffer stream{};

@@ -364,6 +364,18 @@ ProfileOutcome CDeviceProfileList::ImportProfile(const std::string& path) {
     return AddAndSelect(ProfileEntry{name, NewProfileId()}, std::move(document));
 }
 
+ProfileOutcome CDeviceProfileList::ReplaceCurrent(Json::Value document) {
+    if (current_ < 0) return {};
+    Reread();  // for the current name
+    const ProfileEntry entry = entries_[static_cast<std::size_t>(current_)];
+    if (WriteDocument(std::move(document), entry) != 0) return {};
+    if (device_ != nullptr) {
+        if (device_->LoadProfile() == 0) return {};
+        device_->WriteProfileToDevice(ProfileWrite::kSelected);
+    }
+    return {true, {}};
+}
+
 ProfileOutcome CDeviceProfileList::ExportProfile(const std::string& path) const {
     if (current_ < 0 || path.empty()) return {};
     const Json::Value document = json_.ReadJson(GetDocumentPath(GetCurrentProfileId()));

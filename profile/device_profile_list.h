@@ -149,6 +149,10 @@ public:
     // for another kind's.
     ProfileOutcome ImportProfile(const std::string& path);
     ProfileOutcome ExportProfile(const std::string& path) const;  // kTextExportFailed
+    // The current profile takes `document` (a profile document of this kind,
+    // checked by the caller) as its content under its own name and
+    // identifier; the device loads it and writes it to the hardware.
+    ProfileOutcome ReplaceCurrent(Json::Value document);
 
 private:
     // Re-reads the entries from the list file. Entries are matched by

@@ -89,13 +89,15 @@ run "$stage/bin/r88ctl" --simulate info >/dev/null 2>"$work/ctl.err" ||
 completion=$(bash -c '
     _init_completion() { cur=${COMP_WORDS[COMP_CWORD]}; prev=${COMP_WORDS[COMP_CWORD-1]}; words=("${COMP_WORDS[@]}"); cword=$COMP_CWORD; }
     source "$1"
-    for line in "r88ctl |" "r88ctl read |" "r88ctl --simulate apply |"; do
+    for line in "r88ctl |" "r88ctl read |" "r88ctl --simulate apply |" "r88ctl profile mouse |" "r88ctl light headset --speed 2 |"; do
         read -ra COMP_WORDS <<<"${line%|}"; COMP_WORDS+=(""); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
         COMPREPLY=(); _r88ctl; echo "${COMPREPLY[*]}"
     done' _ "$stage/share/bash-completion/completions/r88ctl")
-expected_completion="list info apply read dump macro sound render --simulate --sim-state --trace --help
+expected_completion="list info apply read profile light dump macro sound render --simulate --sim-state --trace --help
 keyboard mouse mousepad headset --help
-keyboard mouse mousepad headset --help"
+keyboard mouse mousepad headset --help
+list select
+--effect --brightness --speed --direction --multicolour --colour"
 [ "$completion" = "$expected_completion" ] || fail "the completion offers: $completion"
 
 [ "$failed" -eq 0 ] && echo "check_install: ${#expected[@]} files in place, entries valid, programs start"

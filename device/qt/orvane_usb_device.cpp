@@ -488,6 +488,7 @@ void COrvaneUSBDevice::SetDocumentPaths(const std::string& profileId) {
     if (folder.empty()) return;
     profile->SetDocumentPath(folder + profileId + kProfileDocumentExtension);
     profile->SetLightPresetsPath(folder + core_.LightPresetName() + ".config");
+    emit documentPathsSet();
 }
 
 std::string COrvaneUSBDevice::GetDocumentPath() const {

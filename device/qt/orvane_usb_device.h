@@ -248,6 +248,14 @@ public:
     // The device page that holds a control, or nullptr.
     static COrvaneUSBDevice* PageOf(QWidget* control);
 
+signals:
+    // The profile document paths were set: the current profile may have
+    // changed (whoever changed it), or a failed load put the previous back.
+    void documentPathsSet();
+    // The read after a connection (or a wake) is done: the page holds what
+    // the device and its current profile say.
+    void connectionRead();
+
 protected:
     // The light thread's side, called on that thread. The base animates
     // nothing: its thread sleeps until woken. A kind's effects say how often

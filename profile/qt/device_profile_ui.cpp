@@ -193,6 +193,11 @@ ProfileOutcome CDeviceProfileUI::RestoreDefaults() {
     return Shown(list_.RestoreDefaults());
 }
 
+ProfileOutcome CDeviceProfileUI::ReplaceCurrentProfile(Json::Value document) {
+    if (Combo() == nullptr) return {};
+    return Shown(list_.ReplaceCurrent(std::move(document)));
+}
+
 ProfileOutcome CDeviceProfileUI::ImportProfile(const QString& path) {
     if (Combo() == nullptr || path.isEmpty()) return {};
     return Shown(list_.ImportProfile(LocalPath(path)));

@@ -85,6 +85,9 @@ public:
     ProfileOutcome RestoreDefaults();  // ask first (kTextConfirmDefaults)
     ProfileOutcome ImportProfile(const QString& path);
     ProfileOutcome ExportProfile(const QString& path);
+    // The current profile takes a checked document as its content (see
+    // CDeviceProfileList::ReplaceCurrent); the page shows it.
+    ProfileOutcome ReplaceCurrentProfile(Json::Value document);
 
     // The profile menu ("profile_menu_layout"); the spread button's check
     // mark follows it.
