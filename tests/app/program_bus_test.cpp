@@ -25,7 +25,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/bus_caller.h"
 #include "app/bus_errors.h"
+#include "app/macro_recording_host.h"
+#include "app/device_hook.h"
 #include "app/device_bus_object.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
@@ -490,14 +493,51 @@ TEST_F(ProgramBusTest, SetLightingSetsWhatThePanelSetsAndThePanelFollows) {
     EXPECT_EQ(pad_->Memory(SimMemory::kData), memory);
 }
 
-TEST_F(ProgramBusTest, ACallWaitsWhileAMacroIsRecordedOrAKeyCaptured) {
+TEST_F(ProgramBusTest, DeviceCallsAreBusyWhileAMacroIsRecordedOrAKeyCaptured) {
     COrvaneUSBDevice& pad = Connect(pad_, kPadRow);
-    wnd_->HandleMessage(kMsgHookControl, 1, 0);
-    ASSERT_TRUE(wnd_->Hook().Installed());
-    const QDBusMessage busy = CallDevice(pad, QStringLiteral("SelectProfile"), {QStringLiteral("Profile1")});
-    EXPECT_EQ(busy.errorName(), QLatin1String(bus_error::kBusy));
-    wnd_->HandleMessage(kMsgHookControl, 0, 0);
-    EXPECT_EQ(LinesOf(CallDevice(pad, QStringLiteral("SelectProfile"), {QStringLiteral("Profile1")})).size(), 3);
+    struct Case {
+        const char* what;
+        std::function<bool()> begin;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a key captured",
+         [&] {
+             wnd_->HandleMessage(kMsgHookControl, 1, 0);
+             return wnd_->Hook().Installed();
+         },
+         [&] { wnd_->HandleMessage(kMsgHookControl, 0, 0); }},
+        {"a macro recorded", [&] { return wnd_->MacroHost().BeginCapture(0) && wnd_->MacroHost().Recording(); },
+         [&] { wnd_->MacroHost().EndRecording(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> memory = pad_->Memory(SimMemory::kData);
+        ASSERT_TRUE(c.begin());
+        for (const char* method : {"SelectProfile", "ReadSettings", "SetLighting"}) {
+            QVariantList args;
+            if (std::string(method) == "SelectProfile") args = {QStringLiteral("Profile1")};
+            if (std::string(method) == "SetLighting")
+                args = {QVariant::fromValue(QVariantMap{{QStringLiteral("brightness"), 1}})};
+            const QDBusMessage busy = CallDevice(pad, QString::fromLatin1(method), args);
+            EXPECT_EQ(busy.errorName(), QLatin1String(bus_error::kBusy)) << method;
+        }
+        EXPECT_EQ(pad_->Memory(SimMemory::kData), memory);
+        c.end();
+        EXPECT_EQ(LinesOf(CallDevice(pad, QStringLiteral("SelectProfile"), {QStringLiteral("Profile1")})).size(), 3);
+    }
+}
+
+TEST_F(ProgramBusTest, OnlyCallersOfOurOwnUserAreTaken) {
+    const auto from = [](const QString& sender) {
+        return QDBusMessage::createMethodCall(sender, QString::fromLatin1(CProgramBus::kPath), kProgramInterface,
+                                              QStringLiteral("Devices"));
+    };
+    // A message's service is its sender once it has come in; the daemon tells that sender's uid.
+    EXPECT_TRUE(CallerIsOurUser(QDBusConnection::sessionBus(), from(client_->baseService())));
+    // A sender the daemon does not know is nobody's.
+    EXPECT_FALSE(CallerIsOurUser(QDBusConnection::sessionBus(), from(QStringLiteral(":1.99999"))));
+    EXPECT_FALSE(CallerIsOurUser(QDBusConnection(QStringLiteral("not connected")), from(client_->baseService())));
 }
 
 TEST_F(ProgramBusTest, ADeviceThatDoesNotAnswerFailsWithinOneTimeOutAndTheWindowGoesOn) {
