@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/focus_bus.h"
 #include "app/layout_tags.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
@@ -208,6 +209,9 @@ int RunApplication(QApplication& app, const StartOptions& given) {
     QObject::connect(&lightBus, &CDBusLightControl::requested, wnd.get(), [&wnd](quintptr w, qintptr l) {
         wnd->Messages().PostMessage(kMsgLightControlRequest, w, l);
     });
+    // Desktop scripts report the focused application where the program cannot see it.
+    auto focusBus = std::make_unique<CFocusBus>(wnd->FocusProfiles());
+    focusBus->Register(QDBusConnection::sessionBus());
     CSleepWatcher sleep;
     QObject::connect(&sleep, &CSleepWatcher::suspending, wnd.get(),
                      [&wnd] { wnd->Messages().PostMessage(kMsgPowerBroadcast, kPowerSuspend, 0); });
@@ -218,6 +222,7 @@ int RunApplication(QApplication& app, const StartOptions& given) {
         ScheduleScreenshot(*wnd, options.screenshotPath, options.screenshotSettings);
 
     const int code = app.exec();
+    focusBus.reset();
     wnd.reset();
     SetSystemInputSettings(nullptr);
     return code;
