@@ -28,7 +28,7 @@ CFocusProfileSwitcher::WatchFactory CFocusProfileSwitcher::SessionWatch() {
 void CFocusProfileSwitcher::StartWatch() {
     if (watch_ || !watches_) return;
     watch_ = watches_();
-    if (watch_ && !watch_->Start([this](const FocusedApplication& focused) { ReportFocus(focused); })) {
+    if (watch_ && !watch_->Start([this](const std::optional<FocusedApplication>& focused) { ReportFocus(focused); })) {
         Trace("focus rules: the session's focus cannot be read\n");
         watch_.reset();
     }
@@ -67,8 +67,11 @@ void CFocusProfileSwitcher::ReportFromScript(const std::string& application) {
     ReportFocus(focused);
 }
 
-void CFocusProfileSwitcher::ReportFocus(const FocusedApplication& focused) {
+void CFocusProfileSwitcher::ReportFocus(const std::optional<FocusedApplication>& reported) {
     if (!settings_.enabled) return;
+    // Our own window: the devices stay as the focus last left them (a window
+    // manager may announce no window on the way to ours).
+    const FocusedApplication focused = reported ? *reported : planned_;
     // The same application again is no change: its time keeps running.
     if (focused == focused_ && SwitchDue()) return;
     focused_ = focused;

@@ -9,7 +9,8 @@
 // application (a single-shot timer restarted on each change). While a macro
 // is recorded or a key captured nothing is switched: the switch waits until
 // the recording or capture ended and is then made for the application
-// focused at that moment.
+// focused at that moment. The program's own windows are no change of focus:
+// a user looking at the profile a rule chose keeps it.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -47,8 +48,10 @@ public:
     // A desktop script reports the focused application ("" no window).
     // Ignored while the feature is off or the program's own watch runs.
     void ReportFromScript(const std::string& application);
-    // The focus as any source reports it.
-    void ReportFocus(const FocusedApplication& focused);
+    // The focus as any source reports it; nothing: one of the program's own
+    // windows, which changes nothing for the devices (a focus still settling
+    // is forgotten).
+    void ReportFocus(const std::optional<FocusedApplication>& focused);
     // The recording or capture that held a switch back ended.
     void BusyEnded();
 

@@ -47,8 +47,11 @@ void CX11FocusWatch::OnReadable() {
 
 void CX11FocusWatch::ReportActive() {
     const X11WindowIdentity window = window_.Active();
-    if (window.pid != 0 && window.pid == static_cast<std::uint32_t>(getpid())) return;
-    if (report_) report_(ApplicationOfWindow(window));
+    if (!report_) return;
+    if (window.pid != 0 && window.pid == static_cast<std::uint32_t>(getpid()))
+        report_(std::nullopt);
+    else
+        report_(ApplicationOfWindow(window));
 }
 
 }  // namespace r88

@@ -1,8 +1,7 @@
 #pragma once
 // The focused application on X11: the window manager's active-window
 // announcements, read when the X connection has something to say (a socket
-// notifier; nothing is polled). Our own windows are no change of focus: a
-// user looking at the profile a rule chose keeps it.
+// notifier; nothing is polled).
 #include <QObject>
 #include <QPointer>
 #include <memory>

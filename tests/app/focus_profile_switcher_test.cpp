@@ -172,6 +172,26 @@ TEST_F(FocusProfileSwitcherTest, NothingSwitchesWhileARecordingOrCaptureHoldsThe
     EXPECT_EQ(devices_.selections.size(), 1u);
 }
 
+TEST_F(FocusProfileSwitcherTest, TheProgramsOwnWindowChangesNothing) {
+    Make(true);
+    FocusAndSettle({"game"});
+    // On the way to our window the window manager may announce none at all.
+    Focus({});
+    switcher_->ReportFocus(std::nullopt);
+    EXPECT_FALSE(switcher_->SwitchDue());
+    QTest::qWait(2 * kSettleMs);
+    EXPECT_EQ(devices_.Current("keyboard"), "Gaming");
+    // Leaving it for another application is a change as any other.
+    FocusAndSettle({"terminal"});
+    EXPECT_EQ(devices_.Current("keyboard"), "Default");
+    // Before any application settled, our window changes nothing either.
+    switcher_->SetSettings({false, rules_});
+    switcher_->SetSettings({true, rules_});
+    switcher_->ReportFocus(std::nullopt);
+    QTest::qWait(2 * kSettleMs);
+    EXPECT_EQ(devices_.Current("keyboard"), "Default");
+}
+
 TEST_F(FocusProfileSwitcherTest, AProfilePickedByHandIsNotFoughtOver) {
     Make(true);
     FocusAndSettle({"game"});
