@@ -45,7 +45,7 @@ inline constexpr int kLatest = 4;
 class CSetWnd : public QDialog, public ui::INotifyHandler {
     Q_OBJECT
 public:
-    static constexpr QSize kSize{595, 380};
+    static constexpr QSize kSize{595, 420};
     static constexpr QSize kDetailSize{900, 500};
 
     explicit CSetWnd(QWidget* owner = nullptr);
