@@ -52,8 +52,10 @@
 // The *_focus_rules runs start the program with profiles that follow the
 // focused application switched on (one rule): hidden_x_focus_rules against
 // hidden_x (both --hidden on a private Xvfb with a window manager, where the
-// program watches the X server's active window), hidden_focus_rules against
-// hidden (offscreen: no X server to watch). Goal: no measurable change.
+// program watches the X server's active window; that desktop has no tray, so
+// the window is shown and their goals are those of a shown window),
+// hidden_focus_rules against hidden (offscreen: no X server to watch). Goal:
+// no measurable change.
 //
 // R88_BENCH_PROGRAM runs another build of the program (default: the one of
 // this build tree).
@@ -115,7 +117,7 @@ const char* SceneText(Scene s) {
         case Scene::kHidden:
             return "hidden (--hidden, offscreen)";
         case Scene::kHiddenOnX:
-            return "hidden (--hidden, Xvfb, window manager)";
+            return "--hidden on Xvfb with a window manager (no tray there: the window is shown)";
         case Scene::kShownInactive:
             return "shown, inactive (Xvfb, window manager, another window active)";
         case Scene::kShownActive:
