@@ -1,5 +1,5 @@
 #pragma once
-// The settings window's part for profiles that follow the focused
+// The settings window's controls for profiles that follow the focused
 // application: the feature's switch, the list of rules with add, save
 // (edit) and remove, the rule editor (application, device kind, profile:
 // chosen from the device's profiles where that device is connected, typed
@@ -38,7 +38,7 @@ public:
     virtual std::vector<std::string> ProfileNames(std::string_view kind) = 0;
 };
 
-// Names of the part's controls.
+// Names of the controls.
 namespace focus_panel {
 inline constexpr char kSwitch[] = "focus_rules_switch";
 inline constexpr char kOpenButton[] = "focus_rules_btn";
@@ -63,7 +63,7 @@ public:
     // The controls are found under `root` by name; the missing ones are left out.
     CFocusRulesPanel(QWidget* root, IFocusRulesHost& host, SessionKind session);
 
-    // The window's notifications; true when one was the part's.
+    // The window's notifications; true when one was for these controls.
     bool Notify(const ui::Notification& n);
     // The language changed: the texts made here follow.
     void Retranslate();

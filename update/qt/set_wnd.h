@@ -61,7 +61,7 @@ public:
     // close is refused.
     void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
     // Before Build: who keeps the rules of profiles that follow the focused
-    // application; without one their part of the window stays empty.
+    // application; without one their controls are hidden.
     void SetFocusRules(IFocusRulesHost* host) { focusRules_ = host; }
     CFocusRulesPanel* FocusRulesPanel() const { return focusPanel_; }
     void SetDpi(int dpi);
