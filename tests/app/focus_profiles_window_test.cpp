@@ -10,6 +10,7 @@
 #include "app/focus_profile_switcher.h"
 #include "app/macro_recording_host.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
+#include "platform/window_messages.h"
 #include "profile/device_profile_list.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
@@ -92,8 +93,13 @@ TEST_F(FocusProfilesWindowTest, ASwitchDueDuringARecordingOrACaptureWaitsForItsE
     const Case cases[] = {
         {"macro recording", [&] { ASSERT_TRUE(wnd_->MacroHost().BeginCapture(4)); },
          [&] { wnd_->MacroHost().EndCapture(); }},
-        {"key capture", [&] { ASSERT_TRUE(wnd_->Hook().Install(kHookModeSingleKey, wnd_.get(), true, false)); },
-         [&] { wnd_->Hook().Uninstall(); }},
+        // The key box of an assignment takes and gives back the keys as the window's message says.
+        {"key capture",
+         [&] {
+             wnd_->HandleMessage(kMsgHookControl, 1, 0);
+             ASSERT_TRUE(wnd_->Hook().Installed());
+         },
+         [&] { wnd_->HandleMessage(kMsgHookControl, 0, 0); }},
     };
     const char* focus[] = {"game", "terminal"};
     const char* expected[] = {"Gaming", "Profile1"};
