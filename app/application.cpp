@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/focus_bus.h"
 #include "app/layout_tags.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
@@ -213,7 +214,11 @@ int RunApplication(QApplication& app, const StartOptions& given) {
     // Scripts and r88ctl reach the devices through the program while it runs;
     // only the copy that holds the single-instance lock offers it.
     std::unique_ptr<CProgramBus> programBus;
+    std::unique_ptr<CFocusBus> focusBus;
     if (options.screenshotPath.isEmpty() && !instanceFolder.isEmpty()) {
+        // Desktop scripts report the focused application where the program cannot see it.
+        focusBus = std::make_unique<CFocusBus>(wnd->FocusProfiles());
+        focusBus->Register(QDBusConnection::sessionBus());
         programBus = std::make_unique<CProgramBus>(*wnd, QDBusConnection::sessionBus(), options.simulate,
                                                    QString::fromStdString(options.simStateFolder));
         if (!programBus->Start()) {
@@ -232,6 +237,7 @@ int RunApplication(QApplication& app, const StartOptions& given) {
 
     const int code = app.exec();
     programBus.reset();
+    focusBus.reset();
     wnd.reset();
     SetSystemInputSettings(nullptr);
     return code;

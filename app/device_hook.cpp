@@ -225,9 +225,11 @@ bool CDeviceHook::Install(int mode, QWidget* window, bool useSystemHook, bool us
 }
 
 void CDeviceHook::Uninstall() {
+    const bool was = installed_;
     RemoveCapture();
     installed_ = false;
     UnInstallHook(window_.data());
+    if (was) emit Uninstalled();
 }
 
 bool CDeviceHook::DesktopCapture() const {

@@ -147,6 +147,8 @@ public:
     void SetDesktopSource(std::unique_ptr<IDesktopInputSource> desktop);
 
 signals:
+    // An installed hook was removed.
+    void Uninstalled();
     // What the installed hook reads changed while it ran (a device went
     // away or came, the desktop source ended).
     void CaptureChanged();

@@ -54,6 +54,7 @@
 #include "ui/window_caption.h"
 #include "ui/window_edges.h"
 #include "ui/window_size_store.h"
+#include "app/focus_profile_switcher.h"
 #include "update/qt/set_wnd.h"
 
 namespace r88 {
@@ -88,6 +89,7 @@ CMainWnd::CMainWnd(ui::IDialogs& dialogs, ILightControlBus& lightBus)
     hook_ = std::make_unique<CDeviceHook>(
         [this](unsigned msg, uintptr_t w, intptr_t l) { HandleMessage(msg, w, l); });
     macroHost_ = std::make_unique<CMacroRecordingHost>(*this);
+    focusWatches_ = CFocusProfileSwitcher::SessionWatch();
 }
 
 CMainWnd::~CMainWnd() {
@@ -96,6 +98,7 @@ CMainWnd::~CMainWnd() {
     // A worker waiting on a sent message is released before the workers are
     // stopped, and the workers end before the pages they use go.
     bridge_->Close();
+    focusProfiles_.reset();  // it selects on the pages
     syncLighting_.reset();  // it lights the device objects
     devices_.reset();
     timers_->KillAll();
@@ -117,6 +120,13 @@ bool CMainWnd::Create() {
     layout->addWidget(root_);
     devices_ = std::make_unique<CDeviceManager>(this, tags_, *bridge_, deviceTables_);
     syncLighting_ = std::make_unique<CSyncLighting>(*devices_);
+    focusDevices_ = std::make_unique<CWindowFocusDevices>(*this);
+    focusProfiles_ =
+        std::make_unique<CFocusProfileSwitcher>(*focusDevices_, ui::SettingsFilePath(), focusWatches_);
+    // A switch held back by a recording or a capture is made once the hook
+    // is gone (and the recording's state has been cleared after it).
+    connect(hook_.get(), &CDeviceHook::Uninstalled, focusProfiles_.get(), &CFocusProfileSwitcher::BusyEnded,
+            Qt::QueuedConnection);
     if (!startHidden_) StyleOn();
     HideIdleTitleButtons();
     ui::SkinChangedObserver().Register(this);
@@ -800,6 +810,7 @@ void CMainWnd::OpenSettingsWindow(bool shifted) {
     wnd->SetTargets(std::move(targets));
     wnd->SetService(ReadUpdateServiceConfig());
     wnd->SetDialogs(&dialogs_);
+    wnd->SetFocusRules(focusProfiles_.get());
     if (!wnd->Build()) {
         delete wnd;
         return;

@@ -34,6 +34,9 @@ class CSkinFrame;
 }
 class CDeviceHook;
 class CMacroRecordingHost;
+class CFocusProfileSwitcher;
+class CWindowFocusDevices;
+class IFocusWatch;
 
 // What message 1145 carries in lParam: the chosen menu item's command name.
 // It lives while the message is handled.
@@ -75,6 +78,10 @@ public:
     // Before Create: the device tables the device manager matches and builds
     // from. The program keeps the product's; tests give a mouse ids here.
     void SetDeviceTables(const DeviceTables& tables) { deviceTables_ = tables; }
+    // Before Create: where profiles that follow the focused application
+    // learn the focus. The session's own source unless replaced (tests).
+    using FocusWatchFactory = std::function<std::unique_ptr<IFocusWatch>()>;
+    void SetFocusWatches(FocusWatchFactory watches) { focusWatches_ = std::move(watches); }
 
     // Builds the window from "XML_MAIN". False (with Error()) when the main
     // layout cannot be built; the program cannot go on without it.
@@ -120,6 +127,8 @@ public:
     // Macro recording: the hook with a capture kind, the strip and profile
     // panel disabled meanwhile, the macro panel's row menu.
     CMacroRecordingHost& MacroHost() { return *macroHost_; }
+    // Profiles that follow the focused application (after Create).
+    CFocusProfileSwitcher& FocusProfiles() { return *focusProfiles_; }
     void SynchroniseLighting();
     // The device of the first visible, selected strip item, or nullptr.
     COrvaneUSBDevice* SelectedDevice();
@@ -215,6 +224,9 @@ private:
     std::unique_ptr<CSyncLighting> syncLighting_;
     std::unique_ptr<CDeviceHook> hook_;
     std::unique_ptr<CMacroRecordingHost> macroHost_;
+    FocusWatchFactory focusWatches_;
+    std::unique_ptr<CWindowFocusDevices> focusDevices_;
+    std::unique_ptr<CFocusProfileSwitcher> focusProfiles_;
     QWidget* root_ = nullptr;
     QString error_;
     std::unique_ptr<QSystemTrayIcon> tray_;

@@ -2585,5 +2585,81 @@ Then unplug the device and plug it in again.</translation>
         <source>Gives every connected device this lighting. Offered only while more than one device is connected and the chosen effect can be shared.</source>
         <translation>Gives every connected device this lighting. Offered only while more than one device is connected and the chosen effect can be shared.</translation>
     </message>
+    <message id="focus_rules_switch">
+        <source>Switch profiles with the focused application</source>
+        <translation>Switch profiles with the focused application</translation>
+    </message>
+    <message id="focus_rules_edit">
+        <source>Rules…</source>
+        <translation>Rules…</translation>
+    </message>
+    <message id="focus_rules_back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="focus_rule_application">
+        <source>Application (window class or program)</source>
+        <translation>Application (window class or program)</translation>
+    </message>
+    <message id="focus_rule_device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="focus_rule_profile">
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message id="focus_rule_add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="focus_rule_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="focus_rule_remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="focus_rule_row">
+        <source>%1 → %2: %3</source>
+        <translation>%1 → %2: %3</translation>
+    </message>
+    <message id="focus_kind_keyboard">
+        <source>Keyboard</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message id="focus_kind_mouse">
+        <source>Mouse</source>
+        <translation>Mouse</translation>
+    </message>
+    <message id="focus_kind_mousepad">
+        <source>Mouse pad</source>
+        <translation>Mouse pad</translation>
+    </message>
+    <message id="focus_kind_headset">
+        <source>Headset</source>
+        <translation>Headset</translation>
+    </message>
+    <message id="focus_note_x11">
+        <source>When an application has kept the focus for a second, its rule selects the profile; where no rule names it, the profile from before comes back.</source>
+        <translation>When an application has kept the focus for a second, its rule selects the profile; where no rule names it, the profile from before comes back.</translation>
+    </message>
+    <message id="focus_note_gnome">
+        <source>GNOME on Wayland does not tell programs which window has the focus. This needs a GNOME Shell extension that reports it; none is supplied.</source>
+        <translation>GNOME on Wayland does not tell programs which window has the focus. This needs a GNOME Shell extension that reports it; none is supplied.</translation>
+    </message>
+    <message id="focus_note_kwin">
+        <source>On Plasma (Wayland), enable the KWin script "Vantiro R88 focus" in System Settings → Window Management → KWin Scripts.</source>
+        <translation>On Plasma (Wayland), enable the KWin script "Vantiro R88 focus" in System Settings → Window Management → KWin Scripts.</translation>
+    </message>
+    <message id="focus_note_wayland">
+        <source>This Wayland desktop does not tell programs which window has the focus: a desktop script can report it on the session bus (com.vantiro.r88.Focus).</source>
+        <translation>This Wayland desktop does not tell programs which window has the focus: a desktop script can report it on the session bus (com.vantiro.r88.Focus).</translation>
+    </message>
+    <message id="focus_note_none">
+        <source>There is no desktop session, so no application has the focus.</source>
+        <translation>There is no desktop session, so no application has the focus.</translation>
+    </message>
 </context>
 </TS>

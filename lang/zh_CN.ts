@@ -2585,5 +2585,81 @@ Then unplug the device and plug it in again.</source>
         <source>Gives every connected device this lighting. Offered only while more than one device is connected and the chosen effect can be shared.</source>
         <translation>让所有已连接的设备使用此灯效。仅在连接了多个设备且所选灯效可以共享时提供。</translation>
     </message>
+    <message id="focus_rules_switch">
+        <source>Switch profiles with the focused application</source>
+        <translation>随获得焦点的应用程序切换配置文件</translation>
+    </message>
+    <message id="focus_rules_edit">
+        <source>Rules…</source>
+        <translation>规则…</translation>
+    </message>
+    <message id="focus_rules_back">
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message id="focus_rule_application">
+        <source>Application (window class or program)</source>
+        <translation>应用程序（窗口类或程序名）</translation>
+    </message>
+    <message id="focus_rule_device">
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message id="focus_rule_profile">
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message id="focus_rule_add">
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message id="focus_rule_save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="focus_rule_remove">
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message id="focus_rule_row">
+        <source>%1 → %2: %3</source>
+        <translation>%1 → %2：%3</translation>
+    </message>
+    <message id="focus_kind_keyboard">
+        <source>Keyboard</source>
+        <translation>键盘</translation>
+    </message>
+    <message id="focus_kind_mouse">
+        <source>Mouse</source>
+        <translation>鼠标</translation>
+    </message>
+    <message id="focus_kind_mousepad">
+        <source>Mouse pad</source>
+        <translation>鼠标垫</translation>
+    </message>
+    <message id="focus_kind_headset">
+        <source>Headset</source>
+        <translation>耳机</translation>
+    </message>
+    <message id="focus_note_x11">
+        <source>When an application has kept the focus for a second, its rule selects the profile; where no rule names it, the profile from before comes back.</source>
+        <translation>应用程序获得焦点一秒后，按其规则选择配置文件；没有规则的应用程序获得焦点时，恢复之前的配置文件。</translation>
+    </message>
+    <message id="focus_note_gnome">
+        <source>GNOME on Wayland does not tell programs which window has the focus. This needs a GNOME Shell extension that reports it; none is supplied.</source>
+        <translation>Wayland 下的 GNOME 不向程序提供获得焦点的窗口。此功能需要一个报告焦点的 GNOME Shell 扩展，本程序未附带。</translation>
+    </message>
+    <message id="focus_note_kwin">
+        <source>On Plasma (Wayland), enable the KWin script "Vantiro R88 focus" in System Settings → Window Management → KWin Scripts.</source>
+        <translation>在 Plasma（Wayland）下，请在“系统设置 → 窗口管理 → KWin 脚本”中启用 KWin 脚本“Vantiro R88 focus”。</translation>
+    </message>
+    <message id="focus_note_wayland">
+        <source>This Wayland desktop does not tell programs which window has the focus: a desktop script can report it on the session bus (com.vantiro.r88.Focus).</source>
+        <translation>此 Wayland 桌面不向程序提供获得焦点的窗口：可由桌面脚本通过会话总线（com.vantiro.r88.Focus）报告。</translation>
+    </message>
+    <message id="focus_note_none">
+        <source>There is no desktop session, so no application has the focus.</source>
+        <translation>没有桌面会话，因此没有获得焦点的应用程序。</translation>
+    </message>
 </context>
 </TS>

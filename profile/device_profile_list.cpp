@@ -100,12 +100,16 @@ int CDeviceProfileList::IndexOf(const std::string& id) const {
     return -1;
 }
 
-int CDeviceProfileList::IndexOfName(const std::string& name) const {
-    for (int i = 0; i < GetCount(); ++i)
-        if (entries_[static_cast<std::size_t>(i)].name == name) return i;
-    for (int i = 0; i < GetCount(); ++i)
-        if (SameNameIgnoringCase(entries_[static_cast<std::size_t>(i)].name, name)) return i;
+int IndexOfProfileName(const std::vector<std::string>& names, std::string_view name) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (SameNameIgnoringCase(names[i], name)) return static_cast<int>(i);
     return -1;
+}
+
+int CDeviceProfileList::IndexOfName(const std::string& name) const {
+    return IndexOfProfileName(Names(), name);
 }
 
 int CDeviceProfileList::Reread(const std::string& keepId) {

@@ -16,6 +16,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "profile/json_file.h"
@@ -97,6 +98,11 @@ struct ProfileOutcome {
     bool done = false;    // the operation took effect: refresh names and selection
     std::string message;  // text id to show in the message window, "" for none
 };
+
+// The index of `name` in `names`: the one spelt exactly so, else the first
+// that differs only in case (names are kept unique regardless of case); -1
+// when none is.
+int IndexOfProfileName(const std::vector<std::string>& names, std::string_view name);
 
 class CDeviceProfileList {
 public:

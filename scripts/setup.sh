@@ -13,7 +13,7 @@ packages=(
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk
-  openbox nodejs
+  openbox nodejs xdotool libxcb1-dev
   desktop-file-utils appstream lintian
   qemu-system-x86 busybox-static cpio kmod alsa-utils xz-utils bc
 )

@@ -30,6 +30,7 @@
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
+#include "app/focus_profile_switcher.h"
 #include "app/layout_tags.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
@@ -183,8 +184,9 @@ private:
 
     // Prints each control of the window that is out of view or cut, with
     // the page and tab it is on.
-    void Audit(const QString& what) {
-        for (const ui::LayoutFault& f : ui::AuditLayout(wnd_.get())) {
+    void Audit(const QString& what, const QWidget* window = nullptr) {
+        if (window == nullptr) window = wnd_.get();
+        for (const ui::LayoutFault& f : ui::AuditLayout(window)) {
             const bool outOfView = f.kind == ui::LayoutFault::Kind::OutOfView;
             ++(outOfView ? outOfView_ : clipped_);
             std::printf("%s %s: %s: %s (%s)\n", qPrintable(prefix_), qPrintable(what),
@@ -240,9 +242,18 @@ private:
         Click(keyboard, "profile_fun_spread_btn");
         Settle();
 
+        // Rules to show (the switch stays off: the tour's desktop is not followed).
+        wnd_->FocusProfiles().SetSettings(
+            {false, {{"firefox", "keyboard", "Profile1"}, {"steam_app_1245620", "headset", "Profile1"}}});
         wnd_->OpenSettingsWindow(false);
         Settle(800);
         Shoot(wnd_->SettingsWindow(), "dialog-settings");
+        Audit(QStringLiteral("dialog-settings"), wnd_->SettingsWindow());
+        if (Click(wnd_->SettingsWindow(), "focus_rules_btn")) {
+            Settle();
+            Shoot(wnd_->SettingsWindow(), "dialog-settings-focus-rules");
+            Audit(QStringLiteral("dialog-settings-focus-rules"), wnd_->SettingsWindow());
+        }
         wnd_->CloseSettingsWindow();
         Settle();
 

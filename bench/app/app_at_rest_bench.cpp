@@ -49,6 +49,14 @@
 // widgets drew (a widget drawn over its parent counts again) and those sent
 // to the screen.
 //
+// The *_focus_rules runs start the program with profiles that follow the
+// focused application switched on (one rule): hidden_x_focus_rules against
+// hidden_x (both --hidden on a private Xvfb with a window manager, where the
+// program watches the X server's active window; that desktop has no tray, so
+// the window is shown and their goals are those of a shown window),
+// hidden_focus_rules against hidden (offscreen: no X server to watch). Goal:
+// no measurable change.
+//
 // R88_BENCH_PROGRAM runs another build of the program (default: the one of
 // this build tree).
 #include <benchmark/benchmark.h>
@@ -93,7 +101,7 @@ constexpr const char* kWidgetDrawnLine = "qt.widgets.painting: Drawing ";
 // Once per top-level window a pass sends to the screen, with the region.
 constexpr const char* kFlushLine = "qt.widgets.painting: Flushing QRegion(";
 
-enum class Scene { kHidden, kShownInactive, kShownActive, kShownActiveOnX };
+enum class Scene { kHidden, kHiddenOnX, kShownInactive, kShownActive, kShownActiveOnX };
 enum class Measure { kCpuAndMemory, kRepaints };
 enum class Workload { kAtRest, kLighting, kKeyboardLighting };
 
@@ -108,6 +116,8 @@ const char* SceneText(Scene s) {
     switch (s) {
         case Scene::kHidden:
             return "hidden (--hidden, offscreen)";
+        case Scene::kHiddenOnX:
+            return "--hidden on Xvfb with a window manager (no tray there: the window is shown)";
         case Scene::kShownInactive:
             return "shown, inactive (Xvfb, window manager, another window active)";
         case Scene::kShownActive:
@@ -314,7 +324,18 @@ void PrintTable(Scene scene, Workload workload, const Figures& f, const std::str
 
 // One run of the program in `scene`; skipped, with the reason, when the
 // scene cannot be set up here or the program does not get there.
-void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload workload) {
+// The user's settings with profiles that follow the focused application on.
+std::string EnableFocusRules(const ScratchHome& home) {
+    const std::string folder = home.Path("config") + "/VANTIRO  R88 Gaming Keyboard";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::ofstream out(folder + "/settings.ini");
+    out << "[FocusProfiles]\nEnabled=1\nRules\\size=1\nRules\\1\\Application=firefox\n"
+           "Rules\\1\\Device=keyboard\nRules\\1\\Profile=Profile1\n";
+    return out ? std::string() : "cannot write " + folder + "/settings.ini";
+}
+
+void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload workload, bool focusRules = false) {
     const bool lighting = workload != Workload::kAtRest;
     const bool keyboardOnly = workload == Workload::kKeyboardLighting;
     const int total = EnvSeconds("R88_BENCH_SECONDS", 60);
@@ -330,6 +351,12 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     }
 
     Environment env = ProgramEnvironment(home);
+    if (focusRules) {
+        if (const std::string why = EnableFocusRules(home); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    }
     const std::string lightStats = home.Path("light-stats.txt");
     if (lighting) {
         // Pad on wave, headset and keyboard on spectrum cycle; or the keyboard
@@ -346,7 +373,8 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     }
     XSession x;
     std::string note;
-    const bool onX = scene == Scene::kShownInactive || scene == Scene::kShownActiveOnX;
+    const bool onX =
+        scene == Scene::kShownInactive || scene == Scene::kShownActiveOnX || scene == Scene::kHiddenOnX;
     if (onX) {
         const std::string why = x.Start(home.Path(), env);
         if (!why.empty()) {
@@ -355,6 +383,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         }
         env.Set("QT_QPA_PLATFORM", "xcb");
         env.Set("DISPLAY", x.DisplayName());
+        env.Set("XDG_SESSION_TYPE", "x11");
         note = "display " + x.DisplayName() + ", " + x.WindowManager();
     } else {
         env.Set("QT_QPA_PLATFORM", "offscreen");
@@ -370,7 +399,8 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     if (keyboardOnly) env.Set("R88_SIM_LEAVE_OUT", "mouse,mousereceiver,mousepad,headset");
 
     std::vector<std::string> argv{program, "--simulate"};
-    if (scene == Scene::kHidden) argv.push_back("--hidden");
+    const bool hidden = scene == Scene::kHidden || scene == Scene::kHiddenOnX;
+    if (hidden) argv.push_back("--hidden");
     const std::string log = home.Path("program.log");
     ChildProcess app;
     const auto started = Clock::now();
@@ -384,7 +414,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         const auto code = app.Poll();
         if (!code) return false;
         const std::string said = LastLines(log, 3);
-        if (scene == Scene::kHidden && *code == 2 && FileHas(log, "unknown option --hidden"))
+        if (hidden && *code == 2 && FileHas(log, "unknown option --hidden"))
             state.SkipWithError("hidden state not available: the program does not take --hidden yet");
         else
             state.SkipWithError(
@@ -392,7 +422,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         return true;
     };
 
-    if (onX) {
+    if (onX && !hidden) {
         if (!x.WaitForWindowOf(pid, 20000)) {
             if (!endedEarly()) state.SkipWithError("the program's window did not appear on the X display");
             return;
@@ -557,9 +587,9 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     }
 }
 
-void BM_AppAtRest(benchmark::State& state, Scene scene, Measure measure) {
+void BM_AppAtRest(benchmark::State& state, Scene scene, Measure measure, bool focusRules) {
     for (auto _ : state) {
-        RunScene(state, scene, measure, Workload::kAtRest);
+        RunScene(state, scene, measure, Workload::kAtRest, focusRules);
         if (state.error_occurred()) break;
     }
 }
@@ -571,11 +601,12 @@ void BM_AppLighting(benchmark::State& state, Scene scene, Measure measure) {
     }
 }
 
-#define R88_AT_REST(name, scene, measure)                                 \
-    BENCHMARK_CAPTURE(BM_AppAtRest, name, Scene::scene, Measure::measure) \
-        ->Iterations(1)                                                   \
-        ->Unit(benchmark::kSecond)                                        \
+#define R88_AT_REST_WITH(name, scene, measure, focusRules)                            \
+    BENCHMARK_CAPTURE(BM_AppAtRest, name, Scene::scene, Measure::measure, focusRules) \
+        ->Iterations(1)                                                               \
+        ->Unit(benchmark::kSecond)                                                    \
         ->UseRealTime()
+#define R88_AT_REST(name, scene, measure) R88_AT_REST_WITH(name, scene, measure, false)
 
 R88_AT_REST(hidden, kHidden, kCpuAndMemory);
 R88_AT_REST(shown_inactive, kShownInactive, kCpuAndMemory);
@@ -583,6 +614,9 @@ R88_AT_REST(shown_active, kShownActive, kCpuAndMemory);
 R88_AT_REST(hidden_repaints, kHidden, kRepaints);
 R88_AT_REST(shown_inactive_repaints, kShownInactive, kRepaints);
 R88_AT_REST(shown_active_repaints, kShownActive, kRepaints);
+R88_AT_REST(hidden_x, kHiddenOnX, kCpuAndMemory);
+R88_AT_REST_WITH(hidden_x_focus_rules, kHiddenOnX, kCpuAndMemory, true);
+R88_AT_REST_WITH(hidden_focus_rules, kHidden, kCpuAndMemory, true);
 
 #define R88_LIGHTING(name, scene, measure)                                  \
     BENCHMARK_CAPTURE(BM_AppLighting, name, Scene::scene, Measure::measure) \

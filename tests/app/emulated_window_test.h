@@ -43,6 +43,8 @@ protected:
         SetCurrentHidBackend(Backend());
         wnd_ = std::make_unique<CMainWnd>(dialogs_, lightBus_);
         wnd_->SetDeviceTables(tables_);
+        // The focus comes from the tests, never from the machine's desktop.
+        wnd_->SetFocusWatches(nullptr);
         ASSERT_TRUE(wnd_->Create()) << wnd_->Error().toStdString();
         // Captures read this window's input, never the machine's input devices.
         wnd_->Hook().SetDesktopSource(nullptr);

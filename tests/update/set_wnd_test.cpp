@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -33,7 +35,9 @@
 #include "tests/ui/wait.h"
 #include "tests/update/loopback_server.h"
 #include "ui/controls/update_info_list_item_ui.h"
+#include "profile/qt/focus_rules_panel.h"
 #include "ui/find_control.h"
+#include "ui/layout_audit.h"
 #include "ui/language_settings.h"
 #include "ui/skin_loader.h"
 #include "ui/texts.h"
@@ -144,6 +148,7 @@ protected:
         wnd_->SetTargets(std::move(targets));
         wnd_->SetService(std::move(service));
         wnd_->SetDialogs(&asker_);
+        wnd_->SetFocusRules(rulesHost_);
         ASSERT_TRUE(wnd_->Build());
         wnd_->show();
     }
@@ -186,6 +191,7 @@ protected:
     std::string folder_;
     RecordingOwner owner_;
     test::CScriptedDialogs asker_;
+    IFocusRulesHost* rulesHost_ = nullptr;
     std::unique_ptr<CSetWnd> wnd_;
 };
 
@@ -918,6 +924,156 @@ TEST_F(MainSetWndTest, AnOpenSettingsWindowFollowsADpiChange) {
     main_->HandleMessage(kMsgDpiChanged, static_cast<uintptr_t>(dpi), 0);
     QCoreApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor([&] { return wnd && wnd->Dpi() == dpi; }, 2000));
+}
+
+// Keeps the rules the settings window edits; a keyboard is connected.
+struct RulesHost : IFocusRulesHost {
+    FocusRuleSettings Settings() const override { return settings; }
+    void SetSettings(const FocusRuleSettings& s) override {
+        settings = s;
+        ++saves;
+    }
+    std::vector<std::string> ProfileNames(std::string_view kind) override {
+        return kind == "keyboard" ? std::vector<std::string>{"Default", "Gaming"} : std::vector<std::string>{};
+    }
+    FocusRuleSettings settings{false, {{"firefox", "keyboard", "Gaming"}}};
+    int saves = 0;
+};
+
+class FocusRulesSetWndTest : public SetWndTest {
+protected:
+    void SetUp() override {
+        SetWndTest::SetUp();
+        rulesHost_ = &host_;
+    }
+    template <class T = QWidget>
+    T* Control(const char* name) {
+        auto* c = ui::FindControl<T>(wnd_.get(), QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QStringList Rows() {
+        QStringList rows;
+        auto* list = Control<QListWidget>(focus_panel::kList);
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+        return rows;
+    }
+    QStringList Items(const char* combo) {
+        QStringList items;
+        auto* c = Control<QComboBox>(combo);
+        for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+        return items;
+    }
+    void ChooseDevice(int index) {
+        auto* device = Control<QComboBox>(focus_panel::kDevice);
+        device->setCurrentIndex(index);
+        ui::SendNotify(device, ui::event::kItemSelect, static_cast<uintptr_t>(index));
+    }
+    bool Enabled(const char* button) { return Control(button)->isEnabled(); }
+
+    RulesHost host_;
+};
+
+TEST_F(FocusRulesSetWndTest, TheSwitchAndTheRulesAreEditedAndKept) {
+    Open(UpdateTargetTable(), Service(""));
+    auto* onOff = Control<QAbstractButton>(focus_panel::kSwitch);
+    ASSERT_TRUE(onOff->isVisible());
+    EXPECT_FALSE(onOff->isChecked());
+    Click(focus_panel::kSwitch);
+    EXPECT_TRUE(host_.settings.enabled);
+    EXPECT_EQ(host_.settings.rules.size(), 1u);
+
+    Click(focus_panel::kOpenButton);
+    EXPECT_EQ(Control<QStackedWidget>(focus_panel::kPages)->currentIndex(), 1);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("firefox → Keyboard: Gaming")});
+    // The connected keyboard's profiles are offered; nothing to save or remove before a row is chosen.
+    EXPECT_EQ(Items(focus_panel::kProfile), (QStringList{QStringLiteral("Default"), QStringLiteral("Gaming")}));
+    EXPECT_FALSE(Enabled(focus_panel::kAddButton));  // no application yet
+    EXPECT_FALSE(Enabled(focus_panel::kSaveButton));
+    EXPECT_FALSE(Enabled(focus_panel::kRemoveButton));
+
+    // A headset that is not connected: its profile is typed.
+    ChooseDevice(3);
+    EXPECT_TRUE(Items(focus_panel::kProfile).isEmpty());
+    auto* profile = Control<QComboBox>(focus_panel::kProfile);
+    profile->setEditText(QString());
+    QTest::keyClicks(profile, QStringLiteral("Quiet"));
+    auto* application = Control<QLineEdit>(focus_panel::kApplication);
+    QTest::keyClicks(application, QStringLiteral("  steam "));
+    ASSERT_TRUE(Enabled(focus_panel::kAddButton));
+    Click(focus_panel::kAddButton);
+    ASSERT_EQ(host_.settings.rules.size(), 2u);
+    EXPECT_EQ(host_.settings.rules[1], (FocusRule{"steam", "headset", "Quiet"}));
+    EXPECT_TRUE(host_.settings.enabled);  // the switch stays as it was
+    EXPECT_EQ(Rows().size(), 2);
+    EXPECT_EQ(Control<QListWidget>(focus_panel::kList)->currentRow(), 1);
+
+    // Choosing a row puts it in the editor; saving replaces it.
+    Control<QListWidget>(focus_panel::kList)->setCurrentRow(0);
+    EXPECT_EQ(application->text(), QStringLiteral("firefox"));
+    EXPECT_EQ(Control<QComboBox>(focus_panel::kDevice)->currentIndex(), 0);
+    EXPECT_EQ(profile->currentText(), QStringLiteral("Gaming"));
+    profile->setCurrentIndex(0);
+    ASSERT_TRUE(Enabled(focus_panel::kSaveButton));
+    Click(focus_panel::kSaveButton);
+    EXPECT_EQ(host_.settings.rules[0], (FocusRule{"firefox", "keyboard", "Default"}));
+    EXPECT_EQ(Rows().first(), QStringLiteral("firefox → Keyboard: Default"));
+
+    // A rule without an application cannot be saved or added.
+    application->clear();
+    EXPECT_FALSE(Enabled(focus_panel::kSaveButton));
+    EXPECT_FALSE(Enabled(focus_panel::kAddButton));
+    EXPECT_EQ(application->maxLength(), static_cast<int>(kMaxFocusTextBytes));
+
+    Control<QListWidget>(focus_panel::kList)->setCurrentRow(0);
+    Click(focus_panel::kRemoveButton);
+    EXPECT_EQ(host_.settings.rules, (std::vector<FocusRule>{{"steam", "headset", "Quiet"}}));
+    EXPECT_EQ(Rows().size(), 1);
+
+    // Every control of the page in view and no text cut.
+    for (const ui::LayoutFault& f : ui::AuditLayout(wnd_.get()))
+        ADD_FAILURE() << f.control.toStdString() << ": " << f.detail.toStdString();
+    Click(focus_panel::kBackButton);
+    EXPECT_EQ(Control<QStackedWidget>(focus_panel::kPages)->currentIndex(), 0);
+
+    // A window opened later shows what is kept.
+    Open(UpdateTargetTable(), Service(""));
+    EXPECT_TRUE(Control<QAbstractButton>(focus_panel::kSwitch)->isChecked());
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("steam → Headset: Quiet")});
+}
+
+TEST_F(FocusRulesSetWndTest, TheListIsFullAtTheLargestCount) {
+    host_.settings.rules.assign(kMaxFocusRules, FocusRule{"app", "mouse", "P"});
+    Open(UpdateTargetTable(), Service(""));
+    Click(focus_panel::kOpenButton);
+    QTest::keyClicks(Control<QLineEdit>(focus_panel::kApplication), QStringLiteral("one-more"));
+    Control<QComboBox>(focus_panel::kProfile)->setEditText(QStringLiteral("P"));
+    EXPECT_FALSE(Enabled(focus_panel::kAddButton));
+    ui::SendNotify(Control(focus_panel::kAddButton), ui::event::kClick);
+    EXPECT_EQ(host_.saves, 0);
+}
+
+TEST_F(FocusRulesSetWndTest, WithoutARulesKeeperItsControlsAreHidden) {
+    rulesHost_ = nullptr;
+    Open(UpdateTargetTable(), Service(""));
+    EXPECT_FALSE(Control(focus_panel::kSwitch)->isVisible());
+    EXPECT_FALSE(Control(focus_panel::kOpenButton)->isVisible());
+    EXPECT_EQ(wnd_->FocusRulesPanel(), nullptr);
+}
+
+TEST(FocusSessionNoteTest, EachSessionSaysWhatItAllows) {
+    const struct {
+        SessionKind session;
+        const char* note;
+    } cases[] = {
+        {{SessionType::kX11, DesktopKind::kGnome}, "focus_note_x11"},
+        {{SessionType::kX11, DesktopKind::kPlasma}, "focus_note_x11"},
+        {{SessionType::kWayland, DesktopKind::kGnome}, "focus_note_gnome"},
+        {{SessionType::kWayland, DesktopKind::kPlasma}, "focus_note_kwin"},
+        {{SessionType::kWayland, DesktopKind::kOther}, "focus_note_wayland"},
+        {{SessionType::kNone, DesktopKind::kOther}, "focus_note_none"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(FocusSessionNoteId(c.session), c.note);
 }
 
 }  // namespace

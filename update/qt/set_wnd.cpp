@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "platform/autostart.h"
+#include "platform/session_kind.h"
 #include "platform/trace.h"
+#include "profile/qt/focus_rules_panel.h"
 #include "profile/text_case.h"
 #include "ui/controls/update_info_list_item_ui.h"
 #include "ui/dialogs.h"
@@ -176,6 +178,13 @@ void CSetWnd::OnInit() {
     }
     lastCheckDate_ = Q(date);
     if (auto* tabs = ui::FindControl<QStackedWidget>(this, kTabs)) tabs->setCurrentIndex(0);
+    if (focusRules_ != nullptr && focusPanel_ == nullptr)
+        focusPanel_ = new CFocusRulesPanel(this, *focusRules_, CurrentSessionKind());
+    if (focusPanel_ == nullptr) {
+        // Nobody keeps rules here: their controls are no use.
+        for (const char* name : {focus_panel::kSwitch, focus_panel::kOpenButton})
+            if (QWidget* w = ui::FindControl(this, QString::fromLatin1(name))) w->hide();
+    }
     SetUpdateButton(false);
     StartCheck();
 }
@@ -415,6 +424,7 @@ void CSetWnd::SetUpdateButton(bool on) {
 
 void CSetWnd::Notify(const ui::Notification& n) {
     const QString name = n.SenderName();
+    if (focusPanel_ != nullptr && focusPanel_->Notify(n)) return;
     if (n.type == ui::event::kWindowInit) {
         OnInit();
     } else if (n.type == ui::event::kClick) {
@@ -684,6 +694,7 @@ intptr_t CSetWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam)
             // The new language may want other fonts (Chinese): the open window takes them too.
             ui::CFontSet::Instance().ApplyTo(this);
             ui::ResolveTexts(this);
+            if (focusPanel_ != nullptr) focusPanel_->Retranslate();
             ShowStatusText();
             for (std::size_t k = 0; k < rowNotes_.size(); ++k) ShowRowNote(k);
             update();

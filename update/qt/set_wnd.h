@@ -26,6 +26,8 @@ class CUpdateInfoListItemUI;
 }  // namespace ui
 class CWebClient;
 class CUpdateDownloader;
+class IFocusRulesHost;
+class CFocusRulesPanel;
 
 // Sent to the owner when a row's update ended (done or failed). When the
 // window finds everything up to date it sends kMsgClearUpdateBadge.
@@ -43,7 +45,7 @@ inline constexpr int kLatest = 4;
 class CSetWnd : public QDialog, public ui::INotifyHandler {
     Q_OBJECT
 public:
-    static constexpr QSize kSize{595, 380};
+    static constexpr QSize kSize{595, 420};
     static constexpr QSize kDetailSize{900, 500};
 
     explicit CSetWnd(QWidget* owner = nullptr);
@@ -58,6 +60,10 @@ public:
     // Who asks the user before a close stops a download; without it such a
     // close is refused.
     void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    // Before Build: who keeps the rules of profiles that follow the focused
+    // application; without one their controls are hidden.
+    void SetFocusRules(IFocusRulesHost* host) { focusRules_ = host; }
+    CFocusRulesPanel* FocusRulesPanel() const { return focusPanel_; }
     void SetDpi(int dpi);
     int Dpi() const { return dpi_; }
 
@@ -125,6 +131,8 @@ private:
     UpdateServiceConfig service_;
     IMessageSink* owner_ = nullptr;
     ui::IDialogs* dialogs_ = nullptr;
+    IFocusRulesHost* focusRules_ = nullptr;
+    CFocusRulesPanel* focusPanel_ = nullptr;  // a child of the window
     bool cancelling_ = false;
     bool userClose_ = false;  // the close comes from the user, who may be asked
     std::unique_ptr<ui::CMessageBridge> bridge_;
