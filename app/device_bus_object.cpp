@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/bus_caller.h"
-#include "app/bus_errors.h"
+#include "platform/program_bus_names.h"
 #include "app/device_display_name.h"
 #include "app/device_hook.h"
 #include "app/light_panel_routes.h"
@@ -70,7 +70,7 @@ QString LightChangeFromBus(const QVariantMap& changes, LightChange& change) {
     return {};
 }
 
-bool TooLong(const QString& text) { return text.toUtf8().size() > bus_error::kMaxStringBytes; }
+bool TooLong(const QString& text) { return text.toUtf8().size() > kBusMaxStringBytes; }
 
 const char* KindName(int type) {
     switch (type) {
@@ -137,11 +137,11 @@ void CDeviceBusObject::NoteCurrentProfile() {
 
 bool CDeviceBusObject::Admit() {
     if (!CallerIsOurUser(connection(), message())) {
-        sendErrorReply(QLatin1String(bus_error::kAccessDenied), QStringLiteral("calls are taken from this user only"));
+        sendErrorReply(QLatin1String(kBusErrorAccessDenied), QStringLiteral("calls are taken from this user only"));
         return false;
     }
     if (!device_ || !device_->IsCommandOpen()) {
-        sendErrorReply(QLatin1String(bus_error::kUnknownDevice), QStringLiteral("the device is no longer connected"));
+        sendErrorReply(QLatin1String(kBusErrorUnknownDevice), QStringLiteral("the device is no longer connected"));
         return false;
     }
     return true;
@@ -149,12 +149,12 @@ bool CDeviceBusObject::Admit() {
 
 bool CDeviceBusObject::Unavailable(Answer& answer) {
     if (!device_ || !device_->IsCommandOpen()) {
-        answer.error = bus_error::kUnknownDevice;
+        answer.error = kBusErrorUnknownDevice;
         answer.message = QStringLiteral("the device is no longer connected");
         return true;
     }
     if (wnd_.MacroHost().Recording() || wnd_.Hook().Installed()) {
-        answer.error = bus_error::kBusy;
+        answer.error = kBusErrorBusy;
         answer.message = QStringLiteral("a macro is being recorded or a key captured; try again after it");
         return true;
     }
@@ -174,11 +174,11 @@ void CDeviceBusObject::Queue(std::function<Answer()> work) {
             done();
         },
         [call, bus]() mutable {
-            bus.send(call.createErrorReply(QLatin1String(bus_error::kUnknownDevice),
+            bus.send(call.createErrorReply(QLatin1String(kBusErrorUnknownDevice),
                                            QStringLiteral("the device went before the call ran")));
         });
     if (!queued)
-        bus.send(call.createErrorReply(QLatin1String(bus_error::kBusy),
+        bus.send(call.createErrorReply(QLatin1String(kBusErrorBusy),
                                        QStringLiteral("too many calls are waiting for this device")));
 }
 
@@ -191,7 +191,7 @@ QStringList CDeviceBusObject::LinesWithDevice(const std::string& out) const {
 
 CDeviceBusObject::Answer CDeviceBusObject::FailedFromChannel(const std::string& err) const {
     Answer answer;
-    answer.error = bus_error::kFailed;
+    answer.error = kBusErrorFailed;
     answer.message = Sentence(err);
     return answer;
 }
@@ -209,7 +209,7 @@ QStringList CDeviceBusObject::Profiles(QString& current) {
 QStringList CDeviceBusObject::SelectProfile(const QString& name) {
     if (!Admit()) return {};
     if (TooLong(name)) {
-        sendErrorReply(QLatin1String(bus_error::kInvalidArgument), QStringLiteral("the profile name is too long"));
+        sendErrorReply(QLatin1String(kBusErrorInvalidArgument), QStringLiteral("the profile name is too long"));
         return {};
     }
     Queue([this, wanted = name.toStdString()] {
@@ -217,7 +217,7 @@ QStringList CDeviceBusObject::SelectProfile(const QString& name) {
         CDeviceProfileUI* bar = device_->ProfileBar();
         const int index = bar != nullptr ? bar->List().IndexOfName(wanted) : -1;
         if (index < 0) {
-            answer.error = bus_error::kUnknownProfile;
+            answer.error = kBusErrorUnknownProfile;
             answer.message = QStringLiteral("%1: no profile called \"%2\"").arg(Kind(), FromStd(wanted));
             return answer;
         }
@@ -226,7 +226,7 @@ QStringList CDeviceBusObject::SelectProfile(const QString& name) {
         // As the user's choice in the drop-down: the window runs the selection flow.
         bar->Select(index, true);
         if (bar->List().GetCurrentIndex() != index) {
-            answer.error = bus_error::kFailed;
+            answer.error = kBusErrorFailed;
             answer.message = QStringLiteral("%1: the profile %2 could not be loaded").arg(Kind(), FromStd(wanted));
             return answer;
         }
@@ -245,15 +245,15 @@ QStringList CDeviceBusObject::SelectProfile(const QString& name) {
 QStringList CDeviceBusObject::ApplyProfile(const QString& file) {
     if (!Admit()) return {};
     if (TooLong(file)) {
-        sendErrorReply(QLatin1String(bus_error::kInvalidArgument), QStringLiteral("the file name is too long"));
+        sendErrorReply(QLatin1String(kBusErrorInvalidArgument), QStringLiteral("the file name is too long"));
         return {};
     }
     ProfileDocumentRead read = ReadProfileDocumentFile(file.toStdString(), device_->GetType() == kDeviceMouseReceiver
                                                                                ? kDeviceMouse
                                                                                : device_->GetType());
     if (read.result != ProfileDocumentRead::kOk) {
-        sendErrorReply(QLatin1String(read.result == ProfileDocumentRead::kNotAFile ? bus_error::kNotAFile
-                                                                                    : bus_error::kRefused),
+        sendErrorReply(QLatin1String(read.result == ProfileDocumentRead::kNotAFile ? kBusErrorNotAFile
+                                                                                    : kBusErrorRefused),
                        FromStd(read.problem));
         return {};
     }
@@ -263,7 +263,7 @@ QStringList CDeviceBusObject::ApplyProfile(const QString& file) {
         CHidCommandChannel& channel = device_->CommandChannel();
         channel.ClearFirstFailure();
         if (bar == nullptr || !bar->ReplaceCurrentProfile(std::move(document)).done) {
-            answer.error = bus_error::kFailed;
+            answer.error = kBusErrorFailed;
             answer.message = QStringLiteral("%1: the profile could not be saved or loaded").arg(Kind());
             return answer;
         }
@@ -281,7 +281,7 @@ QStringList CDeviceBusObject::WriteMacros() {
     if (!Admit()) return {};
     const QString kind = Kind();
     if (kind != QLatin1String("keyboard") && kind != QLatin1String("mouse")) {
-        sendErrorReply(QLatin1String(bus_error::kNotSupported), QStringLiteral("%1: keeps no macros").arg(kind));
+        sendErrorReply(QLatin1String(kBusErrorNotSupported), QStringLiteral("%1: keeps no macros").arg(kind));
         return {};
     }
     Queue([this, kind] {
@@ -325,16 +325,16 @@ QString CDeviceBusObject::ReadSettings() {
                 std::ostringstream err;
                 const int code = ReadSettingsOnChannel(*channel, kind, out, err);
                 bus.send(code == 0 ? call.createReply(FromStd(out.str()))
-                                   : call.createErrorReply(QLatin1String(bus_error::kFailed), Sentence(err.str())));
+                                   : call.createErrorReply(QLatin1String(kBusErrorFailed), Sentence(err.str())));
                 QMetaObject::invokeMethod(this, [done] { done(); }, Qt::QueuedConnection);
             });
         },
         [call, bus]() mutable {
-            bus.send(call.createErrorReply(QLatin1String(bus_error::kUnknownDevice),
+            bus.send(call.createErrorReply(QLatin1String(kBusErrorUnknownDevice),
                                            QStringLiteral("the device went before the call ran")));
         });
     if (!queued)
-        bus.send(call.createErrorReply(QLatin1String(bus_error::kBusy),
+        bus.send(call.createErrorReply(QLatin1String(kBusErrorBusy),
                                        QStringLiteral("too many calls are waiting for this device")));
     return {};
 }
@@ -349,7 +349,7 @@ QStringList CDeviceBusObject::SetLighting(const QVariantMap& changes) {
         if (!problem.empty()) refused = Kind() + QStringLiteral(": ") + FromStd(problem);
     }
     if (!refused.isEmpty()) {
-        sendErrorReply(QLatin1String(bus_error::kInvalidArgument), refused);
+        sendErrorReply(QLatin1String(kBusErrorInvalidArgument), refused);
         return {};
     }
     Queue([this, change] {

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "app/bus_caller.h"
-#include "app/bus_errors.h"
+#include "platform/program_bus_names.h"
 #include "app/device_bus_object.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
@@ -119,7 +119,7 @@ CDeviceBusObject* CProgramBus::ObjectOf(const COrvaneUSBDevice* device) const {
 QList<BusDeviceEntry> CProgramBus::Devices() {
     QList<BusDeviceEntry> list;
     if (!CallerIsOurUser(connection(), message())) {
-        sendErrorReply(QLatin1String(bus_error::kAccessDenied), QStringLiteral("calls are taken from this user only"));
+        sendErrorReply(QLatin1String(kBusErrorAccessDenied), QStringLiteral("calls are taken from this user only"));
         return list;
     }
     // The strip's order.
@@ -134,7 +134,7 @@ QList<BusDeviceEntry> CProgramBus::Devices() {
 
 bool CProgramBus::Simulation(QString& stateFolder) {
     if (!CallerIsOurUser(connection(), message())) {
-        sendErrorReply(QLatin1String(bus_error::kAccessDenied), QStringLiteral("calls are taken from this user only"));
+        sendErrorReply(QLatin1String(kBusErrorAccessDenied), QStringLiteral("calls are taken from this user only"));
         return false;
     }
     stateFolder = stateFolder_;

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/program_bus_names.h"
+
 namespace r88 {
 
 class CMainWnd;
@@ -38,7 +40,7 @@ class CProgramBus : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.vantiro.r88.Program")
 public:
-    static constexpr char kService[] = "com.vantiro.r88";
+    static constexpr const char* kService = kProgramBusName;
     static constexpr char kPath[] = "/com/vantiro/r88";
     static constexpr char kDevicePathPrefix[] = "/com/vantiro/r88/devices/";
 

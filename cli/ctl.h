@@ -22,6 +22,7 @@
 namespace r88 {
 
 class CHidCommandChannel;
+struct LightState;
 class IRunningProgram;
 struct ProgramDevice;
 
@@ -193,6 +194,12 @@ int MouseNotReached(const CHidCommandChannel& channel, std::ostream& err);
 // Exit code 1 with the first command function of the channel that failed
 // (named on `err` after "r88ctl: <device>: "), 0 when none did.
 int CommandOutcome(const CHidCommandChannel& channel, const std::string& device, std::ostream& err);
+
+// The mouse pad's or the headset's settings record written with `light` (the
+// bytes the profile does not own kept as the device holds them), its facts
+// printed; 0, or 1 with the failed command named after "r88ctl: <device>: ".
+int WriteLightSettingsRecord(CHidCommandChannel& channel, int kind, const std::string& device,
+                             const LightState& light, std::ostream& out, std::ostream& err);
 
 // The device kind (1, 2, 3, 7) of "keyboard", "mouse", "mousepad", "headset"; 0 for other names.
 int DeviceKindFromName(const std::string& name);

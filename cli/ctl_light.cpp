@@ -62,17 +62,6 @@ int WriteMouseLight(CHidCommandChannel& channel, const std::string& folder, cons
     return code == 0 && written != kResultOk ? MouseNotReached(channel, err) : code;
 }
 
-int WriteLightSettings(CHidCommandChannel& channel, int kind, const std::string& device,
-                       const LightState& light, std::ostream& out, std::ostream& err) {
-    CLightSettingsProtocol settings(channel);
-    if (kind == kDeviceMousePad) settings.ReadConnectionInfo();
-    // The bytes the profile does not own are written back as the device holds them.
-    settings.ReadSettings();
-    settings.ApplyLightState(light);
-    settings.WriteSettings(0, light.effect);
-    PrintApplyFacts(LightApplyFacts(settings, light), out);
-    return CommandOutcome(channel, device, err);
-}
 
 }  // namespace
 
@@ -137,7 +126,7 @@ int LightCommand(IHidBackend& backend, const std::string& device, const LightCha
     else if (kind == kDeviceMouse)
         code = WriteMouseLight(channel, DeviceDataFolder(found.folderName), path, out, err);
     else
-        code = WriteLightSettings(channel, kind, device, *stored, out, err);
+        code = WriteLightSettingsRecord(channel, kind, device, *stored, out, err);
     channel.CloseHid();
     return code;
 }

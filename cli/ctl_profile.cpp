@@ -23,6 +23,20 @@
 #include "profile/profile_data.h"
 
 namespace r88 {
+
+int WriteLightSettingsRecord(CHidCommandChannel& channel, int kind, const std::string& device,
+                             const LightState& light, std::ostream& out, std::ostream& err) {
+    CLightSettingsProtocol settings(channel);
+    // Only the pad has an information block to read at connection.
+    if (kind == kDeviceMousePad) settings.ReadConnectionInfo();
+    // What the device holds, so that the bytes a profile does not own are written back as they were.
+    settings.ReadSettings();
+    settings.ApplyLightState(light);
+    settings.WriteSettings(0, light.effect);
+    PrintApplyFacts(LightApplyFacts(settings, light), out);
+    return CommandOutcome(channel, device, err);
+}
+
 namespace {
 
 // The discovery's messages have no window to go to here.
@@ -99,17 +113,7 @@ int ApplyLightSettings(CHidCommandChannel& channel, int kind, const std::string&
     CBasicProfiledata profile;
     profile.SetSectionIndex(0);
     profile.Load(file);
-    const LightState light = profile.ReadLightState();
-
-    CLightSettingsProtocol settings(channel);
-    // Only the pad has an information block to read at connection.
-    if (kind == kDeviceMousePad) settings.ReadConnectionInfo();
-    // What the device holds, so that the bytes a profile does not own are written back as they were.
-    settings.ReadSettings();
-    settings.ApplyLightState(light);
-    settings.WriteSettings(0, light.effect);
-    PrintApplyFacts(LightApplyFacts(settings, light), out);
-    return CommandOutcome(channel, device, err);
+    return WriteLightSettingsRecord(channel, kind, device, profile.ReadLightState(), out, err);
 }
 
 // The macro image builder of the kind's folder, noting the size of the image it built.

@@ -10,20 +10,9 @@
 #include <vector>
 
 #include "lighting/light_change.h"
+#include "platform/program_bus_names.h"
 
 namespace r88 {
-
-inline constexpr char kProgramBusName[] = "com.vantiro.r88";
-
-// Error names the program replies with.
-inline constexpr char kBusErrorInvalidArgument[] = "com.vantiro.r88.Error.InvalidArgument";
-inline constexpr char kBusErrorRefused[] = "com.vantiro.r88.Error.Refused";
-inline constexpr char kBusErrorUnknownDevice[] = "com.vantiro.r88.Error.UnknownDevice";
-inline constexpr char kBusErrorUnknownProfile[] = "com.vantiro.r88.Error.UnknownProfile";
-inline constexpr char kBusErrorNotAFile[] = "com.vantiro.r88.Error.NotAFile";
-inline constexpr char kBusErrorBusy[] = "com.vantiro.r88.Error.Busy";
-inline constexpr char kBusErrorFailed[] = "com.vantiro.r88.Error.Failed";
-inline constexpr char kBusErrorNotSupported[] = "com.vantiro.r88.Error.NotSupported";
 
 // The program's Simulation() answer.
 struct ProgramSimulation {

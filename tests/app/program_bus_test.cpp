@@ -26,7 +26,7 @@
 #include <memory>
 
 #include "app/bus_caller.h"
-#include "app/bus_errors.h"
+#include "platform/program_bus_names.h"
 #include "app/macro_recording_host.h"
 #include "app/device_hook.h"
 #include "app/device_bus_object.h"
@@ -393,18 +393,18 @@ TEST_F(ProgramBusTest, BadArgumentsGetClearErrorsAndChangeNothing) {
     const Case cases[] = {
         {"no such device object", QStringLiteral("/com/vantiro/r88/devices/99"), "Profiles", {},
          QStringLiteral("org.freedesktop.DBus.Error.UnknownObject")},
-        {"unknown profile", padPath, "SelectProfile", {QStringLiteral("Nobody")}, QLatin1String(bus_error::kUnknownProfile)},
-        {"a 4 MiB profile name", padPath, "SelectProfile", {huge}, QLatin1String(bus_error::kInvalidArgument)},
-        {"a 4 MiB file name", padPath, "ApplyProfile", {huge}, QLatin1String(bus_error::kInvalidArgument)},
-        {"a FIFO", padPath, "ApplyProfile", file(fifo), QLatin1String(bus_error::kNotAFile)},
-        {"a symlink to a FIFO", padPath, "ApplyProfile", file(fifoLink), QLatin1String(bus_error::kNotAFile)},
-        {"/dev/zero", padPath, "ApplyProfile", {QStringLiteral("/dev/zero")}, QLatin1String(bus_error::kNotAFile)},
-        {"a folder", padPath, "ApplyProfile", file(Scratch()), QLatin1String(bus_error::kNotAFile)},
-        {"a 9 MiB file", padPath, "ApplyProfile", file(big), QLatin1String(bus_error::kNotAFile)},
-        {"a missing file", padPath, "ApplyProfile", {absent}, QLatin1String(bus_error::kNotAFile)},
-        {"not JSON", padPath, "ApplyProfile", file(notJson), QLatin1String(bus_error::kRefused)},
-        {"another kind's document", padPath, "ApplyProfile", file(headsetFile), QLatin1String(bus_error::kRefused)},
-        {"macros of a mouse pad", padPath, "WriteMacros", {}, QLatin1String(bus_error::kNotSupported)},
+        {"unknown profile", padPath, "SelectProfile", {QStringLiteral("Nobody")}, QLatin1String(kBusErrorUnknownProfile)},
+        {"a 4 MiB profile name", padPath, "SelectProfile", {huge}, QLatin1String(kBusErrorInvalidArgument)},
+        {"a 4 MiB file name", padPath, "ApplyProfile", {huge}, QLatin1String(kBusErrorInvalidArgument)},
+        {"a FIFO", padPath, "ApplyProfile", file(fifo), QLatin1String(kBusErrorNotAFile)},
+        {"a symlink to a FIFO", padPath, "ApplyProfile", file(fifoLink), QLatin1String(kBusErrorNotAFile)},
+        {"/dev/zero", padPath, "ApplyProfile", {QStringLiteral("/dev/zero")}, QLatin1String(kBusErrorNotAFile)},
+        {"a folder", padPath, "ApplyProfile", file(Scratch()), QLatin1String(kBusErrorNotAFile)},
+        {"a 9 MiB file", padPath, "ApplyProfile", file(big), QLatin1String(kBusErrorNotAFile)},
+        {"a missing file", padPath, "ApplyProfile", {absent}, QLatin1String(kBusErrorNotAFile)},
+        {"not JSON", padPath, "ApplyProfile", file(notJson), QLatin1String(kBusErrorRefused)},
+        {"another kind's document", padPath, "ApplyProfile", file(headsetFile), QLatin1String(kBusErrorRefused)},
+        {"macros of a mouse pad", padPath, "WriteMacros", {}, QLatin1String(kBusErrorNotSupported)},
         {"a wrong argument type", padPath, "SelectProfile", {42}, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")},
     };
     for (const Case& c : cases) {
@@ -485,7 +485,7 @@ TEST_F(ProgramBusTest, SetLightingSetsWhatThePanelSetsAndThePanelFollows) {
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
         const QDBusMessage reply = CallDevice(pad, QStringLiteral("SetLighting"), {QVariant::fromValue(c.changes)});
-        EXPECT_EQ(reply.errorName(), QLatin1String(bus_error::kInvalidArgument)) << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.errorName(), QLatin1String(kBusErrorInvalidArgument)) << reply.errorMessage().toStdString();
         EXPECT_FALSE(reply.errorMessage().isEmpty());
     }
     EXPECT_EQ(pad.GetLightState(), expected);
@@ -520,7 +520,7 @@ TEST_F(ProgramBusTest, DeviceCallsAreBusyWhileAMacroIsRecordedOrAKeyCaptured) {
             if (std::string(method) == "SetLighting")
                 args = {QVariant::fromValue(QVariantMap{{QStringLiteral("brightness"), 1}})};
             const QDBusMessage busy = CallDevice(pad, QString::fromLatin1(method), args);
-            EXPECT_EQ(busy.errorName(), QLatin1String(bus_error::kBusy)) << method;
+            EXPECT_EQ(busy.errorName(), QLatin1String(kBusErrorBusy)) << method;
         }
         EXPECT_EQ(pad_->Memory(SimMemory::kData), memory);
         c.end();
@@ -552,14 +552,14 @@ TEST_F(ProgramBusTest, ADeviceThatDoesNotAnswerFailsWithinOneTimeOutAndTheWindow
     clock.start();
     const QDBusMessage read = CallDevice(pad, QStringLiteral("ReadSettings"));
     const qint64 readMs = clock.elapsed();
-    EXPECT_EQ(read.errorName(), QLatin1String(bus_error::kFailed));
+    EXPECT_EQ(read.errorName(), QLatin1String(kBusErrorFailed));
     EXPECT_TRUE(read.errorMessage().startsWith(QStringLiteral("mousepad: CMD_"))) << read.errorMessage().toStdString();
     EXPECT_LT(readMs, kCommandTimeoutMs + 1500);
     EXPECT_GE(ticks, static_cast<int>(readMs / 20 / 2));
     // The channel is marked: a write fails at once, naming its command.
     clock.restart();
     const QDBusMessage select = CallDevice(pad, QStringLiteral("SelectProfile"), {QStringLiteral("Profile1")});
-    EXPECT_EQ(select.errorName(), QLatin1String(bus_error::kFailed));
+    EXPECT_EQ(select.errorName(), QLatin1String(kBusErrorFailed));
     EXPECT_TRUE(select.errorMessage().contains(QStringLiteral("CMD_"))) << select.errorMessage().toStdString();
     EXPECT_LT(clock.elapsed(), kCommandTimeoutMs + 1500);
 }
@@ -587,7 +587,7 @@ TEST_F(ProgramBusTest, AFloodIsBoundedPerDeviceAndTheRestCompleteInOrder) {
         if (reply.type() == QDBusMessage::ReplyMessage) {
             done.push_back(i);
         } else {
-            EXPECT_EQ(reply.errorName(), QLatin1String(bus_error::kBusy)) << i;
+            EXPECT_EQ(reply.errorName(), QLatin1String(kBusErrorBusy)) << i;
             ++busy;
         }
     }
@@ -607,7 +607,7 @@ TEST_F(ProgramBusTest, AReplugGivesRemovedThenAddedUnderANewPath) {
     ASSERT_TRUE(test::WaitUntil([&] { return program_->ObjectOf(&pad) == nullptr; }, kWaitMs));
     // The path of a device that went answers, with UnknownDevice.
     EXPECT_EQ(Call(first, kDeviceInterface, QStringLiteral("Profiles")).errorName(),
-              QLatin1String(bus_error::kUnknownDevice));
+              QLatin1String(kBusErrorUnknownDevice));
     Connect(pad_, kPadRow);
     const QString second = ObjectPath(pad);
     EXPECT_NE(second, first);
@@ -618,7 +618,7 @@ TEST_F(ProgramBusTest, AReplugGivesRemovedThenAddedUnderANewPath) {
     EXPECT_EQ(log_.entries[2].name, QStringLiteral("DeviceAdded"));
     EXPECT_EQ(log_.entries[2].path, second);
     EXPECT_EQ(Call(first, kDeviceInterface, QStringLiteral("Profiles")).errorName(),
-              QLatin1String(bus_error::kUnknownDevice));
+              QLatin1String(kBusErrorUnknownDevice));
     EXPECT_EQ(LinesOf(Call(second, kDeviceInterface, QStringLiteral("Profiles"))), QStringList{QStringLiteral("Profile1")});
 }
 
