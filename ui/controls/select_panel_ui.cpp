@@ -290,10 +290,7 @@ void CSelectPanelUI::paintEvent(QPaintEvent* e) {
     const QRegion& region = e->region();
     const std::vector<CDeviceKeyButtonUI*> keys = Keys();
     for (CDeviceKeyButtonUI* key : keys)
-        if (key->FaceCheckPending() && region.intersects(key->geometry()) && key->TakeFaceChange()) {
-            RedrawFace(*key);
-            ComposeLater(*key);
-        }
+        if (key->FaceCheckPending() && region.intersects(key->geometry()) && key->TakeFaceChange()) RedrawFace(*key);
     if (composeAll || lights_.size() != artwork_.size()) {
         lights_ = QImage(artwork_.size(), QImage::Format_ARGB32_Premultiplied);
         lights_.setDevicePixelRatio(ratio);
