@@ -213,6 +213,18 @@ const QImage& CDeviceKeyButtonUI::LightMask(QSize pixels) {
         maskLevels_.clear();
         for (int m = 1; m < 256; ++m)
             if (used[static_cast<std::size_t>(m)]) maskLevels_.push_back(static_cast<uchar>(m));
+        maskRuns_.clear();
+        maskRowRuns_.assign(1, 0);
+        for (int y = 0; y < lightMask_.height(); ++y) {
+            const uchar* line = lightMask_.constScanLine(y);
+            for (int x = 0; x < lightMask_.width();) {
+                int end = x + 1;
+                while (end < lightMask_.width() && line[end] == line[x]) ++end;
+                maskRuns_.push_back({x, end, line[x]});
+                x = end;
+            }
+            maskRowRuns_.push_back(maskRuns_.size());
+        }
     }
     return lightMask_;
 }
@@ -306,18 +318,24 @@ CDeviceKeyButtonUI::Composed CDeviceKeyButtonUI::ComposeLight(QImage& layer, con
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::memset(reinterpret_cast<QRgb*>(layer.scanLine(y)) + area.left(), 0, bytes);
     } else if (!area.isEmpty()) {
-        // The light image is a mask: its shape filled with the LED colour.
-        const QImage& mask = LightMask(pixels);
+        // The light image is a mask: its shape filled with the LED colour,
+        // run by run of equal level (a few per row).
+        LightMask(pixels);
         std::array<QRgb, 256> light;
         LightAtMaskLevels(light);
-        const uchar* maskBits = mask.constBits();
-        const qsizetype maskLine = mask.bytesPerLine();
+        const int shownFrom = area.left() - target.left();
+        const int shownTo = area.right() + 1 - target.left();
         uchar* layerBits = layer.bits();
         const qsizetype layerLine = layer.bytesPerLine();
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            const uchar* levels = maskBits + (y - target.top()) * maskLine + (area.left() - target.left());
-            auto* out = reinterpret_cast<QRgb*>(layerBits + y * layerLine) + area.left();
-            for (int x = 0; x < area.width(); ++x) out[x] = light[levels[x]];
+            auto* line = reinterpret_cast<QRgb*>(layerBits + y * layerLine);
+            const auto row = static_cast<std::size_t>(y - target.top());
+            for (std::size_t i = maskRowRuns_[row]; i < maskRowRuns_[row + 1]; ++i) {
+                const MaskRun& run = maskRuns_[i];
+                const int from = std::max(run.from, shownFrom);
+                const int to = std::min(run.to, shownTo);
+                if (from < to) std::fill(line + (target.left() + from), line + (target.left() + to), light[run.level]);
+            }
         }
     }
     if (blinked) return Composed::kBlinked;

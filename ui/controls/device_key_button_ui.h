@@ -144,6 +144,15 @@ private:
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
     QImage lightMask_;
     std::vector<uchar> maskLevels_;  // the mask's levels other than 0
+    // The mask row by row as runs of one level: the columns [from, to).
+    struct MaskRun {
+        int from;
+        int to;
+        uchar level;
+    };
+    std::vector<MaskRun> maskRuns_;
+    // Row y's runs are maskRuns_[maskRowRuns_[y]] up to maskRowRuns_[y + 1].
+    std::vector<std::size_t> maskRowRuns_;
     QRect designRect_;
     FaceKey drawnFace_;
     bool faceDrawn_ = false;
