@@ -38,8 +38,11 @@ struct PictureReads {
 };
 
 // How long before the picture's next take the pass that renders for it runs:
-// a frame falling due in that time shows with the take after.
-inline constexpr std::chrono::milliseconds kPictureReadLead{2};
+// room for the take's and the thread's own lateness on a busy machine (a take
+// that came before the pass would show the frame before), and no older than
+// what a take every 5 ms used to find. A frame falling due in that time shows
+// with the take after.
+inline constexpr std::chrono::milliseconds kPictureReadLead{5};
 // A pass for the picture renders no more frames than fall due in this long:
 // a thread held up does not race through the missed ones.
 inline constexpr std::chrono::milliseconds kPictureBatchSpan{40};
