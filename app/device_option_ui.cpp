@@ -61,7 +61,7 @@ QAbstractButton* CDeviceOptionUI::Selector() {
             connect(selector_, &QAbstractButton::toggled, this, [this](bool on) {
                 if (on) SelectBoundTab();
                 // The picture now shown follows the frame at once, not at the item's slow cadence.
-                if (on && TimerActive(kTimerLightFrame)) ArmTimer(kTimerLightFrame, kLightFrameMs);
+                if (on && TimerActive(kTimerLightFrame)) ArmTimer(kTimerLightFrame, kPictureFrameMs);
                 setProperty("selected", on);
                 style()->unpolish(this);
                 style()->polish(this);
@@ -285,7 +285,7 @@ void CDeviceOptionUI::OnTimer(int id) {
         case kTimerConnected:
             device->ReadAllFromDevice();
             device->StartLightStream(std::chrono::milliseconds(kLightFrameMs));
-            ArmTimer(kTimerLightFrame, kLightFrameMs);
+            ArmTimer(kTimerLightFrame, kPictureFrameMs);
             if (device->GetPowerKind() != 0 && device->IsCommandOpen()) ArmTimer(kTimerPower, kPowerMs);
             emit device->connectionRead();
             break;
@@ -302,7 +302,7 @@ void CDeviceOptionUI::OnTimer(int id) {
             if (pictureShown && device->PictureDirty() && device->PictureRefresh() && repaintGate_.Pass(picture_))
                 device->RepaintPicture();
             // The cadence stops by itself once the device is gone.
-            if (device->IsCommandOpen()) ArmTimer(kTimerLightFrame, pictureShown ? kLightFrameMs : kStripRefreshMs);
+            if (device->IsCommandOpen()) ArmTimer(kTimerLightFrame, pictureShown ? kPictureFrameMs : kStripRefreshMs);
             break;
         }
         case kTimerSyncRequest:

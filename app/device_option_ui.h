@@ -3,7 +3,7 @@
 // in "device_switch" and its power indicator in "device_power_switch", the
 // device name and the mark that the device takes part in synchronised
 // lighting. The item is also the clock of its device object: its timers run
-// the first read after connection, the 5 ms light frames, the re-read the
+// the first read after connection, the light frames, the re-read the
 // device asks for and the power polling.
 #include <QIcon>
 #include <QPointer>
@@ -30,15 +30,20 @@ class CDeviceOptionUI : public QWidget {
     Q_OBJECT
 public:
     // Timers of an item.
-    // 5 ms while the device's picture is on screen, else kStripRefreshMs;
-    // while the command channel is open.
+    // kPictureFrameMs while the device's picture is on screen, else
+    // kStripRefreshMs; while the command channel is open.
     static constexpr int kTimerLightFrame = 1000;
     static constexpr int kTimerConnected = 1001;    // 500 ms once, after connection
     static constexpr int kTimerSyncRequest = 1002;  // once, after the device asked for a re-read
     static constexpr int kTimerReservedA = 1003;
     static constexpr int kTimerReservedB = 1004;
     static constexpr int kTimerPower = 1005;  // 5000 ms, while the device reports power
+    // The device's stream sends a frame at most this often.
     static constexpr int kLightFrameMs = 5;
+    // A shown picture takes the newest frame and is redrawn with it this
+    // often: 50 passes a second, within the display's 60. Reading frames
+    // more often only stored lights no pass would show.
+    static constexpr int kPictureFrameMs = 20;
     // With its picture out of sight the item only keeps its synchronise mark
     // and its "Not answering" note current; the device's stream runs on by itself.
     static constexpr int kStripRefreshMs = 250;

@@ -3,7 +3,7 @@
 // device the selected device's effect, in each kind's own numbering, and
 // marks it as taking part; one worker of the main window then computes a
 // single colour per step for every LED of every device taking part, which
-// each device's 5 ms frame timer sends as usual. A device's own light thread
+// each device's stream sends and its picture shows as usual. A device's own light thread
 // renders nothing while it takes part.
 //
 // The worker is quiet: with nobody taking part it sleeps until woken (a new

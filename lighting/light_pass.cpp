@@ -1,16 +1,38 @@
 #include "lighting/light_pass.h"
 
+#include <algorithm>
+
 namespace r88 {
 
-int UnwatchedFrameBatch(int period) {
+namespace {
+// Frames spanning `span` at `period` ticks each, at least one.
+int FramesSpanning(std::chrono::milliseconds span, int period) {
     if (period <= 0) return 1;
-    const auto span = kLightTick * period;
-    return static_cast<int>((kUnwatchedLightPass + span - std::chrono::milliseconds(1)) / span);
+    const auto frame = kLightTick * period;
+    return static_cast<int>((span + frame - std::chrono::milliseconds(1)) / frame);
+}
+// A picture that has not taken a frame for this many of its intervals has stopped.
+constexpr int kMissedReadsToStop = 3;
+}  // namespace
+
+int UnwatchedFrameBatch(int period) {
+    return FramesSpanning(kUnwatchedLightPass, period);
+}
+
+std::optional<CLightTicker::Clock::time_point> NextPictureRead(const PictureReads& reads,
+                                                              CLightTicker::Clock::time_point now) {
+    if (reads.every <= CLightTicker::Clock::duration::zero() || now < reads.last ||
+        now - reads.last > reads.every * kMissedReadsToStop)
+        return std::nullopt;
+    const auto earliest = now + kPictureReadLead;
+    auto next = reads.last + reads.every;
+    if (next <= earliest) next += ((earliest - next) / reads.every + 1) * reads.every;
+    return next;
 }
 
 CLightTicker::Clock::time_point RunLightPass(CLightTicker& ticker, ILightRenderer& renderer, bool channelOpen,
                                              bool syncLighting, CLightTicker::Clock::time_point now,
-                                             FrameWatchers watchers) {
+                                             FrameWatchers watchers, PictureReads reads) {
     if (!channelOpen || syncLighting) {
         // The frame belongs to nobody now: no ticks, no rendering.
         ticker.Rebase(now);
@@ -20,10 +42,14 @@ CLightTicker::Clock::time_point RunLightPass(CLightTicker& ticker, ILightRendere
     const LightSchedule schedule = renderer.CurrentLightSchedule();
     // Batches only for a periodic effect alone: a light list and a user
     // sequence count passes, one per tick.
-    const int batch = watchers == FrameWatchers::kDeviceOnly && schedule.kind == LightSchedule::Kind::kPeriodic &&
-                              !schedule.lightList && schedule.period > 0
-                          ? UnwatchedFrameBatch(schedule.period)
-                          : 1;
+    const bool periodicAlone =
+        schedule.kind == LightSchedule::Kind::kPeriodic && !schedule.lightList && schedule.period > 0;
+    const std::optional<CLightTicker::Clock::time_point> pictureRead =
+        watchers == FrameWatchers::kPictureOnly && periodicAlone ? NextPictureRead(reads, now) : std::nullopt;
+    const int batch = !periodicAlone                                ? 1
+                      : watchers == FrameWatchers::kDeviceOnly      ? UnwatchedFrameBatch(schedule.period)
+                      : pictureRead                                 ? FramesSpanning(kPictureBatchSpan, schedule.period)
+                                                                    : 1;
     switch (schedule.kind) {
         case LightSchedule::Kind::kEveryPass:
             renderer.RenderLightFrame();
@@ -54,6 +80,14 @@ CLightTicker::Clock::time_point RunLightPass(CLightTicker& ticker, ILightRendere
     if (schedule.kind == LightSchedule::Kind::kPeriodic) {
         // A period of 0 renders on every pass of the 1 ms loop.
         if (schedule.period <= 0) return now + std::chrono::milliseconds(1);
+        if (pictureRead) {
+            // Just before the picture's next take, with the frames due by
+            // then; at the latest when a whole batch is due.
+            const auto frame = ticker.When(schedule.period);
+            const auto latest = ticker.When(schedule.period * batch);
+            const auto due = std::min(std::max(frame, *pictureRead - kPictureReadLead), latest);
+            return due > now ? due : nextTick;
+        }
         const auto due = ticker.When(schedule.period * batch);
         return due > now ? due : nextTick;
     }

@@ -4,6 +4,7 @@
 // its frame period has passed, runs the end-of-pass work (the per-LED light
 // list) and says when the next pass is due, so the thread sleeps until then.
 #include <chrono>
+#include <optional>
 
 #include "lighting/light_ticker.h"
 
@@ -24,7 +25,27 @@ inline constexpr std::chrono::milliseconds kUnwatchedLightPass{10};
 enum class FrameWatchers {
     kPicture,     // the picture on screen: every frame on its own tick
     kDeviceOnly,  // only the device: frames rendered in batches (kUnwatchedLightPass)
+    kPictureOnly,  // only the picture, which takes the newest frame at a steady
+                   // cadence (PictureReads): the frames due by its next take are
+                   // rendered in one pass just before it
 };
+
+// When the picture last took the newest frame and how long it waits between
+// takes; `every` is zero while that is not known.
+struct PictureReads {
+    std::chrono::steady_clock::time_point last{};
+    std::chrono::steady_clock::duration every{};
+};
+
+// How long before the picture's next take the pass that renders for it runs:
+// room for the take's and the thread's own lateness on a busy machine (a take
+// that came before the pass would show the frame before), and no older than
+// what a take every 5 ms used to find. A frame falling due in that time shows
+// with the take after.
+inline constexpr std::chrono::milliseconds kPictureReadLead{5};
+// A pass for the picture renders no more frames than fall due in this long:
+// a thread held up does not race through the missed ones.
+inline constexpr std::chrono::milliseconds kPictureBatchSpan{40};
 
 // What the current effect asks of the light thread.
 struct LightSchedule {
@@ -55,10 +76,16 @@ protected:
 // Runs one pass at `now` and returns when the next one is due.
 CLightTicker::Clock::time_point RunLightPass(CLightTicker& ticker, ILightRenderer& renderer, bool channelOpen,
                                              bool syncLighting, CLightTicker::Clock::time_point now,
-                                             FrameWatchers watchers = FrameWatchers::kPicture);
+                                             FrameWatchers watchers = FrameWatchers::kPicture,
+                                             PictureReads reads = {});
 
 // How many frames of a periodic effect one pass renders while only the device
 // watches: enough frames to span kUnwatchedLightPass.
 int UnwatchedFrameBatch(int period);
+
+// The picture's next take after `now` + kPictureReadLead, from its cadence;
+// nullopt while the cadence is not known or the picture stopped taking.
+std::optional<CLightTicker::Clock::time_point> NextPictureRead(const PictureReads& reads,
+                                                              CLightTicker::Clock::time_point now);
 
 }  // namespace r88

@@ -5,7 +5,7 @@
 //
 // A timer is made once per (control, id) and reused: killing stops it,
 // arming starts it again. A handler that kills its own timer and re-arms it
-// with the same interval (the strip's 5 ms frame cadence) leaves it running,
+// with the same interval (the strip's frame cadence) leaves it running,
 // so the frame path neither re-registers nor allocates anything. Each control
 // gets one `destroyed` connection, which takes all of its timers with it.
 //

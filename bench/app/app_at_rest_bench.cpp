@@ -32,8 +32,9 @@
 // R88_SIM_LIGHT_STATS, read at both ends of the window. Goals: hidden and
 // shown inactive, all lighting together under 3 % of one core, the pad
 // sent every step of its wave (at least 25 frames a second) and no frame
-// queued (arriving under 1 ms after the one before); shown active, the whole process under 10 % and the
-// picture repainted at the display's rate (lighting_shown_active_repaints).
+// queued (arriving under 1 ms after the one before); shown active (the pad's page, its picture
+// animating; offscreen and, as shown_active_x, on a private Xvfb with a window manager), the whole
+// process under 5 %, with the repaint passes and pixels per second in the *_repaints runs.
 //
 // The BM_AppKeyboardLighting runs animate the keyboard's picture alone:
 // only the emulated keyboard is plugged in (R88_SIM_LEAVE_OUT=mouse,
@@ -89,8 +90,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kCpuGoalPercent = 1.5;
 constexpr double kRssGoalKb = 60.0 * 1024.0;
 constexpr double kLightingCpuGoalPercent = 3.0;
-constexpr double kActiveCpuGoalPercent = 10.0;
-// The whole program with the keyboard's picture animating on the screen.
+// The whole program with a device's picture animating on the screen.
 constexpr double kShownPictureCpuGoalPercent = 5.0;
 constexpr double kRssGrowthGoalKb = 1024.0;
 // What Qt writes (QT_LOGGING_RULES=qt.widgets.painting=true) once per
@@ -297,9 +297,9 @@ void PrintTable(Scene scene, Workload workload, const Figures& f, const std::str
         std::printf("   %-29s %10.2f   (sim-*: the emulated devices, not the application)\n",
                     "emulated devices", f.emulatedPercent);
         const double lighting = f.totalPercent - f.emulatedPercent;
-        if (scene == Scene::kShownActive)
+        if (ShownActive(scene))
             std::printf("   %-29s %10.2f   goal < %.0f %%: %s\n", "total", f.totalPercent,
-                        kActiveCpuGoalPercent, f.totalPercent < kActiveCpuGoalPercent ? "met" : "NOT met");
+                        kShownPictureCpuGoalPercent, f.totalPercent < kShownPictureCpuGoalPercent ? "met" : "NOT met");
         else
             std::printf("   %-29s %10.2f   goal < %.0f %%: %s\n", "all lighting (total - sim-*)", lighting,
                         kLightingCpuGoalPercent, lighting < kLightingCpuGoalPercent ? "met" : "NOT met");
@@ -394,7 +394,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     // does not animate yet: without the keyboard (and the mouse) the first
     // page is the pad's, on its wave, so the active runs count the cost of a
     // live picture.
-    if (workload == Workload::kLighting && scene == Scene::kShownActive)
+    if (workload == Workload::kLighting && ShownActive(scene))
         env.Set("R88_SIM_LEAVE_OUT", "keyboard,mouse,mousereceiver");
     if (keyboardOnly) env.Set("R88_SIM_LEAVE_OUT", "mouse,mousereceiver,mousepad,headset");
 
@@ -490,7 +490,7 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
     auto printFrames = [&] {
         if (workload != Workload::kLighting) return;
         std::printf("   what the emulated devices received over the window:\n");
-        PrintFrames("mouse pad", padFrames, scene != Scene::kShownActive);
+        PrintFrames("mouse pad", padFrames, !ShownActive(scene));
         PrintFrames("headset", headsetFrames, false);
         PrintFrames("keyboard", keyboardFrames, false);
         std::fflush(stdout);
@@ -570,12 +570,12 @@ void RunScene(benchmark::State& state, Scene scene, Measure measure, Workload wo
         state.counters["cpu_emulated_devices_%"] = f.emulatedPercent;
         const double all = f.totalPercent - f.emulatedPercent;
         const bool met =
-            scene == Scene::kShownActive
-                ? f.totalPercent < kActiveCpuGoalPercent
+            ShownActive(scene)
+                ? f.totalPercent < kShownPictureCpuGoalPercent
                 : all < kLightingCpuGoalPercent && padFrames.fps >= kPadFpsGoal && padFrames.queued == 0;
         state.SetLabel(std::string(met ? "goals met" : "goals NOT met") +
-                       (scene == Scene::kShownActive
-                            ? " (cpu < 10 %; repaint rate in lighting_shown_active_repaints)"
+                       (ShownActive(scene)
+                            ? " (pad page shown, cpu < 5 %; repaint passes and pixels in BM_AppLighting/shown_active*_repaints)"
                             : " (lighting cpu < 3 %, pad >= 25 frames/s, none queued)"));
     } else if (scene == Scene::kShownActive) {
         state.SetLabel("no goal; repaint rate in shown_active_repaints");
@@ -628,6 +628,8 @@ R88_LIGHTING(hidden, kHidden, kCpuAndMemory);
 R88_LIGHTING(shown_inactive, kShownInactive, kCpuAndMemory);
 R88_LIGHTING(shown_active, kShownActive, kCpuAndMemory);
 R88_LIGHTING(shown_active_repaints, kShownActive, kRepaints);
+R88_LIGHTING(shown_active_x, kShownActiveOnX, kCpuAndMemory);
+R88_LIGHTING(shown_active_x_repaints, kShownActiveOnX, kRepaints);
 
 void BM_AppKeyboardLighting(benchmark::State& state, Scene scene, Measure measure) {
     for (auto _ : state) {

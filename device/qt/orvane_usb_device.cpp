@@ -319,7 +319,22 @@ bool COrvaneUSBDevice::PictureVisible() const {
 }
 
 void COrvaneUSBDevice::NotePictureShown(bool shown) {
-    if (pictureShown_.exchange(shown, std::memory_order_relaxed) != shown && shown) WakeLightThread();
+    const bool was = pictureShown_.exchange(shown, std::memory_order_relaxed);
+    if (!shown) {
+        pictureReadEvery_.store(0, std::memory_order_relaxed);
+        return;
+    }
+    // Each frame timer of a shown picture is a take of the newest frame.
+    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::int64_t last = pictureReadAt_.exchange(now, std::memory_order_relaxed);
+    pictureReadEvery_.store(was ? now - last : 0, std::memory_order_relaxed);
+    if (!was) WakeLightThread();
+}
+
+PictureReads COrvaneUSBDevice::PictureReadsToLightThread() const {
+    using Clock = std::chrono::steady_clock;
+    return {Clock::time_point(Clock::duration(pictureReadAt_.load(std::memory_order_relaxed))),
+            Clock::duration(pictureReadEvery_.load(std::memory_order_relaxed))};
 }
 
 void COrvaneUSBDevice::StartLightStream(std::chrono::milliseconds interval) {
@@ -547,12 +562,13 @@ void COrvaneUSBDevice::StartLightThread() {
             CHidCommandChannel& channel = core_.Command();
             // Nobody but the device sees a frame while the picture is not
             // on screen, and the device is sent one every few milliseconds.
-            const FrameWatchers watchers =
-                PictureShownToLightThread() ? FrameWatchers::kPicture : FrameWatchers::kDeviceOnly;
+            const FrameWatchers watchers = !PictureShownToLightThread() ? FrameWatchers::kDeviceOnly
+                                           : LightFramesReachDevice()    ? FrameWatchers::kPicture
+                                                                         : FrameWatchers::kPictureOnly;
             CLightStreamSender& stream = core_.LightStream();
             stream.HoldChanges();
             const auto due = RunLightPass(lightTicker_, *this, channel.IsOpen(), channel.IsSyncLighting(),
-                                          CLightTicker::Clock::now(), watchers);
+                                          CLightTicker::Clock::now(), watchers, PictureReadsToLightThread());
             stream.ReleaseChanges();
             self.WaitUntil(due);
             return true;

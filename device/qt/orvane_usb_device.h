@@ -228,6 +228,8 @@ public:
     // Whether the light thread renders for a picture on screen (as the last
     // frame timer saw it) or for the device alone.
     bool PictureShownToLightThread() const { return pictureShown_.load(std::memory_order_relaxed); }
+    // When the shown picture last took the newest frame and its cadence.
+    PictureReads PictureReadsToLightThread() const;
     void SetSoftwareLighting(bool on) { softwareLighting_.store(on, std::memory_order_relaxed); }
     bool PictureRefresh() const { return pictureRefresh_.load(std::memory_order_relaxed); }
     void SetPictureRefresh(bool on) { pictureRefresh_.store(on, std::memory_order_relaxed); }
@@ -274,11 +276,16 @@ protected:
     // light list, connection): its next pass runs now.
     void WakeLightThread() { lightThread_.Wake(); }
     // Whether the picture shows the frames (the UI thread, at each frame
-    // timer): a shown picture wakes the light thread, which renders frames
-    // one by one again instead of in batches for the device alone.
+    // timer, where a shown picture takes the newest frame): a shown picture
+    // wakes the light thread, which renders frames one by one again instead
+    // of in batches for the device alone, or, when only the picture sees
+    // them, just before each take.
     void NotePictureShown(bool shown);
     // The picture is where the user can see it and shows the software lighting.
     bool PictureVisible() const;
+    // Whether the device is sent the frames the light thread renders; a kind
+    // that lights itself renders for its picture alone.
+    virtual bool LightFramesReachDevice() const { return true; }
     // Key-down (pressed) and key-up of a key slot, reported by the keyboard's
     // notification interface; only the keyboard reacts.
     virtual void OnKeyNotification(int keySlot, bool pressed);
@@ -327,6 +334,10 @@ private:
     std::atomic<bool> pictureRefresh_{true};
     // Whether the picture is on screen, as the UI thread last saw it.
     std::atomic<bool> pictureShown_{false};
+    // When the shown picture last took a frame and the time between its last
+    // two takes (zero after a take that followed none), in steady-clock ticks.
+    std::atomic<std::int64_t> pictureReadAt_{0};
+    std::atomic<std::int64_t> pictureReadEvery_{0};
     bool sameMode_ = false;
     LightPresetLists lightPresets_;
     // The light engine's working state is this device's own: no two light

@@ -83,6 +83,8 @@ public:
     int WriteMacros() override;
     void WriteProfileToDevice(ProfileWrite occasion) override;
     void SendLightFrame() override;
+    // The keyboard lights itself from its settings: frames are for its picture.
+    bool LightFramesReachDevice() const override { return false; }
     // The keyboard lights itself from its settings: it takes no frames.
     void StartLightStream(std::chrono::milliseconds) override {}
     // The selected key is marked on the picture while the key tab is shown.

@@ -157,6 +157,87 @@ TEST(LightPassTest, FramesOnlyTheDeviceSeesComeInBatchesAtTheSameSpeed) {
     }
 }
 
+TEST(LightPassTest, FramesOnlyThePictureSeesAreReadyAtEachOfItsTakesWithOneWakeUpEach) {
+    // The keyboard's picture takes the newest frame every 20 ms (its first
+    // take 7 ms in): at each take it shows the frame the design's loop has
+    // rendered by then, or by kPictureReadLead before, and the thread wakes
+    // about once per take instead of once per frame.
+    constexpr Clock::duration kTakeEvery = 20ms;
+    for (const std::uint8_t period : FramePeriodFast) {
+        SCOPED_TRACE(testing::Message() << "period " << int{period});
+        RecordingRenderer r;
+        r.schedule = {LightSchedule::Kind::kPeriodic, period, false};
+        r.start = Clock::time_point{} + 1h;
+        CLightTicker ticker(r.start);
+        PictureReads reads;
+        Clock::time_point nextTake = r.start + 7ms;
+        std::vector<std::pair<Clock::duration, std::size_t>> shown;  // per take: when, frames rendered
+        int wakeUps = 0;
+        int wakeUpsBeforeCadence = 0;
+        r.now = r.start + 1ms;
+        while (r.now - r.start <= 1000ms) {
+            ++wakeUps;
+            const Clock::time_point due =
+                RunLightPass(ticker, r, true, false, r.now, FrameWatchers::kPictureOnly, reads);
+            ASSERT_GT(due, r.now);
+            // The takes that come before the thread's next pass.
+            for (; nextTake <= due; nextTake += kTakeEvery) {
+                shown.emplace_back(nextTake - r.start, r.frames.size());
+                reads = {nextTake, reads.last == Clock::time_point{} ? Clock::duration::zero() : kTakeEvery};
+                if (shown.size() == 2) wakeUpsBeforeCadence = wakeUps;
+            }
+            r.now = due;
+        }
+        const std::vector<Clock::duration> design = DesignFrames(DesignLoop::kClockCounting, period, 1000ms);
+        // Every pass renders exactly the frames due by then.
+        for (const auto& [t, frames] : r.positions) EXPECT_EQ(frames, DesignPosition(design, t)) << t / 1us;
+        // Once the cadence is known (from the second take on), each take
+        // finds the frames due a lead before it.
+        ASSERT_GT(shown.size(), 40u);
+        for (std::size_t i = 2; i < shown.size(); ++i) {
+            const auto [t, frames] = shown[i];
+            SCOPED_TRACE(testing::Message() << "take at " << t / 1ms << " ms");
+            EXPECT_GE(frames, DesignPosition(design, t - kPictureReadLead));
+            EXPECT_LE(frames, DesignPosition(design, t));
+        }
+        // Once the cadence is known, about one pass per take, and fewer than one per frame.
+        EXPECT_LE(wakeUps - wakeUpsBeforeCadence, static_cast<int>(shown.size()));
+        if (period < 5) {
+            EXPECT_LT(wakeUps, static_cast<int>(design.size()) * 2 / 3);
+        }
+    }
+}
+
+TEST(LightPassTest, APictureThatStopsTakingFramesGetsEveryFrameOnItsTickAgain) {
+    // The last take long ago, or no cadence known yet: frame by frame.
+    struct Case {
+        const char* what;
+        PictureReads reads;
+    };
+    const Clock::time_point t0 = Clock::time_point{} + 1h;
+    const Case cases[] = {
+        {"no take yet", {}},
+        {"one take, no cadence", {t0, Clock::duration::zero()}},
+        {"no take for three intervals", {t0 - 70ms, 20ms}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRenderer r;
+        r.schedule = {LightSchedule::Kind::kPeriodic, 1, false};
+        r.start = t0 - 10ms;
+        CLightTicker ticker(r.start);
+        r.now = t0;
+        const Clock::time_point due = RunLightPass(ticker, r, true, false, r.now, FrameWatchers::kPictureOnly, c.reads);
+        EXPECT_EQ(r.frames.size(), 1u);
+        EXPECT_EQ(due, ticker.When(1));
+    }
+    // With a known cadence the next take is the first one after the lead.
+    EXPECT_EQ(NextPictureRead({t0, 20ms}, t0 + 5ms), t0 + 20ms);
+    EXPECT_EQ(NextPictureRead({t0, 20ms}, t0 + 19ms), t0 + 40ms);
+    EXPECT_EQ(NextPictureRead({t0, 20ms}, t0 + 45ms), t0 + 60ms);
+    EXPECT_EQ(NextPictureRead({t0, 20ms}, t0 + 61ms), std::nullopt);
+}
+
 TEST(LightPassTest, ABatchNeverCatchesUpMoreThanItsOwnFrames) {
     // A thread held up (a stalled machine) renders one batch and counts afresh,
     // as a late single frame does, instead of racing through the missed ones.

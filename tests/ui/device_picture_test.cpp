@@ -436,5 +436,118 @@ TEST(DevicePictureLook, ALightThroughItsMaskBlendsOverThePictureAsTheMaskSays) {
     }
 }
 
+TEST(DevicePictureRegions, KeysSideBySideInARowAreRedrawnAsOneRectangle) {
+    // Keys of 33 x 33 with the skin's 3-pixel gap.
+    const QRect a(10, 20, 33, 33), b(46, 20, 33, 33), c(82, 20, 33, 33);
+    struct Case {
+        const char* what;
+        std::vector<QRect> changed;
+        std::vector<QRect> redrawn;
+    };
+    const Case cases[] = {
+        {"one key", {a}, {a}},
+        {"neighbours, in any order", {b, a}, {QRect(10, 20, 69, 33)}},
+        {"a whole row", {c, a, b}, {QRect(10, 20, 105, 33)}},
+        {"a key left out between", {a, c}, {a, c}},
+        {"another row", {a, QRect(10, 56, 33, 33)}, {a, QRect(10, 56, 33, 33)}},
+        {"a taller key beside", {a, QRect(46, 20, 33, 69)}, {a, QRect(46, 20, 33, 69)}},
+        {"a wider gap", {a, QRect(52, 20, 33, 33)}, {a, QRect(52, 20, 33, 33)}},
+        {"the same key twice", {a, a}, {a}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(JoinRowNeighbours(k.changed), k.redrawn);
+    }
+}
+
+// A row of three lit keys under the skin's light mask: a pass after a frame
+// redraws the changed keys only, and every pixel outside them stays as it was.
+TEST(DevicePictureLook, APassRedrawsOnlyTheChangedLightsAndLeavesEveryOtherPixel) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage mask(33, 33, QImage::Format_ARGB32);
+    mask.fill(qRgba(255, 255, 255, 77));
+    for (int y = 23; y < 31; ++y)
+        for (int x = 2; x < 31; ++x) mask.setPixel(x, y, qRgba(255, 255, 255, 255));
+    const QString maskFile = folder.filePath(QStringLiteral("light.png"));
+    ASSERT_TRUE(mask.save(maskFile));
+
+    PictureWindow w;
+    auto* third = new CDeviceKeyButtonUI(w.panel);
+    third->setObjectName(QStringLiteral("key_3"));
+    w.key->setGeometry(10, 20, 33, 33);
+    w.other->setGeometry(46, 20, 33, 33);
+    third->setGeometry(82, 20, 33, 33);
+    const std::vector<CDeviceKeyButtonUI*> keys = {w.key, w.other, third};
+    for (CDeviceKeyButtonUI* k : keys) {
+        k->SetLightImage(maskFile);
+        k->SetLight(QColor(255, 0, 0), 255, true);
+    }
+    w.Show();
+    QTest::qWait(50);  // the first paints and the keys' polish
+    OnScreen(w.window);
+    PaintRecorder recorder;
+    w.panel->installEventFilter(&recorder);
+
+    struct Case {
+        const char* what;
+        std::vector<int> changed;
+        QColor colour;
+        QRegion redrawn;
+    };
+    const Case cases[] = {
+        {"first key", {0}, QColor(0, 255, 0), QRegion(10, 20, 33, 33)},
+        {"first two", {0, 1}, QColor(0, 0, 255), QRegion(10, 20, 69, 33)},
+        {"both ends", {0, 2}, QColor(255, 255, 0), QRegion(10, 20, 33, 33).united(QRect(82, 20, 33, 33))},
+        {"middle, dark", {1}, QColor(0, 0, 0), QRegion(46, 20, 33, 33)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage before = OnScreen(w.window);
+        recorder.painted.clear();
+        for (const int i : c.changed) {
+            ASSERT_TRUE(keys[static_cast<std::size_t>(i)]->StoreLight(c.colour, 255, true));
+            keys[static_cast<std::size_t>(i)]->QueueRefresh();
+        }
+        w.panel->FlushQueued();
+        const QImage after = OnScreen(w.window);
+        ASSERT_EQ(recorder.painted.size(), 1u);
+        EXPECT_EQ(recorder.painted[0].second, c.redrawn);
+
+        QRegion changed;
+        for (const int i : c.changed) changed += keys[static_cast<std::size_t>(i)]->geometry();
+        ASSERT_EQ(before.size(), after.size());
+        const qreal ratio = after.devicePixelRatio();
+        int differing = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (!changed.contains(QPointF(x / ratio, y / ratio).toPoint()) && after.pixel(x, y) != before.pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+        // The strip of each changed key shows the new colour at full strength.
+        for (const int i : c.changed) {
+            const QPoint strip = keys[static_cast<std::size_t>(i)]->geometry().topLeft() + QPoint(16, 27);
+            const QRgb got = after.pixel(strip * ratio);
+            EXPECT_NEAR(qRed(got), c.colour.red(), 2) << "key " << i;
+            EXPECT_NEAR(qGreen(got), c.colour.green(), 2) << "key " << i;
+            EXPECT_NEAR(qBlue(got), c.colour.blue(), 2) << "key " << i;
+        }
+    }
+
+    // A light switched off leaves the picture as it is without any light.
+    for (CDeviceKeyButtonUI* k : keys) k->SetLight(QColor(0, 0, 0), 255, false);
+    const QImage unlit = OnScreen(w.window);
+    PictureWindow fresh;
+    auto* freshThird = new CDeviceKeyButtonUI(fresh.panel);
+    fresh.key->setGeometry(10, 20, 33, 33);
+    fresh.other->setGeometry(46, 20, 33, 33);
+    freshThird->setGeometry(82, 20, 33, 33);
+    for (CDeviceKeyButtonUI* k : {fresh.key, fresh.other, freshThird}) k->SetLightImage(maskFile);
+    fresh.window.move(w.window.pos());
+    fresh.Show();
+    EXPECT_EQ(MaxChannelDifference(unlit, OnScreen(fresh.window)), 0);
+}
+
 }  // namespace
 }  // namespace r88::ui

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "ui/controls/select_panel_ui.h"
 #include "ui/notify.h"
@@ -76,6 +77,7 @@ void CDeviceKeyButtonUI::FollowParent() {
     // render() still draw it through paintEvent.
     setUpdatesEnabled(Picture() == nullptr);
     faceCheck_ = true;
+    composeQueued_ = false;
 }
 
 void CDeviceKeyButtonUI::Refresh() {
@@ -211,73 +213,133 @@ const QImage& CDeviceKeyButtonUI::LightMask(QSize pixels) {
         maskLevels_.clear();
         for (int m = 1; m < 256; ++m)
             if (used[static_cast<std::size_t>(m)]) maskLevels_.push_back(static_cast<uchar>(m));
+        maskRuns_.clear();
+        maskRowRuns_.assign(1, 0);
+        for (int y = 0; y < lightMask_.height(); ++y) {
+            const uchar* line = lightMask_.constScanLine(y);
+            for (int x = 0; x < lightMask_.width();) {
+                int end = x + 1;
+                while (end < lightMask_.width() && line[end] == line[x]) ++end;
+                maskRuns_.push_back({x, end, line[x]});
+                x = end;
+            }
+            maskRowRuns_.push_back(maskRuns_.size());
+        }
     }
     return lightMask_;
 }
 
-void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch, bool clippedToRect) {
-    if (lightShown_ && underMouse() && !lightPaused_) {
-        lightShown_ = !lightShown_;
-        return;
-    }
+void CDeviceKeyButtonUI::LightAtMaskLevels(std::array<QRgb, 256>& light) const {
+    const int alpha = std::clamp(lightLevel_, 0, 255);
+    const QRgb lit = qPremultiply(qRgba(lightColour_.red(), lightColour_.green(), lightColour_.blue(), alpha));
+    // The mask has few distinct levels: the light at each, once per pass.
+    light.fill(0);
+    for (const uchar m : maskLevels_) light[m] = ScaledBy(lit, m);
+}
+
+void CDeviceKeyButtonUI::PaintLitFace(QPainter& p, const QRect& r) const {
+    QColor c = lightColour_;
+    c.setAlpha(std::clamp(lightLevel_, 0, 255));
     p.save();
-    // Smoothing only for the rounded shapes: switching it costs the painter
-    // more than a key's light image.
-    for (const QString& layer : OverlayLayers()) {
-        if (layer == QLatin1String("light")) {
-            const int alpha = std::clamp(lightLevel_, 0, 255);
-            if (lightPixmap_.isNull()) {
-                QColor c = lightColour_;
-                c.setAlpha(alpha);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(Qt::NoPen);
-                p.setBrush(c);
-                p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 3, 3);
-                continue;
-            }
-            // The light image is a mask: its shape filled with the LED colour,
-            // tinted straight into a reused image (no painter, no allocation).
-            const qreal ratio = p.device()->devicePixelRatioF();
-            const QSize pixels = (QSizeF(r.size()) * ratio).toSize();
-            if (pixels.isEmpty()) continue;
-            const QImage& mask = LightMask(pixels);
-            if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
-                scratch = QImage(std::max(scratch.width(), pixels.width()),
-                                 std::max(scratch.height(), pixels.height()),
-                                 QImage::Format_ARGB32_Premultiplied);
-            const QRgb lit = qPremultiply(qRgba(lightColour_.red(), lightColour_.green(), lightColour_.blue(), alpha));
-            // The mask has few distinct levels: the light at each, once per pass.
-            std::array<QRgb, 256> light{};
-            for (const uchar m : maskLevels_) light[m] = ScaledBy(lit, m);
-            if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
-                scratch = QImage(std::max(scratch.width(), pixels.width()), std::max(scratch.height(), pixels.height()),
-                                 QImage::Format_ARGB32_Premultiplied);
-            const uchar* maskBits = mask.constBits();
-            const qsizetype maskLine = mask.bytesPerLine();
-            uchar* outBits = scratch.bits();
-            const qsizetype outLine = scratch.bytesPerLine();
-            for (int y = 0; y < pixels.height(); ++y) {
-                const uchar* in = maskBits + y * maskLine;
-                auto* out = reinterpret_cast<QRgb*>(outBits + y * outLine);
-                for (int x = 0; x < pixels.width(); ++x) out[x] = light[in[x]];
-            }
-            // One rectangle of clip lets the painter blend with its fast
-            // routines (the pass's own clip is the whole changed region).
-            if (!clippedToRect) p.setClipRect(r);
-            p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
-            if (!clippedToRect) p.setClipping(false);
-        } else {
-            const QPixmap& image = layer == QLatin1String("set") ? setPixmap_ : unsetPixmap_;
-            if (!image.isNull()) p.drawPixmap(r, image);
-        }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 3, 3);
+    p.restore();
+}
+
+void CDeviceKeyButtonUI::PaintMarks(QPainter& p, const QRect& r) {
+    const QStringList layers = OverlayLayers();
+    for (const QString& layer : layers) {
+        if (layer == QLatin1String("light")) continue;
+        const QPixmap& image = layer == QLatin1String("set") ? setPixmap_ : unsetPixmap_;
+        if (!image.isNull()) p.drawPixmap(r, image);
     }
     if (selected_) {
+        p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 3, 3);
+        p.restore();
     }
-    p.restore();
+}
+
+void CDeviceKeyButtonUI::PaintOverlay(QPainter& p, const QRect& r, QImage& scratch) {
+    if (lightShown_ && underMouse() && !lightPaused_) {
+        lightShown_ = !lightShown_;
+        return;
+    }
+    if (LightDrawn()) {
+        if (lightPixmap_.isNull()) {
+            PaintLitFace(p, r);
+        } else {
+            // The light image is a mask: its shape filled with the LED colour,
+            // tinted straight into a reused image (no painter, no allocation).
+            const qreal ratio = p.device()->devicePixelRatioF();
+            const QSize pixels = (QSizeF(r.size()) * ratio).toSize();
+            if (!pixels.isEmpty()) {
+                const QImage& mask = LightMask(pixels);
+                if (scratch.width() < pixels.width() || scratch.height() < pixels.height())
+                    scratch = QImage(std::max(scratch.width(), pixels.width()),
+                                     std::max(scratch.height(), pixels.height()),
+                                     QImage::Format_ARGB32_Premultiplied);
+                std::array<QRgb, 256> light;
+                LightAtMaskLevels(light);
+                for (int y = 0; y < pixels.height(); ++y) {
+                    const uchar* in = mask.constScanLine(y);
+                    auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+                    for (int x = 0; x < pixels.width(); ++x) out[x] = light[in[x]];
+                }
+                // One rectangle of clip lets the painter blend with its fast routines.
+                p.save();
+                p.setClipRect(r);
+                p.drawImage(QRectF(r), scratch, QRectF(QPointF(0, 0), QSizeF(pixels)));
+                p.restore();
+            }
+        }
+    }
+    PaintMarks(p, r);
+}
+
+CDeviceKeyButtonUI::Composed CDeviceKeyButtonUI::ComposeLight(QImage& layer, const QRect& r) {
+    bool blinked = false;
+    if (lightShown_ && underMouse() && !lightPaused_) {
+        lightShown_ = false;
+        blinked = true;
+    }
+    const qreal ratio = layer.devicePixelRatio();
+    const QSize pixels = (QSizeF(r.size()) * ratio).toSize();
+    const QRect target(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)), pixels);
+    const QRect area = target & layer.rect();
+    const bool masked = !blinked && LightDrawn() && !lightPixmap_.isNull() && !pixels.isEmpty();
+    if (!area.isEmpty() && !masked) {
+        const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memset(reinterpret_cast<QRgb*>(layer.scanLine(y)) + area.left(), 0, bytes);
+    } else if (!area.isEmpty()) {
+        // The light image is a mask: its shape filled with the LED colour,
+        // run by run of equal level (a few per row).
+        LightMask(pixels);
+        std::array<QRgb, 256> light;
+        LightAtMaskLevels(light);
+        const int shownFrom = area.left() - target.left();
+        const int shownTo = area.right() + 1 - target.left();
+        uchar* layerBits = layer.bits();
+        const qsizetype layerLine = layer.bytesPerLine();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(layerBits + y * layerLine);
+            const auto row = static_cast<std::size_t>(y - target.top());
+            for (std::size_t i = maskRowRuns_[row]; i < maskRowRuns_[row + 1]; ++i) {
+                const MaskRun& run = maskRuns_[i];
+                const int from = std::max(run.from, shownFrom);
+                const int to = std::min(run.to, shownTo);
+                if (from < to) std::fill(line + (target.left() + from), line + (target.left() + to), light[run.level]);
+            }
+        }
+    }
+    if (blinked) return Composed::kBlinked;
+    return LightDrawn() && lightPixmap_.isNull() ? Composed::kNeedsPainter : Composed::kDone;
 }
 
 bool CDeviceKeyButtonUI::event(QEvent* e) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <array>
 #include <vector>
 
 namespace r88::ui {
@@ -83,9 +84,33 @@ public:
     // the painter's origin.
     void PaintFace(QPainter& p, QSize size);
     // The overlay inside `r` (the key's rectangle in the painter's
-    // coordinates); `scratch` is reused by the light's tint. The painter's
-    // clip is one rectangle holding `r` when `clippedToRect`.
-    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch, bool clippedToRect = false);
+    // coordinates); `scratch` is reused by the light's tint. How the key
+    // draws itself outside a picture.
+    void PaintOverlay(QPainter& p, const QRect& r, QImage& scratch);
+
+    // The picture keeps every key's light in a layer of its own, drawn over
+    // the artwork: a pass tints only the keys that changed, and the screen
+    // gets the artwork and the layer once per rectangle of the pass.
+    enum class Composed {
+        kDone,
+        kNeedsPainter,  // the lit face (no light image) is still to be drawn: PaintLitFace
+        kBlinked,       // the pointer made an unpaused light blink: unlit, and no marks this pass
+    };
+    // Writes the key's light inside `r` (its rectangle on the picture) into
+    // `layer`, replacing what was there: the mask's shape in the LED colour,
+    // or nothing while the light is not drawn.
+    Composed ComposeLight(QImage& layer, const QRect& r);
+    // The lit face of a key without a light image, for kNeedsPainter.
+    void PaintLitFace(QPainter& p, const QRect& r) const;
+    // Whether anything is drawn over the composed light: PaintMarks.
+    bool HasMarks() const { return marked_ || showUnsetImage_ || !hideSetImage_ || selected_; }
+    // The assignment marks and the selection inside `r`.
+    void PaintMarks(QPainter& p, const QRect& r);
+    // The picture holds the key for its next composition (set) or took it.
+    bool ComposeQueued() const { return composeQueued_; }
+    void SetComposeQueued(bool queued) { composeQueued_ = queued; }
+    // A check of the face waits for the picture's next pass over the key.
+    bool FaceCheckPending() const { return faceCheck_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -109,18 +134,32 @@ private:
     void FollowParent();
     // The light image as a mask the size of `pixels`, made once per size.
     const QImage& LightMask(QSize pixels);
+    // Whether the light is drawn now (the pointer rests elsewhere).
+    bool LightDrawn() const { return lightShown_ && !underMouse(); }
+    // The light at each level the mask uses, premultiplied; 0 elsewhere.
+    void LightAtMaskLevels(std::array<QRgb, 256>& light) const;
 
     QString lightImage_, setImage_, unsetImage_, nameTextColour_;
     // Loaded once when the attribute is set: keys repaint with every light frame.
     QPixmap lightPixmap_, setPixmap_, unsetPixmap_;
     QImage lightMask_;
     std::vector<uchar> maskLevels_;  // the mask's levels other than 0
+    // The mask row by row as runs of one level: the columns [from, to).
+    struct MaskRun {
+        int from;
+        int to;
+        uchar level;
+    };
+    std::vector<MaskRun> maskRuns_;
+    // Row y's runs are maskRuns_[maskRowRuns_[y]] up to maskRowRuns_[y + 1].
+    std::vector<std::size_t> maskRowRuns_;
     QRect designRect_;
     FaceKey drawnFace_;
     bool faceDrawn_ = false;
     // Something the face shows may have changed since the picture drew it.
     bool faceCheck_ = true;
     bool queued_ = false;
+    bool composeQueued_ = false;
     QColor lightColour_{0, 0, 255};  // 255 as a colour value
     int lightLevel_ = 200;
     bool lightShown_ = false;

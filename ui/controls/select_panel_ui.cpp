@@ -7,11 +7,35 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/notify.h"
 
 namespace r88::ui {
+
+std::vector<QRect> JoinRowNeighbours(std::vector<QRect> rects) {
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+        if (a.top() != b.top()) return a.top() < b.top();
+        if (a.height() != b.height()) return a.height() < b.height();
+        return a.left() < b.left();
+    });
+    std::vector<QRect> joined;
+    for (const QRect& r : rects) {
+        if (r.isEmpty()) continue;
+        if (!joined.empty()) {
+            QRect& last = joined.back();
+            // The gap between keys of a row, never a key left out between them.
+            const int gapLimit = r.height() / 4;
+            if (last.top() == r.top() && last.height() == r.height() && r.left() - (last.right() + 1) <= gapLimit) {
+                last.setRight(std::max(last.right(), r.right()));
+                continue;
+            }
+        }
+        joined.push_back(r);
+    }
+    return joined;
+}
 
 CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
 
@@ -81,8 +105,15 @@ std::vector<CDeviceKeyButtonUI*> CSelectPanelUI::Keys() const {
     return keys;
 }
 
-void CSelectPanelUI::UpdateKey(const CDeviceKeyButtonUI& key) {
+void CSelectPanelUI::UpdateKey(CDeviceKeyButtonUI& key) {
+    ComposeLater(key);
     update(key.geometry());
+}
+
+void CSelectPanelUI::ComposeLater(CDeviceKeyButtonUI& key) {
+    if (key.ComposeQueued()) return;
+    key.SetComposeQueued(true);
+    toCompose_.emplace_back(&key);
 }
 
 void CSelectPanelUI::QueueKey(CDeviceKeyButtonUI& key) {
@@ -96,12 +127,16 @@ void CSelectPanelUI::FlushQueued() {
     // Only the rounded corners show the window through, so any other
     // redraw leaves this off.
     if (!wholePending_) setAttribute(Qt::WA_OpaquePaintEvent, true);
+    std::vector<QRect> rects;
+    rects.reserve(queued_.size());
     for (const QPointer<CDeviceKeyButtonUI>& key : queued_) {
         if (key.isNull()) continue;
         key->TakeQueued();
-        update(key->geometry());
+        ComposeLater(*key);
+        rects.push_back(key->geometry());
     }
     queued_.clear();
+    for (const QRect& r : JoinRowNeighbours(std::move(rects))) update(r);
 }
 
 void CSelectPanelUI::KeyMoved(CDeviceKeyButtonUI& key) {
@@ -200,38 +235,85 @@ void CSelectPanelUI::RedrawFace(CDeviceKeyButtonUI& key) {
     key.PaintFace(p, design.size());
 }
 
+std::vector<CDeviceKeyButtonUI*> CSelectPanelUI::ComposeLights(const std::vector<CDeviceKeyButtonUI*>& keys,
+                                                               bool all) {
+    std::vector<CDeviceKeyButtonUI*> blinked;
+    std::vector<CDeviceKeyButtonUI*> litFaces;
+    auto compose = [&](CDeviceKeyButtonUI& key) {
+        key.SetComposeQueued(false);
+        switch (key.ComposeLight(lights_, key.geometry())) {
+            case CDeviceKeyButtonUI::Composed::kDone:
+                break;
+            case CDeviceKeyButtonUI::Composed::kNeedsPainter:
+                litFaces.push_back(&key);
+                break;
+            case CDeviceKeyButtonUI::Composed::kBlinked:
+                blinked.push_back(&key);
+                break;
+        }
+    };
+    const std::vector<QPointer<CDeviceKeyButtonUI>> pending = std::exchange(toCompose_, {});
+    if (all) {
+        for (const QPointer<CDeviceKeyButtonUI>& key : pending)
+            if (!key.isNull()) key->SetComposeQueued(false);
+        for (CDeviceKeyButtonUI* key : keys) compose(*key);
+    } else {
+        for (const QPointer<CDeviceKeyButtonUI>& key : pending) {
+            if (key.isNull()) continue;
+            // A hidden key or one taken off the picture made the artwork anew.
+            if (key->parentWidget() != this || key->isHidden()) {
+                key->SetComposeQueued(false);
+                continue;
+            }
+            compose(*key);
+        }
+    }
+    if (!litFaces.empty()) {
+        QPainter p(&lights_);
+        for (CDeviceKeyButtonUI* key : litFaces) key->PaintLitFace(p, key->geometry());
+    }
+    return blinked;
+}
+
 void CSelectPanelUI::paintEvent(QPaintEvent* e) {
     const qreal ratio = devicePixelRatioF();
+    bool composeAll = false;
     if (artworkStale_ || artwork_.isNull() || artwork_.devicePixelRatio() != ratio ||
-        artwork_.deviceIndependentSize().toSize() != size())
+        artwork_.deviceIndependentSize().toSize() != size()) {
         MakeArtwork(ratio);
+        composeAll = true;
+    }
+    // Lights stored by frames the paced flush has not taken yet show too,
+    // as with any other redraw of the picture.
+    for (const QPointer<CDeviceKeyButtonUI>& key : queued_)
+        if (!key.isNull()) ComposeLater(*key);
     const QRegion& region = e->region();
     const std::vector<CDeviceKeyButtonUI*> keys = Keys();
     for (CDeviceKeyButtonUI* key : keys)
-        if (region.intersects(key->geometry()) && key->TakeFaceChange()) RedrawFace(*key);
+        if (key->FaceCheckPending() && region.intersects(key->geometry()) && key->TakeFaceChange()) RedrawFace(*key);
+    if (composeAll || lights_.size() != artwork_.size()) {
+        lights_ = QImage(artwork_.size(), QImage::Format_ARGB32_Premultiplied);
+        lights_.setDevicePixelRatio(ratio);
+        lights_.fill(Qt::transparent);
+        composeAll = true;
+    }
+    const std::vector<CDeviceKeyButtonUI*> blinked = ComposeLights(keys, composeAll);
 
     QPainter p(this);
     // Each rectangle of the pass with one rectangle of clip, which lets the
-    // painter copy and blend with its fast routines; the keys inside it are
-    // drawn under the same clip.
-    std::vector<bool> drawn(keys.size(), false);
+    // painter copy and blend with its fast routines.
     for (const QRect& r : region) {
         const QRectF source(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
         p.setClipRect(r);
         p.drawImage(QRectF(r), artwork_, source);
+        p.drawImage(QRectF(r), lights_, source);
         pixels_ += static_cast<std::int64_t>(source.width() * source.height());
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const QRect g = keys[i]->geometry();
-            if (drawn[i] || !r.contains(g)) continue;
-            keys[i]->PaintOverlay(p, g, scratch_, true);
-            drawn[i] = true;
-        }
     }
     p.setClipping(false);
-    // Keys across rectangles of the pass.
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const QRect g = keys[i]->geometry();
-        if (!drawn[i] && region.intersects(g)) keys[i]->PaintOverlay(p, g, scratch_);
+    for (CDeviceKeyButtonUI* key : keys) {
+        if (!key->HasMarks() || std::find(blinked.begin(), blinked.end(), key) != blinked.end()) continue;
+        const QRect g = key->geometry();
+        if (region.intersects(g)) key->PaintMarks(p, g);
     }
     ++passes_;
     wholePending_ = false;

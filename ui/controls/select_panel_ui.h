@@ -1,10 +1,11 @@
 #pragma once
 // A device picture: the one control that draws the picture and its keys. The
 // keys are its CDeviceKeyButtonUI children, items that keep their names,
-// state and notifications but never paint themselves; each pass draws the
-// cached artwork (the skin's background with every key's face, made once per
-// size and pixel ratio, a key's face drawn again only when it changed) and
-// over it each key's light and marks, only where the pass repaints.
+// state and notifications but never paint themselves. The picture keeps the
+// artwork (the skin's background with every key's face, made once per size
+// and pixel ratio, a key's face drawn again only when it changed) and a layer
+// of every key's light, where only keys that changed are drawn again; a pass
+// draws both where it repaints, with the marks over them.
 //
 // Dragging over the picture with the mouse draws a selection band; when the
 // drag ends every key the band touches is selected, the others are not, and
@@ -32,6 +33,10 @@ namespace r88::ui {
 
 class CDeviceKeyButtonUI;
 
+// Rectangles of keys with those side by side in a row (same top and height,
+// a gap under a quarter of their height between them) joined into one.
+std::vector<QRect> JoinRowNeighbours(std::vector<QRect> rects);
+
 class CSelectPanelUI : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QSize designsize READ DesignSize WRITE SetDesignSize)
@@ -53,11 +58,14 @@ public:
     bool Dragging() const { return dragging_; }
 
     // Redraws the key's rectangle with the next pass.
-    void UpdateKey(const CDeviceKeyButtonUI& key);
+    void UpdateKey(CDeviceKeyButtonUI& key);
     // Holds the key's rectangle for FlushQueued: the light frames change keys
     // far more often than the picture is drawn.
     void QueueKey(CDeviceKeyButtonUI& key);
     bool HasQueued() const { return !queued_.empty(); }
+    // Redraws the queued keys with the next pass. Keys side by side in a row
+    // are redrawn as one rectangle, gap included: each rectangle of a pass
+    // costs the painter and the screen more than a few pixels of the gap.
     void FlushQueued();
     // A key moved, was resized, shown or hidden: the artwork is made again.
     // A move the picture did not make itself gives the key a new design
@@ -94,13 +102,20 @@ private:
 
     // The rectangle the background is drawn in, in design coordinates.
     QRect DesignArea() const;
+    // The key's light is composed again with the next pass.
+    void ComposeLater(CDeviceKeyButtonUI& key);
+    // Draws the light of every key held by ComposeLater (of all keys when
+    // `all`) into lights_; returns the keys whose blink leaves them without marks.
+    std::vector<CDeviceKeyButtonUI*> ComposeLights(const std::vector<CDeviceKeyButtonUI*>& keys, bool all);
 
     QSize designSize_;
     QImage artwork_;
     bool artworkStale_ = true;
     bool wholePending_ = true;
-    QImage scratch_;
+    // Every key's light, drawn over the artwork; clear elsewhere.
+    QImage lights_;
     std::vector<QPointer<CDeviceKeyButtonUI>> queued_;
+    std::vector<QPointer<CDeviceKeyButtonUI>> toCompose_;
     std::int64_t passes_ = 0;
     std::int64_t pixels_ = 0;
 
