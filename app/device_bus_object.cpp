@@ -2,12 +2,11 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMetaObject>
+#include <QScreen>
 #include <sstream>
 
 #include "app/bus_caller.h"
-#include "platform/program_bus_names.h"
 #include "app/device_display_name.h"
 #include "app/device_hook.h"
 #include "app/light_panel_routes.h"
@@ -17,9 +16,11 @@
 #include "cli/ctl.h"
 #include "cli/ctl_report.h"
 #include "cli/profile_document_file.h"
+#include "device/device_tables.h"
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/light_change.h"
 #include "macro/macro_store.h"
+#include "platform/program_bus_names.h"
 #include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 
@@ -72,17 +73,6 @@ QString LightChangeFromBus(const QVariantMap& changes, LightChange& change) {
 
 bool TooLong(const QString& text) { return text.toUtf8().size() > kBusMaxStringBytes; }
 
-const char* KindName(int type) {
-    switch (type) {
-        case kDeviceKeyboard: return "keyboard";
-        case kDeviceMouse:
-        case kDeviceMouseReceiver: return "mouse";
-        case kDeviceMousePad: return "mousepad";
-        case kDeviceHeadset: return "headset";
-        default: return "";
-    }
-}
-
 }  // namespace
 
 CDeviceBusObject::CDeviceBusObject(CMainWnd& wnd, COrvaneUSBDevice& device, QString objectPath, QObject* parent)
@@ -90,7 +80,7 @@ CDeviceBusObject::CDeviceBusObject(CMainWnd& wnd, COrvaneUSBDevice& device, QStr
       wnd_(wnd),
       device_(&device),
       objectPath_(std::move(objectPath)),
-      kind_(QLatin1String(KindName(device.GetType()))),
+      kind_(QString::fromLatin1(DeviceKindName(device.GetType()))),
       name_(FromStd(DeviceEnglishName(device.GetDeviceName()))) {
     if (CDeviceProfileUI* bar = device.ProfileBar()) lastProfileId_ = bar->GetCurrentProfileId();
     // Queued: the list has settled on its current profile by then (a load

@@ -14,7 +14,7 @@ namespace {
 
 CDeviceProfileUI* BarOf(CMainWnd& wnd, std::string_view kind) {
     for (const CDeviceManager::Page& p : wnd.Devices().Pages()) {
-        if (!p.device || !p.device->IsCommandOpen() || FocusKindOfDeviceType(p.device->GetType()) != kind)
+        if (!p.device || !p.device->IsCommandOpen() || DeviceKindName(p.device->GetType()) != kind)
             continue;
         if (CDeviceProfileUI* bar = p.device->ProfileBar()) return bar;
     }
@@ -22,22 +22,6 @@ CDeviceProfileUI* BarOf(CMainWnd& wnd, std::string_view kind) {
 }
 
 }  // namespace
-
-std::string_view FocusKindOfDeviceType(int type) {
-    switch (type) {
-        case kDeviceKeyboard:
-            return "keyboard";
-        case kDeviceMouse:
-        case kDeviceMouseReceiver:
-            return "mouse";
-        case kDeviceMousePad:
-            return "mousepad";
-        case kDeviceHeadset:
-            return "headset";
-        default:
-            return {};
-    }
-}
 
 std::optional<DeviceProfiles> CWindowFocusDevices::Profiles(std::string_view kind) {
     const CDeviceProfileUI* bar = BarOf(wnd_, kind);

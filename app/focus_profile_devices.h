@@ -25,8 +25,6 @@ public:
     virtual bool Busy() = 0;
 };
 
-// The kind name r88ctl uses for a device type ("" for a type it has no name for).
-std::string_view FocusKindOfDeviceType(int type);
 
 // The main window's devices.
 class CWindowFocusDevices : public IFocusProfileDevices {

@@ -67,4 +67,20 @@ bool SameInterface(const DeviceInterfaceSlot& a, const DeviceInterfaceSlot& b) {
            a.usagePage == b.usagePage && a.usage == b.usage;
 }
 
+std::string_view DeviceKindName(int type) {
+    switch (type) {
+        case kDeviceKeyboard:
+            return "keyboard";
+        case kDeviceMouse:
+        case kDeviceMouseReceiver:
+            return "mouse";
+        case kDeviceMousePad:
+            return "mousepad";
+        case kDeviceHeadset:
+            return "headset";
+        default:
+            return {};
+    }
+}
+
 }  // namespace r88

@@ -19,6 +19,11 @@ inline constexpr uint16_t kDeviceMousePad = 3;
 inline constexpr uint16_t kDeviceMouseReceiver = 6;  // a mouse through its wireless receiver
 inline constexpr uint16_t kDeviceHeadset = 7;
 
+// The name a device kind goes by on the command line, on the session bus and
+// in the focus rules: "keyboard", "mouse" (by cable or through its receiver),
+// "mousepad", "headset"; "" for any other type.
+std::string_view DeviceKindName(int type);
+
 // Interface sub-types.
 inline constexpr uint16_t kSubTypeCommand = 0;          // vendor collection (the headset: its interface)
 inline constexpr uint16_t kSubTypeNotification = 0xFF;  // consumer collection
