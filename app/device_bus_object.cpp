@@ -71,6 +71,18 @@ QString LightChangeFromBus(const QVariantMap& changes, LightChange& change) {
     return {};
 }
 
+// A queued call whose device went before it ran.
+void ReplyDeviceWent(QDBusConnection& bus, const QDBusMessage& call) {
+    bus.send(call.createErrorReply(QLatin1String(kBusErrorUnknownDevice),
+                                   QStringLiteral("the device went before the call ran")));
+}
+
+// A call beyond what a device may hold waiting.
+void ReplyBusy(QDBusConnection& bus, const QDBusMessage& call) {
+    bus.send(call.createErrorReply(QLatin1String(kBusErrorBusy),
+                                   QStringLiteral("too many calls are waiting for this device")));
+}
+
 bool TooLong(const QString& text) { return text.toUtf8().size() > kBusMaxStringBytes; }
 
 }  // namespace
@@ -163,13 +175,8 @@ void CDeviceBusObject::Queue(std::function<Answer()> work) {
                                              : call.createReply(QVariant(answer.lines)));
             done();
         },
-        [call, bus]() mutable {
-            bus.send(call.createErrorReply(QLatin1String(kBusErrorUnknownDevice),
-                                           QStringLiteral("the device went before the call ran")));
-        });
-    if (!queued)
-        bus.send(call.createErrorReply(QLatin1String(kBusErrorBusy),
-                                       QStringLiteral("too many calls are waiting for this device")));
+        [call, bus]() mutable { ReplyDeviceWent(bus, call); });
+    if (!queued) ReplyBusy(bus, call);
 }
 
 QStringList CDeviceBusObject::LinesWithDevice(const std::string& out) const {
@@ -319,13 +326,8 @@ QString CDeviceBusObject::ReadSettings() {
                 QMetaObject::invokeMethod(this, [done] { done(); }, Qt::QueuedConnection);
             });
         },
-        [call, bus]() mutable {
-            bus.send(call.createErrorReply(QLatin1String(kBusErrorUnknownDevice),
-                                           QStringLiteral("the device went before the call ran")));
-        });
-    if (!queued)
-        bus.send(call.createErrorReply(QLatin1String(kBusErrorBusy),
-                                       QStringLiteral("too many calls are waiting for this device")));
+        [call, bus]() mutable { ReplyDeviceWent(bus, call); });
+    if (!queued) ReplyBusy(bus, call);
     return {};
 }
 
