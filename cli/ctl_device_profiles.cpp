@@ -4,7 +4,7 @@
 
 namespace r88 {
 
-std::optional<DeviceProfiles> OpenDeviceProfiles(IHidBackend& backend, const std::string& device,
+std::optional<ConnectedDeviceProfiles> OpenDeviceProfiles(IHidBackend& backend, const std::string& device,
                                                  const DeviceTables& tables, std::ostream& err) {
     const int kind = DeviceKindFromName(device);
     std::optional<FoundDevice> found = FindCommandDevice(backend, kind, tables);
@@ -12,7 +12,7 @@ std::optional<DeviceProfiles> OpenDeviceProfiles(IHidBackend& backend, const std
         err << "r88ctl: no device: " << device << '\n';
         return std::nullopt;
     }
-    DeviceProfiles profiles;
+    ConnectedDeviceProfiles profiles;
     // The page's kind: a mouse through its receiver is a kind of its own there.
     profiles.kind = found->type != 0 ? found->type : kind;
     profiles.found = std::move(*found);

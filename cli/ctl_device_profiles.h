@@ -11,7 +11,7 @@
 
 namespace r88 {
 
-struct DeviceProfiles {
+struct ConnectedDeviceProfiles {
     FoundDevice found;
     int kind = 0;
     CDeviceProfileList list;
@@ -20,7 +20,7 @@ struct DeviceProfiles {
 // None, with "r88ctl: no device: DEVICE" on `err`, when no device of that
 // kind is connected. The list is read (and, missing, made) as the window
 // makes it.
-std::optional<DeviceProfiles> OpenDeviceProfiles(IHidBackend& backend, const std::string& device,
+std::optional<ConnectedDeviceProfiles> OpenDeviceProfiles(IHidBackend& backend, const std::string& device,
                                                  const DeviceTables& tables, std::ostream& err);
 
 }  // namespace r88

@@ -99,7 +99,7 @@ bool ParseLightOptions(const std::vector<std::string>& options, LightChange& cha
 
 int LightCommand(IHidBackend& backend, const std::string& device, const LightChange& change,
                  std::ostream& out, std::ostream& err, const DeviceTables& tables) {
-    std::optional<DeviceProfiles> profiles = OpenDeviceProfiles(backend, device, tables, err);
+    std::optional<ConnectedDeviceProfiles> profiles = OpenDeviceProfiles(backend, device, tables, err);
     if (!profiles) return 1;
     const FoundDevice& found = profiles->found;
     auto shared = std::shared_ptr<IHidBackend>(&backend, [](IHidBackend*) {});

@@ -17,7 +17,7 @@ namespace {
 // it with apply's write sequence, keeping what that printed.
 class CtlProfileDevice : public IProfileDevice {
 public:
-    CtlProfileDevice(IHidBackend& backend, const std::string& device, const DeviceProfiles& profiles,
+    CtlProfileDevice(IHidBackend& backend, const std::string& device, const ConnectedDeviceProfiles& profiles,
                      const DeviceTables& tables, std::ostream& err)
         : backend_(backend), device_(device), profiles_(profiles), tables_(tables), err_(err) {}
 
@@ -50,7 +50,7 @@ public:
 private:
     IHidBackend& backend_;
     const std::string& device_;
-    const DeviceProfiles& profiles_;
+    const ConnectedDeviceProfiles& profiles_;
     const DeviceTables& tables_;
     std::ostream& err_;
     std::string path_;
@@ -61,7 +61,7 @@ private:
 
 int SelectProfile(IHidBackend& backend, const std::string& device, const std::string& name, std::ostream& out,
                   std::ostream& err, const DeviceTables& tables) {
-    std::optional<DeviceProfiles> profiles = OpenDeviceProfiles(backend, device, tables, err);
+    std::optional<ConnectedDeviceProfiles> profiles = OpenDeviceProfiles(backend, device, tables, err);
     if (!profiles) return 1;
     const int index = profiles->list.IndexOfName(name);
     if (index < 0) {
@@ -103,7 +103,7 @@ int ProfileCommand(IHidBackend& backend, const std::vector<std::string>& args, s
     const bool select = args.size() == 3 && args[1] == "select";
     if (args.empty() || DeviceKindFromName(args[0]) == 0 || (!list && !select)) return 2;
     if (select) return SelectProfile(backend, args[0], args[2], out, err, tables);
-    const std::optional<DeviceProfiles> profiles = OpenDeviceProfiles(backend, args[0], tables, err);
+    const std::optional<ConnectedDeviceProfiles> profiles = OpenDeviceProfiles(backend, args[0], tables, err);
     if (!profiles) return 1;
     PrintProfileList(profiles->list.Names(), profiles->list.GetCurrentIndex(), out);
     return 0;
