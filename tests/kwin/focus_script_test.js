@@ -43,11 +43,11 @@ const flavours = {
 };
 
 // A window as the flavour's KWin shows it; absent fields stay absent.
-function makeWindow(flavour, spec) {
-  if (spec === null) return null;
+function makeWindow(flavour, shape) {
+  if (shape === null) return null;
   const window = {};
-  if (spec.cls !== undefined) window.resourceClass = flavour.text(spec.cls);
-  if (spec.name !== undefined) window.resourceName = flavour.text(spec.name);
+  if (shape.cls !== undefined) window.resourceClass = flavour.text(shape.cls);
+  if (shape.name !== undefined) window.resourceName = flavour.text(shape.name);
   return window;
 }
 
@@ -117,7 +117,7 @@ for (const [flavourName, flavour] of Object.entries(flavours)) {
       await t.test(c.what, () => {
         const kwin = runKWin({ apis: [flavour], active: makeWindow(flavour, c.start) });
         assert.equal(kwin.signals[flavour.signal].handlers.length, 1, "one connection to the activation signal");
-        for (const spec of c.focus) kwin.focus(flavour, makeWindow(flavour, spec));
+        for (const shape of c.focus) kwin.focus(flavour, makeWindow(flavour, shape));
         assert.deepEqual(reported(kwin.calls), c.want);
         assert.deepEqual(kwin.printed, []);
       });
