@@ -127,9 +127,7 @@ TEST_F(CtlLightTest, ADeviceThatDoesNotAnswerEndsWithTheFailedCommandNamed) {
         EXPECT_NE(outcome.err.find(std::string("r88ctl: ") + device + ": CMD_"), std::string::npos)
             << outcome.err;
     }
-    setenv("R88_SIM_LEAVE_OUT", "mousepad", 1);
-    const ToolOutcome missing = Sim("light mousepad --brightness 2");
-    unsetenv("R88_SIM_LEAVE_OUT");
+    const ToolOutcome missing = SimWithout("mousepad", "light mousepad --brightness 2");
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "r88ctl: no device: mousepad\n");
 }

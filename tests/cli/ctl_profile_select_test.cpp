@@ -158,9 +158,7 @@ TEST_F(CtlProfileSelectTest, FailuresAreDeviceErrorsNamingWhatFailed) {
         EXPECT_EQ(outcome.code, 1);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
     }
-    setenv("R88_SIM_LEAVE_OUT", "headset", 1);
-    const ToolOutcome missing = Sim("profile headset list");
-    unsetenv("R88_SIM_LEAVE_OUT");
+    const ToolOutcome missing = SimWithout("headset", "profile headset list");
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "r88ctl: no device: headset\n");
 }

@@ -32,9 +32,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
 
-    ToolOutcome Tool(const std::string& args) const {
+    // `environment`: further VARIABLE='value' words put before the command.
+    ToolOutcome Tool(const std::string& args, const std::string& environment = {}) const {
         const std::filesystem::path out = root_ / "stdout", err = root_ / "stderr";
-        const std::string command = "XDG_DATA_HOME='" + home_.string() + "' XDG_CONFIG_HOME='" +
+        const std::string command = environment + " XDG_DATA_HOME='" + home_.string() + "' XDG_CONFIG_HOME='" +
                                     home_.string() + "' " R88CTL_PATH " " + args + " >'" + out.string() +
                                     "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
@@ -42,6 +43,10 @@ protected:
     }
     ToolOutcome Sim(const std::string& args) const {
         return Tool("--simulate --sim-state '" + state_.string() + "' " + args);
+    }
+    // The same with the emulated device `kind` not plugged in.
+    ToolOutcome SimWithout(const std::string& kind, const std::string& args) const {
+        return Tool("--simulate --sim-state '" + state_.string() + "' " + args, "R88_SIM_LEAVE_OUT='" + kind + "'");
     }
     // The demo's data folder of a device kind ("keyboard", "mouse", "MousePad", "HD").
     std::filesystem::path DataFolder(const std::string& folderName) const {
