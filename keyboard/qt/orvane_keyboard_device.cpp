@@ -9,24 +9,19 @@
 #include "keyboard/keyboard_sync_effect.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "keyboard/qt/key_buttons.h"
-#include "keyboard/qt/key_page_panels.h"
-#include "keyboard/qt/key_set_control_ui.h"
 #include "keyboard/qt/keyboard_system_panel_ui.h"
 #include "lighting/led_value.h"
 #include "lighting/light_effect_tables.h"
 #include "lighting/light_tables.h"
 #include "lighting/qt/light_control_ui.h"
-#include "macro/qt/macro_control_ui.h"
 #include "platform/input_settings.h"
 #include "profile/json_file.h"
-#include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
 namespace r88 {
 
 namespace {
-constexpr int kMessageDpi = 96;
 constexpr int kKeyCount = static_cast<int>(kKeyboardUiKeys);
 }  // namespace
 
@@ -58,14 +53,8 @@ void COrvaneKeyboardDevice::BindPictureButtons() {
 
 void COrvaneKeyboardDevice::BindKeyboardPage() {
     COrvaneUSBDevice::BindPictureButtons();
-    macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     protocol_.KeepStateIn(DeviceDataFolder(GetDeviceName()));
-    keySet_ = ui::FindControl<CKeySetControlUI>(this, QString::fromLatin1(kKeySetPanelName));
-    if (keySet_.isNull()) keySet_ = findChild<CKeySetControlUI*>();
-    macroPanel_ = findChild<CMacroControlUI*>();
-    BindKeyPagePanels(keySet_.data(), macroPanel_.data(), *this, *this, kDeviceKindKeyboard,
-                      DeviceDataFolder(GetDeviceName()));
-    ReloadMacroNames();
+    keys_.Bind(kDeviceKindKeyboard, DeviceDataFolder(GetDeviceName()));
     FillCustomGroups();
     systemPanel_ = findChild<CKeyboardSystemPanelUI*>();
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) {
@@ -85,7 +74,7 @@ void COrvaneKeyboardDevice::ReadAllFromDevice() {
         if (!id.empty()) SetDocumentPaths(id);
     }
     LoadProfile();
-    protocol_.ReadConnection(keyList_);
+    protocol_.ReadConnection(keys_.KeyList());
     PublishSlotMap();
     SeedKeyLightMask();
     LoadPageOnConnect();
@@ -93,7 +82,7 @@ void COrvaneKeyboardDevice::ReadAllFromDevice() {
     if (protocol_.Kept().UnfinishedWrite()) {
         // The last profile write did not reach the keyboard whole: the whole
         // profile goes again, not only its settings.
-        ShowMacroResult(WriteSelectedProfile(protocol_, ProfileWriteData()).macros);
+        keys_.ShowMacroResult(WriteSelectedProfile(protocol_, ProfileWriteData()).macros);
     } else {
         WriteSettings(0, 0, 0, 0, 0);
     }
@@ -120,10 +109,7 @@ void COrvaneKeyboardDevice::SeedKeyLightMask() {
 // After LoadProfile (key list, lighting applied): the page starts without a
 // selected key and takes the desktop's repeat values.
 void COrvaneKeyboardDevice::LoadPageOnConnect() {
-    selectedKey_ = -1;
-    MarkSelectedKey();
-    ReloadMacroNames();
-    if (CKeySetControlUI* panel = keySet_.data()) panel->ShowNoKey();
+    keys_.StartWithoutKey();
     TakeRepeatFromDesktop();
     SaveProfile();
 }
@@ -139,7 +125,7 @@ int COrvaneKeyboardDevice::LoadProfile() {
 }
 
 void COrvaneKeyboardDevice::ReadKeyListFromProfile() {
-    keyList_ = CompleteKeyList(profile_.ReadKeyList());
+    keys_.SetKeyList(CompleteKeyList(profile_.ReadKeyList()));
 }
 
 void COrvaneKeyboardDevice::TakeRepeatFromDesktop() {
@@ -204,12 +190,8 @@ void COrvaneKeyboardDevice::RenderKindEffect(std::uint8_t renderer) {
 void COrvaneKeyboardDevice::RefreshControls() {
     COrvaneUSBDevice::RefreshControls();
     ShowCustomGroup();
-    if (CKeySetControlUI* panel = keySet_.data()) {
-        // The selected key shows the loaded profile's code.
-        if (selectedKey_ >= 0 && static_cast<std::size_t>(selectedKey_) < keyList_.size())
-            panel->ShowKey(keyList_[static_cast<std::size_t>(selectedKey_)].current,
-                           keyList_[static_cast<std::size_t>(selectedKey_)].defaults);
-    }
+    // The selected key shows the loaded profile's code.
+    keys_.ShowSelectedKey();
     RefreshKeyLabels();
 }
 
@@ -233,10 +215,10 @@ bool COrvaneKeyboardDevice::RestoreDefaults() {
 
 KeyboardProfileWrite COrvaneKeyboardDevice::ProfileWriteData() const {
     KeyboardProfileWrite write;
-    write.keyList = keyList_;
+    write.keyList = keys_.KeyList();
     write.light = GetLightState();
     write.system = system_;
-    write.macros = StoreMacroImage(macros_);
+    write.macros = StoreMacroImage(keys_.Macros());
     return write;
 }
 
@@ -249,19 +231,11 @@ int COrvaneKeyboardDevice::WriteKeyAssignments(int table, std::vector<KeyAssignm
 }
 
 int COrvaneKeyboardDevice::WriteProfileKeyAssignments(int table) {
-    return WriteKeyAssignments(table, keyList_);
+    return WriteKeyAssignments(table, keys_.KeyList());
 }
 
 int COrvaneKeyboardDevice::WriteMacros() {
     return protocol_.WriteMacros(ProfileWriteData().macros);
-}
-
-void COrvaneKeyboardDevice::ShowMacroResult(int result) {
-    const MacroResultMessage message = MacroResultMessageFor(result);
-    if (message.textId.empty() || dialogs_ == nullptr) return;
-    QString text = ui::TextOf(QString::fromStdString(message.textId));
-    if (message.count > 0) text.replace(QStringLiteral("%d"), QString::number(message.count));
-    dialogs_->ShowMessage(MainWindow(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
 }
 
 void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {
@@ -271,17 +245,17 @@ void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {
         case ProfileWrite::kSelected:
             // The repeat values of the profile belong to the desktop.
             SendRepeatToDesktop();
-            ShowMacroResult(WriteSelectedProfile(protocol_, write).macros);
+            keys_.ShowMacroResult(WriteSelectedProfile(protocol_, write).macros);
             break;
         case ProfileWrite::kReset:
-            ShowMacroResult(WriteResetProfile(protocol_, write).macros);
+            keys_.ShowMacroResult(WriteResetProfile(protocol_, write).macros);
             break;
         case ProfileWrite::kDefaults:
             WriteRestoredDefaults(protocol_, write);
             break;
     }
     ShowWriteNote();
-    MarkKeysWritten();
+    keys_.MarkKeysWritten();
 }
 
 void COrvaneKeyboardDevice::SendLightFrame() {
@@ -386,77 +360,36 @@ void COrvaneKeyboardDevice::OnKeyEvent(int keySlot, int action) {
     WakeLightThread();
 }
 
-// ---- the key-assignment panel's page ----
-
-void COrvaneKeyboardDevice::MarkSelectedKey() {
-    // The mark belongs to the key tab: on the others a click means something else.
-    const int marked = GetFunctionTab() == kKeyTab ? selectedKey_ : -1;
-    for (int i = 0; i < GetKeyCount(); ++i)
-        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetMarked(i == marked);
-}
+// ---- the key-assignment page ----
 
 void COrvaneKeyboardDevice::SetFunctionTab(int kind) {
     COrvaneUSBDevice::SetFunctionTab(kind);
-    MarkSelectedKey();
+    keys_.MarkSelectedKey();
 }
 
-void COrvaneKeyboardDevice::SelectKey(int key) {
-    if (key < 0 || static_cast<std::size_t>(key) >= keyList_.size()) return;
-    selectedKey_ = key;
-    MarkSelectedKey();
-    if (CKeySetControlUI* panel = keySet_.data()) {
-        const KeyAssignmentPair& pair = keyList_[static_cast<std::size_t>(key)];
-        panel->ShowKey(pair.current, pair.defaults);
-    }
+void COrvaneKeyboardDevice::AssignmentStored(int key) {
+    if (ui::CDeviceKeyButtonUI* button = KeyButton(key)) button->SetHideSetImage(true);
 }
 
-void COrvaneKeyboardDevice::StoreAssignment(const KeyAssignmentEntry& entry) {
-    if (selectedKey_ < 0 || static_cast<std::size_t>(selectedKey_) >= keyList_.size()) return;
-    keyList_[static_cast<std::size_t>(selectedKey_)].current = entry;
-    if (ui::CDeviceKeyButtonUI* button = KeyButton(selectedKey_)) button->SetHideSetImage(true);
-    profile_.WriteKeyList(keyList_);
-}
-
-void COrvaneKeyboardDevice::RefreshKeyLabels() {
-    const bool pending = keySet_ && keySet_->ButtonsEnabled();
-    ShowKeyLabels(*this, keyList_, macroNames_, pending);
+void COrvaneKeyboardDevice::ShowAssignedLabels(const std::vector<KeyAssignmentPair>& keys,
+                                               const std::vector<std::string>& macroNames,
+                                               bool writePending) {
+    ShowKeyLabels(*this, keys, macroNames, writePending);
     if (CKeyboardSystemPanelUI* panel = systemPanel_.data()) panel->Show(system_);
 }
 
-bool COrvaneKeyboardDevice::SaveKeysToDevice() {
+SavedKeysOutcome COrvaneKeyboardDevice::WriteKeysToDevice() {
     const KeyboardWriteOutcome written = WriteSavedKeys(protocol_, ProfileWriteData());
-    ShowMacroResult(written.macros);
+    return SavedKeysOutcome{true, written.complete, written.macros};
+}
+
+void COrvaneKeyboardDevice::ShowSavedKeysNote(bool) {
     ShowWriteNote();
-    SaveProfile();
-    MarkKeysWritten();
-    ConfirmKeysSaved(this, written.complete, written.macros);
-    return true;
-}
-
-void COrvaneKeyboardDevice::MarkKeysWritten() {
-    // Every save path ends here: the panel's buttons go off and no key waits.
-    // The labels alone would leave the mark on a key that is back to its default.
-    if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
-    for (int i = 0; i < GetKeyCount(); ++i)
-        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetShowUnsetImage(false);
-    RefreshKeyLabels();
-}
-
-void COrvaneKeyboardDevice::ReloadMacroNames() {
-    macroNames_.clear();
-    for (const MacroEntry& e : macros_.LoadMacroList()) macroNames_.push_back(e.name);
-    if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(macroNames_);
-}
-
-void COrvaneKeyboardDevice::MacroListChanged() {
-    // Keys bound to a macro name it by its list position.
-    ReloadMacroNames();
-    RefreshKeyLabels();
 }
 
 void COrvaneKeyboardDevice::RebuildKeyTexts() {
     FillCustomGroups();
-    ReloadMacroNames();
+    keys_.ReloadMacroNames();
     RefreshControls();
 }
 

@@ -17,14 +17,10 @@
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
-#include "keyboard/qt/key_set_control_ui.h"
-#include "keyboard/qt/key_set_page.h"
+#include "keyboard/qt/key_assignment_page.h"
 #include "keyboard/qt/keyboard_system_page.h"
 #include "keyboard/qt/keyboard_system_panel_ui.h"
 #include "lighting/keyboard_effects.h"
-#include "macro/macro_store.h"
-#include "macro/qt/macro_control_ui.h"
-#include "macro/qt/macro_page.h"
 #include "profile/profile_data.h"
 
 namespace r88 {
@@ -35,13 +31,11 @@ class IDialogs;
 class IInputSettings;
 
 class COrvaneKeyboardDevice : public COrvaneUSBDevice,
-                              public IKeySetPage,
                               public IKeyboardSystemPage,
-                              public IMacroPage {
+                              private IKeyAssignmentKind {
     Q_OBJECT
 public:
     // Names of the page's panels.
-    static constexpr char kKeySetPanelName[] = "KeySetControlItem";
     static constexpr char kMacroPanelName[] = "MacroControlItem";
     // The lighting effect that lights single keys from the per-key mask.
     static constexpr std::uint8_t kPerKeyEffect = 27;
@@ -57,7 +51,7 @@ public:
     CKeyboardProfiledata& KeyboardProfile() { return profile_; }
     CKeyboardProtocol& Protocol() { return protocol_; }
     // Where the macro write's messages are shown; none shows nothing.
-    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    void SetDialogs(ui::IDialogs* dialogs) { keys_.SetDialogs(dialogs); }
     // The desktop's key repeat (the process's backend unless a test gives one).
     void SetInputSettings(IInputSettings* settings);
 
@@ -109,26 +103,22 @@ public:
     // The light preview's reactions, for the picture and the tests.
     const CKeyboardEffects& Effects() const { return effects_; }
 
-    // ---- IKeySetPage ----
-    const std::vector<KeyAssignmentPair>& KeyList() const override { return keyList_; }
-    int SelectedKey() const override { return selectedKey_; }
-    void SelectKey(int key) override;
-    void StoreAssignment(const KeyAssignmentEntry& entry) override;
-    void RefreshKeyLabels() override;
-    bool SaveKeysToDevice() override;
-    std::vector<std::string> MacroNames() const override { return macroNames_; }
-
-    // ---- IMacroPage ----
-    void MacroListChanged() override;
+    // ---- the key-assignment page (CKeyAssignmentPage) ----
+    const std::vector<KeyAssignmentPair>& KeyList() const { return keys_.KeyList(); }
+    int SelectedKey() const { return keys_.SelectedKey(); }
+    void SelectKey(int key) { keys_.SelectKey(key); }
+    void StoreAssignment(const KeyAssignmentEntry& entry) { keys_.StoreAssignment(entry); }
+    void RefreshKeyLabels() { keys_.RefreshKeyLabels(); }
+    bool SaveKeysToDevice() { return keys_.SaveKeysToDevice(); }
 
     // ---- IKeyboardSystemPage ----
     KeyboardSystemSettings SystemSettings() const override { return system_; }
     void ChangeSystemSettings(const KeyboardSystemSettings& settings, bool toKeyboard) override;
 
     // The page's panels (nullptr when the layout has none).
-    CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
+    CKeySetControlUI* KeySetPanel() const { return keys_.KeySetPanel(); }
     CKeyboardSystemPanelUI* SystemPanel() const { return systemPanel_.data(); }
-    CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
+    CMacroControlUI* MacroPanel() const { return keys_.MacroPanel(); }
     // The language changed: the key labels and the panel's texts again.
     void RebuildKeyTexts();
 
@@ -154,7 +144,6 @@ private:
     void SendRepeatToDesktop();
     // Only those that differ from before's.
     void SendRepeatChangesToDesktop(const KeyboardSystemSettings& before);
-    void ShowMacroResult(int result);
     // The profile bar's note: a key table the keyboard cannot take, a profile
     // write that did not reach it whole.
     void ShowWriteNote();
@@ -166,32 +155,29 @@ private:
     // The items of the lighting panel's custom-group combo, and the group shown.
     void FillCustomGroups();
     void ShowCustomGroup();
-    // The macro list's names, read once per occasion (bind, connection,
-    // language) rather than on every label refresh; the panel's combo follows.
-    void ReloadMacroNames();
     // Per-key colours onto the picture's LEDs (the per-key mode's frame).
     void ShowKeyColours();
     void SaveKeyColours();
-    // The selected key's button marked, every other one unmarked.
-    void MarkSelectedKey();
-    // The key list went to the keyboard (or the profile replaced it): the key
-    // panel's buttons disabled and the labels refreshed without the waiting mark.
-    void MarkKeysWritten();
+
+    // ---- IKeyAssignmentKind ----
+    // The key's button hides its "set" image until the labels are refreshed.
+    void AssignmentStored(int key) override;
+    // The key buttons' labels and marks, then the settings tab.
+    void ShowAssignedLabels(const std::vector<KeyAssignmentPair>& keys,
+                            const std::vector<std::string>& macroNames, bool writePending) override;
+    // Macros, key block; the save buttons go off whatever it came to, the
+    // profile bar's note says what did not reach the keyboard.
+    SavedKeysOutcome WriteKeysToDevice() override;
+    void ShowSavedKeysNote(bool keysTaken) override;
 
     CKeyboardProfiledata profile_;
     CKeyboardProtocol protocol_;
     CKeyboardEffects effects_;
-    CMacroStore macros_;
-    std::vector<KeyAssignmentPair> keyList_;
+    CKeyAssignmentPage keys_{*this, *this, kKeyTab};
     KeyboardSystemSettings system_;
     std::vector<KeyColour> keyColours_;
-    std::vector<std::string> macroNames_;
-    int selectedKey_ = -1;
-    ui::IDialogs* dialogs_ = nullptr;
     IInputSettings* inputSettings_ = nullptr;
-    QPointer<CKeySetControlUI> keySet_;
     QPointer<CKeyboardSystemPanelUI> systemPanel_;
-    QPointer<CMacroControlUI> macroPanel_;
     mutable std::mutex slotLock_;
     std::array<std::uint8_t, kKeyboardUiKeys> slotOf_{};
     std::atomic<int> keyEvents_{0};

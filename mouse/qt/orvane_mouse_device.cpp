@@ -25,7 +25,6 @@ COrvaneMouseDevice::~COrvaneMouseDevice() {
 
 void COrvaneMouseDevice::BindPictureButtons() {
     COrvaneUSBDevice::BindPictureButtons();
-    macros_.SetFolder(DeviceDataFolder(GetDeviceName()));
     protocol_.KeepStateIn(DeviceDataFolder(GetDeviceName()));
     BindShootPanel();
     BindSettingsPanel();
@@ -36,14 +35,14 @@ void COrvaneMouseDevice::BindPictureButtons() {
 void COrvaneMouseDevice::ReadAllFromDevice() {
     LoadProfile();
     protocol_.ReadConnection();
-    LoadKeyPageOnConnect();
+    keys_.StartWithoutKey();
     TakePointerFromDesktop();
     RefreshControls();
     // The mouse keeps its own settings: a connection writes nothing, unless
     // the last profile write did not reach the mouse whole, which then goes
     // again whole.
     if (protocol_.Kept().UnfinishedWrite())
-        WriteMacroMessage(WriteSelectedMouseProfile(protocol_, ProfileWriteData()).macros);
+        keys_.ShowMacroResult(WriteSelectedMouseProfile(protocol_, ProfileWriteData()).macros);
     ShowConnectionNote();
     StartLightThread();
 }
@@ -66,9 +65,9 @@ void COrvaneMouseDevice::ShowConnectionNote(QStringList lines) {
 
 MouseProfileWrite COrvaneMouseDevice::ProfileWriteData() {
     MouseProfileWrite write;
-    write.buttons = MouseButtonCodes(keyList_);
+    write.buttons = MouseButtonCodes(keys_.KeyList());
     write.settings = MouseSettingsFrom(profile_);
-    write.macros = StoreMacroImage(macros_);
+    write.macros = StoreMacroImage(keys_.Macros());
     return write;
 }
 
@@ -101,11 +100,11 @@ int COrvaneMouseDevice::WriteKeyAssignments(int table, std::vector<KeyAssignment
 }
 
 int COrvaneMouseDevice::WriteProfileKeyAssignments(int table) {
-    return WriteKeyAssignments(table, keyList_);
+    return WriteKeyAssignments(table, keys_.KeyList());
 }
 
 int COrvaneMouseDevice::WriteMacros() {
-    return protocol_.WriteMacros(StoreMacroImage(macros_));
+    return protocol_.WriteMacros(StoreMacroImage(keys_.Macros()));
 }
 
 int COrvaneMouseDevice::WriteSettings(int profile, int active, int flag, int width, int height) {

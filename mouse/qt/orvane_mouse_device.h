@@ -7,11 +7,7 @@
 
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/keyboard_write_sequences.h"  // StoreMacroImage
-#include "keyboard/qt/key_set_control_ui.h"
-#include "keyboard/qt/key_set_page.h"
-#include "macro/macro_store.h"
-#include "macro/qt/macro_control_ui.h"
-#include "macro/qt/macro_page.h"
+#include "keyboard/qt/key_assignment_page.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "mouse/qt/mouse_pointer_page.h"
@@ -25,10 +21,9 @@ namespace r88 {
 class IInputSettings;
 
 class COrvaneMouseDevice : public COrvaneUSBDevice,
-                           public IKeySetPage,
-                           public IMacroPage,
                            public IMouseSettingsPage,
-                           public IMousePointerPage {
+                           public IMousePointerPage,
+                           private IKeyAssignmentKind {
     Q_OBJECT
 public:
     explicit COrvaneMouseDevice(QWidget* parent = nullptr);
@@ -73,7 +68,7 @@ public:
     // The function tab of key assignment.
     static constexpr int kKeyTab = 2;
     // Where the page's messages are shown; none shows nothing.
-    void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
+    void SetDialogs(ui::IDialogs* dialogs) { keys_.SetDialogs(dialogs); }
     // The profile, then its key list completed for the logical buttons.
     int LoadProfile() override;
     void RefreshControls() override;
@@ -88,17 +83,16 @@ public:
     void RefreshButtonLabels();
     // The language changed: the rows, tooltips and the panel's texts again.
     void RebuildKeyTexts();
-    const std::vector<KeyAssignmentPair>& KeyList() const override { return keyList_; }
-    int SelectedKey() const override { return selectedKey_; }
-    void SelectKey(int key) override;
+    // The key-assignment page (CKeyAssignmentPage).
+    const std::vector<KeyAssignmentPair>& KeyList() const { return keys_.KeyList(); }
+    int SelectedKey() const { return keys_.SelectedKey(); }
+    void SelectKey(int key) { keys_.SelectKey(key); }
     // Refused, with "message_text_6", when it would take away the last left click.
-    void StoreAssignment(const KeyAssignmentEntry& entry) override;
-    void RefreshKeyLabels() override;
-    bool SaveKeysToDevice() override;
-    std::vector<std::string> MacroNames() const override { return macroNames_; }
-    void MacroListChanged() override;
-    CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
-    CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
+    void StoreAssignment(const KeyAssignmentEntry& entry) { keys_.StoreAssignment(entry); }
+    bool SaveKeysToDevice() { return keys_.SaveKeysToDevice(); }
+    std::vector<std::string> MacroNames() const { return keys_.MacroNames(); }
+    CKeySetControlUI* KeySetPanel() const { return keys_.KeySetPanel(); }
+    CMacroControlUI* MacroPanel() const { return keys_.MacroPanel(); }
 
 private:
     // The page's controls from the profile; `readMouse`: the settings tab
@@ -115,22 +109,25 @@ private:
     // that did not reach the mouse is said so and left for the next
     // connection to finish.
     int WriteSettingsWithScreen();
-    // The macro write's result shown as its message; returns it.
-    int WriteMacroMessage(int result);
     // What a whole profile write sends: buttons, settings block, macros.
     MouseProfileWrite ProfileWriteData();
     void BindKeyPanels();
-    void LoadKeyPageOnConnect();
-    void ReloadMacroNames();
-    void MarkSelectedKey();
     void ShowHint();
     void ShowLedDisplays();
-    std::vector<KeyAssignmentPair> keyList_;
-    std::vector<std::string> macroNames_;
-    int selectedKey_ = -1;
-    ui::IDialogs* dialogs_ = nullptr;
-    QPointer<CKeySetControlUI> keySet_;
-    QPointer<CMacroControlUI> macroPanel_;
+
+    // ---- IKeyAssignmentKind ----
+    // Not when it would take away the last left click: a mouse without one
+    // could not even click this window again.
+    bool TakesAssignment(std::size_t key, const KeyAssignmentEntry& entry) override;
+    // The rows beside the picture and the buttons' tooltips.
+    void ShowAssignedLabels(const std::vector<KeyAssignmentPair>& keys,
+                            const std::vector<std::string>& macroNames, bool writePending) override;
+    // The connection read again if it is missing, then macros and the key
+    // block; a key block the mouse did not take leaves the save buttons on.
+    SavedKeysOutcome WriteKeysToDevice() override;
+    void ShowSavedKeysNote(bool keysTaken) override;
+
+    CKeyAssignmentPage keys_{*this, *this, kKeyTab};
     std::vector<QPointer<ui::CDeviceKeyButtonUI>> ledDisplays_;  // "light_0_" + n, by n
     QPointer<ui::CDeviceKeyButtonUI> logoDisplay_;
 
@@ -146,7 +143,6 @@ private:
 
     CMouseProfiledata profile_;
     CMouseProtocol protocol_{CommandChannel()};
-    CMacroStore macros_;
     int logoLed_ = -1;
     ui::CQtDialogs shootDialogs_;
     QPointer<CMouseSettingsPanelUI> settingsPanel_;

@@ -1,15 +1,13 @@
-// The mouse page's buttons: the key-assignment panel's page, the rows and
-// tooltips of the buttons, the macro panel's page, the hint beside the
-// picture and the picture's further LED displays.
+// The mouse page's buttons: what its key-assignment page leaves to the mouse
+// (the last left click kept, the save's write and note), the rows and
+// tooltips of the buttons, the hint beside the picture and the picture's
+// further LED displays.
 #include <QColor>
 
 #include "keyboard/key_set_panel_model.h"
-#include "keyboard/keyboard_records.h"  // MacroResultMessageFor
-#include "keyboard/qt/key_page_panels.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "lighting/led_value.h"
 #include "lighting/qt/logo_tool_tip.h"
-#include "macro/qt/macro_control_ui.h"
 #include "mouse/mouse_key_list.h"
 #include "mouse/qt/mouse_button_rows.h"
 #include "mouse/qt/mouse_pointer_panel_ui.h"
@@ -39,11 +37,7 @@ bool StoreLed(ui::CDeviceKeyButtonUI& button, std::uint32_t v) {
 // ---- set-up ----
 
 void COrvaneMouseDevice::BindKeyPanels() {
-    keySet_ = findChild<CKeySetControlUI*>();
-    macroPanel_ = findChild<CMacroControlUI*>();
-    BindKeyPagePanels(keySet_.data(), macroPanel_.data(), *this, *this, kDeviceKindMouse,
-                      DeviceDataFolder(GetDeviceName()));
-    ReloadMacroNames();
+    keys_.Bind(kDeviceKindMouse, DeviceDataFolder(GetDeviceName()));
     NotifyMouseEnter(KeyButton(kWheelButton));
     const auto leds = static_cast<std::size_t>(GetLightCount());
     ledDisplays_.assign(leds, nullptr);
@@ -54,35 +48,18 @@ void COrvaneMouseDevice::BindKeyPanels() {
     ShowHint();
 }
 
-void COrvaneMouseDevice::LoadKeyPageOnConnect() {
-    selectedKey_ = -1;
-    MarkSelectedKey();
-    ReloadMacroNames();
-    if (CKeySetControlUI* panel = keySet_.data()) panel->ShowNoKey();
-}
-
-void COrvaneMouseDevice::ReloadMacroNames() {
-    macroNames_.clear();
-    for (const MacroEntry& e : macros_.LoadMacroList()) macroNames_.push_back(e.name);
-    if (CKeySetControlUI* panel = keySet_.data()) panel->FillMacroList(macroNames_);
-}
-
 // ---- profile ----
 
 int COrvaneMouseDevice::LoadProfile() {
     if (COrvaneUSBDevice::LoadProfile() == 0) return 0;
-    keyList_ = CompleteMouseKeyList(profile_.ReadKeyList());
+    keys_.SetKeyList(CompleteMouseKeyList(profile_.ReadKeyList()));
     return 1;
 }
 
 void COrvaneMouseDevice::RefreshPage(bool readMouse) {
     COrvaneUSBDevice::RefreshControls();
     // The selected button shows the loaded profile's code.
-    if (CKeySetControlUI* panel = keySet_.data();
-        panel != nullptr && selectedKey_ >= 0 && static_cast<std::size_t>(selectedKey_) < keyList_.size()) {
-        const KeyAssignmentPair& pair = keyList_[static_cast<std::size_t>(selectedKey_)];
-        panel->ShowKey(pair.current, pair.defaults);
-    }
+    keys_.ShowSelectedKey();
     RefreshButtonLabels();
     if (CMouseSettingsPanelUI* settings = settingsPanel_.data()) settings->Show(readMouse);
     if (CMousePointerPanelUI* pointer = pointerPanel_.data()) pointer->Show(profile_.ReadMouseSystem());
@@ -94,7 +71,7 @@ bool COrvaneMouseDevice::RestoreDefaults() {
     // The desktop changes only where the profile had set other values.
     if (CMousePointerPanelUI* pointer = pointerPanel_.data())
         pointer->ApplyChangesToDesktop(before, profile_.ReadMouseSystem());
-    keyList_ = CompleteMouseKeyList(profile_.ReadKeyList());
+    keys_.SetKeyList(CompleteMouseKeyList(profile_.ReadKeyList()));
     ApplyLighting();
     SaveProfile();
     RefreshControls();
@@ -102,7 +79,7 @@ bool COrvaneMouseDevice::RestoreDefaults() {
 }
 
 void COrvaneMouseDevice::RebuildKeyTexts() {
-    ReloadMacroNames();
+    keys_.ReloadMacroNames();
     RefreshControls();
 }
 
@@ -118,11 +95,11 @@ void COrvaneMouseDevice::SetFunctionTab(int kind) {
     // Away from the key tab, assignments that were not saved are dropped:
     // the page shows the profile's document again.
     if (kind != kKeyTab && LoadProfile() != 0) {
-        if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
+        if (CKeySetControlUI* panel = keys_.KeySetPanel()) panel->SetButtonsEnabled(false);
         // Only the document again: a tab switch does not talk to the mouse.
         RefreshPage(false);
     }
-    MarkSelectedKey();
+    keys_.MarkSelectedKey();
     ShowHint();
 }
 
@@ -132,83 +109,36 @@ void COrvaneMouseDevice::ShowHint() {
         hint->setVisible(tab == 1 || tab == kKeyTab || tab == 4);
 }
 
-void COrvaneMouseDevice::MarkSelectedKey() {
-    // The mark belongs to the key tab: on the others a click means something else.
-    const int marked = GetFunctionTab() == kKeyTab ? selectedKey_ : -1;
-    for (int i = 0; i < GetKeyCount(); ++i)
-        if (ui::CDeviceKeyButtonUI* button = KeyButton(i)) button->SetMarked(i == marked);
-}
+// ---- the key-assignment page ----
 
-// ---- the key-assignment panel's page ----
-
-void COrvaneMouseDevice::SelectKey(int key) {
-    if (key < 0 || static_cast<std::size_t>(key) >= keyList_.size()) return;
-    selectedKey_ = key;
-    MarkSelectedKey();
-    if (CKeySetControlUI* panel = keySet_.data()) {
-        const KeyAssignmentPair& pair = keyList_[static_cast<std::size_t>(key)];
-        panel->ShowKey(pair.current, pair.defaults);
-    }
-}
-
-void COrvaneMouseDevice::StoreAssignment(const KeyAssignmentEntry& entry) {
-    if (selectedKey_ < 0 || static_cast<std::size_t>(selectedKey_) >= keyList_.size()) return;
-    KeyAssignmentPair& pair = keyList_[static_cast<std::size_t>(selectedKey_)];
-    if (TakesLastLeftClick(keyList_, static_cast<std::size_t>(selectedKey_), entry.code)) {
-        // A mouse without a left click could not even click this window again.
-        if (dialogs_ != nullptr)
-            dialogs_->ShowMessage(MainWindow(), QString(), QLatin1String(kLastLeftClickText), kMessageDpi,
-                                  true, ui::kConfirmOnly);
-        if (CKeySetControlUI* panel = keySet_.data()) panel->ShowKey(pair.current, pair.defaults);
-        return;
-    }
-    pair.current = entry;
-    profile_.WriteKeyList(keyList_);
-}
-
-void COrvaneMouseDevice::RefreshKeyLabels() {
-    RefreshButtonLabels();
+bool COrvaneMouseDevice::TakesAssignment(std::size_t key, const KeyAssignmentEntry& entry) {
+    if (!TakesLastLeftClick(keys_.KeyList(), key, entry.code)) return true;
+    if (ui::IDialogs* dialogs = keys_.Dialogs())
+        dialogs->ShowMessage(MainWindow(), QString(), QLatin1String(kLastLeftClickText), kMessageDpi, true,
+                             ui::kConfirmOnly);
+    return false;
 }
 
 void COrvaneMouseDevice::RefreshButtonLabels() {
-    ShowMouseButtonRows(*this, ui::FindControl(this, QLatin1String(mouse_rows::kListName)), keyList_,
-                        macroNames_);
+    keys_.RefreshKeyLabels();
 }
 
-bool COrvaneMouseDevice::SaveKeysToDevice() {
+void COrvaneMouseDevice::ShowAssignedLabels(const std::vector<KeyAssignmentPair>& keys,
+                                            const std::vector<std::string>& macroNames, bool) {
+    ShowMouseButtonRows(*this, ui::FindControl(this, QLatin1String(mouse_rows::kListName)), keys, macroNames);
+}
+
+SavedKeysOutcome COrvaneMouseDevice::WriteKeysToDevice() {
     ReadConnectionAgain();
     const MouseProfileWriteResult written = WriteSavedMouseKeys(protocol_, ProfileWriteData());
-    WriteMacroMessage(written.macros);
-    SaveProfile();
-    if (written.keys != kResultOk) {
-        // Not on the mouse: the save buttons stay, so the user can save again.
+    return SavedKeysOutcome{written.keys == kResultOk, written.complete, written.macros};
+}
+
+void COrvaneMouseDevice::ShowSavedKeysNote(bool keysTaken) {
+    if (keysTaken)
+        ShowConnectionNote();
+    else
         ShowConnectionNote({ui::TextOf(QLatin1String(kKeysNotWrittenText))});
-        if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(true);
-        RefreshKeyLabels();
-        return false;
-    }
-    ShowConnectionNote();
-    if (CKeySetControlUI* panel = keySet_.data()) panel->SetButtonsEnabled(false);
-    RefreshKeyLabels();
-    ConfirmKeysSaved(this, written.complete, written.macros);
-    return true;
-}
-
-// ---- macros ----
-
-int COrvaneMouseDevice::WriteMacroMessage(int result) {
-    const MacroResultMessage message = MacroResultMessageFor(result);
-    if (message.textId.empty() || dialogs_ == nullptr) return result;
-    QString text = ui::TextOf(QString::fromStdString(message.textId));
-    if (message.count > 0) text.replace(QStringLiteral("%d"), QString::number(message.count));
-    dialogs_->ShowMessage(MainWindow(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
-    return result;
-}
-
-void COrvaneMouseDevice::MacroListChanged() {
-    // Buttons bound to a macro name it by its list position.
-    ReloadMacroNames();
-    RefreshKeyLabels();
 }
 
 // ---- LED displays ----
