@@ -1,8 +1,9 @@
 #pragma once
-// What the key-assignment panel asks of the device page it sits on (the
-// keyboard's; the mouse's page does the same). The page owns the key list,
-// the key buttons of its picture and the device; the panel only shows and
-// edits the selected key's pair.
+// What the key-assignment panel asks of the page it sits on: the
+// key-assignment page (CKeyAssignmentPage) that the keyboard's and the
+// mouse's device pages own. That page owns the key list and reaches the key
+// buttons of its device page's picture; the panel only shows and edits the
+// selected key's pair.
 #include <string>
 #include <vector>
 
