@@ -31,6 +31,8 @@ struct KeyboardEffectRows {
     using Row = KeyboardEffectRow;
     static constexpr Row::SetUp kStagger = &K::SeedHueStagger;
 
+    // By id: what the light thread runs and how often, the set-up, the own
+    // renderer, the reaction to a key.
     // clang-format off
     static constexpr std::array<Row, kKeyboardEffectCount> kRows = {{
         /*  0 */ {Own(kFast), kStagger, &K::RenderColumnWave},
