@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "device/device_tables.h"
 #include "ui/find_control.h"
 #include "ui/skin_resources.h"
 #include "ui/texts.h"
@@ -15,9 +16,6 @@
 namespace r88 {
 
 namespace {
-constexpr int kTypeMouse = 2;
-constexpr int kTypeMousePad = 3;
-
 struct PhoneKind {
     const char* id;
     const char* image;
@@ -84,7 +82,7 @@ void CMpDevicePowerUI::ShowPowerStatus(const std::uint8_t* record, std::size_t l
     ui::SetPlainText(value, QStringLiteral("%1%2").arg(level).arg(QLatin1Char('%')));
 
     const bool wireless = r[3] != 0;
-    if (type_ == kTypeMouse) logo->setVisible(wireless);
+    if (type_ == kDeviceMouse) logo->setVisible(wireless);
 
     switch (r[1]) {
         case 0:
@@ -108,7 +106,7 @@ void CMpDevicePowerUI::ShowPowerStatus(const std::uint8_t* record, std::size_t l
             break;  // an unknown state leaves bar and picture as they were
     }
 
-    if (type_ == kTypeMousePad) {
+    if (type_ == kDeviceMousePad) {
         const PhoneKind& p = kPhones[r[5] <= 3 ? r[5] : 0];
         phone->setProperty("toolTipId", QString::fromLatin1(p.id));
         ui::ResolveTexts(phone);

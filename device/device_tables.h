@@ -12,12 +12,15 @@
 
 namespace r88 {
 
-// Device kinds (the type field of a slot).
-inline constexpr uint16_t kDeviceKeyboard = 1;
-inline constexpr uint16_t kDeviceMouse = 2;
-inline constexpr uint16_t kDeviceMousePad = 3;
-inline constexpr uint16_t kDeviceMouseReceiver = 6;  // a mouse through its wireless receiver
-inline constexpr uint16_t kDeviceHeadset = 7;
+// Device kinds (the type field of a slot). Unscoped, so that a kind stays the
+// plain number the slot tables, the profile lists and the stored files hold.
+enum DeviceKind : std::uint16_t {
+    kDeviceKeyboard = 1,
+    kDeviceMouse = 2,
+    kDeviceMousePad = 3,
+    kDeviceMouseReceiver = 6,  // a mouse through its wireless receiver
+    kDeviceHeadset = 7,
+};
 
 // The name a device kind goes by on the command line, on the session bus and
 // in the focus rules: "keyboard", "mouse" (by cable or through its receiver),
@@ -64,16 +67,16 @@ struct SupportedInterface {
 
 // clang-format off
 inline constexpr std::array<SupportedInterface, 9> kSupportedInterfaces{{
-    //  vid     pid     mi col type subType usagePage usage  partner
-    {0x320F, 0x502B, 1, 4, 1, 0x00, 0xFF1C, 0x92, 0, 0},  // keyboard, command interface
-    {0x320F, 0x502B, 1, 3, 1, 0xFF, 0x000C, 0x01, 0, 0},  // keyboard, notification interface
-    {0x0000, 0x0000, 1, 4, 2, 0x00, 0xFF1C, 0x92, 0, 0},  // mouse, command interface
-    {0x0000, 0x0000, 1, 3, 2, 0xFF, 0x000C, 0x01, 0, 0},  // mouse, notification interface
-    {0x0C45, 0x6627, 1, 4, 3, 0x00, 0xFF1C, 0x92, 0, 0},  // mouse pad, command interface
-    {0x0C45, 0x6627, 1, 3, 3, 0xFF, 0x000C, 0x01, 0, 0},  // mouse pad, notification interface
-    {0x0D8C, 0x01DA, 3, 0, 7, 0x00, 0x000C, 0x01, 0, 0},  // headset
-    {0x0000, 0x0000, 1, 4, 1, 0x00, 0xFF1C, 0x92, 0, 0},  // second keyboard kind, command interface
-    {0x0000, 0x0000, 1, 3, 1, 0xFF, 0x000C, 0x01, 0, 0},  // second keyboard kind, notification interface
+    //  vid     pid     mi col type             subType usagePage usage  partner
+    {0x320F, 0x502B, 1, 4, kDeviceKeyboard, 0x00, 0xFF1C, 0x92, 0, 0},  // keyboard, command interface
+    {0x320F, 0x502B, 1, 3, kDeviceKeyboard, 0xFF, 0x000C, 0x01, 0, 0},  // keyboard, notification interface
+    {0x0000, 0x0000, 1, 4, kDeviceMouse,    0x00, 0xFF1C, 0x92, 0, 0},  // mouse, command interface
+    {0x0000, 0x0000, 1, 3, kDeviceMouse,    0xFF, 0x000C, 0x01, 0, 0},  // mouse, notification interface
+    {0x0C45, 0x6627, 1, 4, kDeviceMousePad, 0x00, 0xFF1C, 0x92, 0, 0},  // mouse pad, command interface
+    {0x0C45, 0x6627, 1, 3, kDeviceMousePad, 0xFF, 0x000C, 0x01, 0, 0},  // mouse pad, notification interface
+    {0x0D8C, 0x01DA, 3, 0, kDeviceHeadset,  0x00, 0x000C, 0x01, 0, 0},  // headset
+    {0x0000, 0x0000, 1, 4, kDeviceKeyboard, 0x00, 0xFF1C, 0x92, 0, 0},  // second keyboard kind, command interface
+    {0x0000, 0x0000, 1, 3, kDeviceKeyboard, 0xFF, 0x000C, 0x01, 0, 0},  // second keyboard kind, notification interface
 }};
 // clang-format on
 
@@ -93,11 +96,11 @@ struct DeviceDescription {
 
 // clang-format off
 inline constexpr std::array<DeviceDescription, 5> kDeviceDescriptions{{
-    {"common/device_ico/5173/DeviceOption.xml", "device_power_switch", "tab_header_device", "mouse",        1, 0x0000, 0x0000, 2, 0, {0, 0, 0}},
-    {"common/device_ico/5162/DeviceOption.xml", "device_power_switch", "tab_header_device", "keyboard",     0, 0x320F, 0x502B, 1, 0, {1, 1, -1}},
-    {"XML/CustomControlXML/DeviceOption.xml",   "device_power_switch", "tab_header_device", "MousePad",     2, 0x0C45, 0x6627, 3, 0, {2, 2, 1}},
-    {"XML/CustomControlXML/DeviceOption.xml",   "device_power_switch", "tab_header_device", "HD",           3, 0x0D8C, 0x01DA, 7, 0, {3, 3, -1}},
-    {"common/device_ico/5284/DeviceOption.xml", "device_power_switch", "tab_header_device", "keyboard5284", 4, 0x0000, 0x0000, 1, 0, {4, 4, -1}},
+    {"common/device_ico/5173/DeviceOption.xml", "device_power_switch", "tab_header_device", "mouse",        1, 0x0000, 0x0000, kDeviceMouse,    0, {0, 0, 0}},
+    {"common/device_ico/5162/DeviceOption.xml", "device_power_switch", "tab_header_device", "keyboard",     0, 0x320F, 0x502B, kDeviceKeyboard, 0, {1, 1, -1}},
+    {"XML/CustomControlXML/DeviceOption.xml",   "device_power_switch", "tab_header_device", "MousePad",     2, 0x0C45, 0x6627, kDeviceMousePad, 0, {2, 2, 1}},
+    {"XML/CustomControlXML/DeviceOption.xml",   "device_power_switch", "tab_header_device", "HD",           3, 0x0D8C, 0x01DA, kDeviceHeadset,  0, {3, 3, -1}},
+    {"common/device_ico/5284/DeviceOption.xml", "device_power_switch", "tab_header_device", "keyboard5284", 4, 0x0000, 0x0000, kDeviceKeyboard, 0, {4, 4, -1}},
 }};
 // clang-format on
 

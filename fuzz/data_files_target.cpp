@@ -52,7 +52,7 @@ void ProfileList(const std::string& text) {
     const std::string folder = FreshFolder("profiles");
     WriteTextFile(folder + kProfileListFileName, text);
     CDeviceProfileList list;
-    list.SetKind(kKindKeyboard);
+    list.SetKind(kDeviceKeyboard);
     list.SetPaths(folder, folder + "missing-default.Json");
     list.Init();
     (void)list.Names();

@@ -14,36 +14,6 @@ Rgb LightColour(const LightState& light) {
     return {light.red, light.green, light.blue};
 }
 
-// Effect ids by their set-up.
-enum class SetUp : std::uint8_t {
-    kHueStagger,
-    kNone,
-    kCentreColumn,
-    kEdgeColumn,
-    kTwinkle,
-    kBloom,
-    kLevelsOne
-};
-
-SetUp SetUpOf(std::uint8_t effect) {
-    switch (effect) {
-        case 9:
-            return SetUp::kNone;
-        case 12:
-            return SetUp::kCentreColumn;
-        case 14:
-            return SetUp::kTwinkle;
-        case 15:
-            return SetUp::kEdgeColumn;
-        case 21:
-            return SetUp::kLevelsOne;
-        case 25:
-            return SetUp::kBloom;
-        default:
-            return SetUp::kHueStagger;
-    }
-}
-
 }  // namespace
 
 CKeyboardEffectShared& CKeyboardEffectShared::Process() {
@@ -85,28 +55,7 @@ void CKeyboardEffects::ResetKeyEffects() {
 }
 
 void CKeyboardEffects::SetUpEffect(std::uint8_t effect) {
-    switch (SetUpOf(effect)) {
-        case SetUp::kHueStagger:
-            SeedHueStagger();
-            break;
-        case SetUp::kNone:
-            break;
-        case SetUp::kCentreColumn:
-            planes_.SetBitAll(9, 6);
-            break;
-        case SetUp::kEdgeColumn:
-            planes_.SetBitAll(1, 0);
-            break;
-        case SetUp::kTwinkle:
-            SeedTwinkle();
-            break;
-        case SetUp::kBloom:
-            SeedColumnBloom();
-            break;
-        case SetUp::kLevelsOne:
-            SeedLevelsOne();
-            break;
-    }
+    if (const KeyboardEffectRow::SetUp setUp = KeyboardEffect(effect).setUp) (this->*setUp)();
 }
 
 void CKeyboardEffects::SeedHueStagger() {
@@ -115,6 +64,14 @@ void CKeyboardEffects::SeedHueStagger() {
         s = U8(s + (s < 160 || s > 222 ? 33u : 97u));
         SetHue(k, s);
     }
+}
+
+void CKeyboardEffects::SeedCentreColumn() {
+    planes_.SetBitAll(9, 6);
+}
+
+void CKeyboardEffects::SeedEdgeColumn() {
+    planes_.SetBitAll(1, 0);
 }
 
 void CKeyboardEffects::SeedTwinkle() {
@@ -182,52 +139,20 @@ void CKeyboardEffects::LightKey(std::uint8_t led) {
 // ---- renderers ----
 
 void CKeyboardEffects::Render(std::uint8_t renderer, const LightState& light) {
-    switch (renderer) {
-        case 0:
-            return RenderColumnWave(light, false);
-        case 1:
-            return RenderColumnSweep(light);
-        case 2:
-            return RenderSnakeWave(light);
-        case 6:
-        case 32:
-            return RenderReactiveFade(light);
-        case 7:
-            return RenderRipple(light);
-        case 8:
-            return RenderRowSplash(light);
-        case 9:
-            return RenderSparkle(light);
-        case 10:
-            return RenderRainbowKeys(light);
-        case 11:
-            return RenderColumnWave(light, true);
-        case 12:
-            return RenderCentreSweep(light);
-        case 13:
-            return RenderShowcase(light);
-        case 14:
-            return RenderTwinkle(light);
-        case 15:
-            return RenderEdgeSweep(light);
-        case 17:
-            return RenderRingRainbow(light);
-        case 25:
-            return RenderColumnBloom(light);
-        case 27:
-            return RenderRedMask(light);
-        case 28:
-            return RenderSnakeTrail(light);
-        case 31:
-            return RenderPathBurst(light);
-        default:
-            return;
-    }
+    if (const KeyboardEffectRow::Renderer draw = KeyboardEffect(renderer).renderer) (this->*draw)(light);
+}
+
+void CKeyboardEffects::RenderColumnWave(const LightState& light) {
+    RenderLineWave(light, false);
+}
+
+void CKeyboardEffects::RenderRowWave(const LightState& light) {
+    RenderLineWave(light, true);
 }
 
 // The column wave, or with `rows` the row wave: one step of the wave per
 // column (row), every key of it alike.
-void CKeyboardEffects::RenderColumnWave(const LightState& light, bool rows) {
+void CKeyboardEffects::RenderLineWave(const LightState& light, bool rows) {
     const std::size_t lines = rows ? kMatrixRows : kMatrixColumns;
     const auto drawLine = [&](std::size_t line, std::uint32_t record) {
         for (std::size_t other = 0; other < (rows ? kMatrixColumns : kMatrixRows); ++other) {
@@ -467,7 +392,7 @@ void CKeyboardEffects::RenderShowcase(const LightState& light) {
             }
             break;
         case 2:
-            ReactRipple(52, 1);
+            ReactRipple(52, 1, light);
             frameCounter_ = 3;
             break;
         case 3:

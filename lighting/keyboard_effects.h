@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard's own light effects: the renderers that know where each key
 // sits (lighting/keyboard_key_tables.h), their per-key working state, the
-// set-up that runs when the effect id changes, and the reactions to the
-// keyboard's key notifications.
+// set-ups that run when the effect id changes, and the reactions to the
+// keyboard's key notifications. Which of them an effect id uses is its row
+// of the keyboard's effect table (lighting/keyboard_effect_table.h).
 //
 // Threads: the renderers run on the keyboard's light thread; OnKeyEvent and
 // DispatchKeyReaction run on the notification reader and write the planes,
@@ -15,6 +16,7 @@
 #include <span>
 
 #include "device/usb_device_core.h"
+#include "lighting/keyboard_effect_table.h"
 #include "lighting/keyboard_key_tables.h"
 #include "lighting/keyboard_wave_planes.h"
 #include "lighting/light_renderer_state.h"
@@ -56,17 +58,19 @@ public:
     // planes cleared, then the id's set-up.
     void ChangeEffect(std::uint8_t effect);
     void ResetKeyEffects();
+    // The set-up of the id's row.
     void SetUpEffect(std::uint8_t effect);
 
-    // Draws one frame of renderer `renderer` (the keyboard's effect id).
+    // Draws one frame with the own renderer of row `renderer` (the
+    // keyboard's effect id); nothing for an id without one.
     void Render(std::uint8_t renderer, const LightState& light);
 
     // A key event from the keyboard: the first UI key whose slot in
     // `slotMap` is `keySlot` reacts; actions 1 (down) and 2 (up) only.
     void OnKeyEvent(std::span<const std::uint8_t> slotMap, std::uint8_t keySlot, std::uint8_t action,
                     const LightState& light);
-    // The reaction of the light state's effect to key `led` (a no-op for
-    // effects that do not react).
+    // The reaction of the light state's effect's row to key `led` (a no-op
+    // for effects that do not react).
     void DispatchKeyReaction(std::size_t led, std::uint8_t action, const LightState& light);
 
     // Working state, for the picture and the tests.
@@ -78,6 +82,8 @@ public:
     std::uint8_t FrameCounter() const { return frameCounter_; }
 
 private:
+    friend struct KeyboardEffectRows;  // the table names the set-ups, renderers and reactions below
+
     using Bytes = std::array<std::atomic<std::uint8_t>, kKeyboardLeds>;
 
     void SetHue(std::size_t led, std::uint8_t hue) { keyHue_[led].store(hue, std::memory_order_relaxed); }
@@ -93,12 +99,16 @@ private:
 
     // Set-ups.
     void SeedHueStagger();
+    void SeedCentreColumn();
+    void SeedEdgeColumn();
     void SeedTwinkle();
     void SeedColumnBloom();
     void SeedLevelsOne();
 
     // Renderers.
-    void RenderColumnWave(const LightState& light, bool rows);
+    void RenderColumnWave(const LightState& light);
+    void RenderRowWave(const LightState& light);
+    void RenderLineWave(const LightState& light, bool rows);
     void RenderColumnSweep(const LightState& light);
     void RenderSnakeWave(const LightState& light);
     void RenderSnakeTrail(const LightState& light);
@@ -119,11 +129,11 @@ private:
     // Wavefronts.
     void MarkWavefront(const LightState& light, std::uint8_t level);
 
-    // Reactions.
-    void ReactRipple(std::size_t led, std::uint8_t action);
-    void ReactRippleAny(std::size_t led, std::uint8_t action);
-    void ReactLight(std::size_t led, std::uint8_t action);
-    void ReactDarken(std::size_t led, std::uint8_t action);
+    // Reactions; they share one signature so that a table row can name any.
+    void ReactRipple(std::size_t led, std::uint8_t action, const LightState& light);
+    void ReactRippleAny(std::size_t led, std::uint8_t action, const LightState& light);
+    void ReactLight(std::size_t led, std::uint8_t action, const LightState& light);
+    void ReactDarken(std::size_t led, std::uint8_t action, const LightState& light);
     void ReactCross(std::size_t led, std::uint8_t action, const LightState& light);
 
     static constexpr unsigned kSpectrumHues = 192;

@@ -26,39 +26,26 @@ void CKeyboardEffects::OnKeyEvent(std::span<const std::uint8_t> slotMap, std::ui
 
 void CKeyboardEffects::DispatchKeyReaction(std::size_t led, std::uint8_t action, const LightState& light) {
     if (led >= kKeyboardLeds) return;
-    switch (light.effect) {
-        case 7:
-        case 8:
-            return ReactRipple(led, action);
-        case 6:
-            return ReactLight(led, action);
-        case 22:
-            return ReactDarken(led, action);
-        case 23:
-            return ReactCross(led, action, light);
-        case 21:
-            return ReactRippleAny(led, action);
-        default:
-            return;
-    }
+    if (const KeyboardEffectRow::Reaction react = KeyboardEffect(light.effect).reaction)
+        (this->*react)(led, action, light);
 }
 
-void CKeyboardEffects::ReactRipple(std::size_t led, std::uint8_t action) {
-    if (action == 1) ReactRippleAny(led, action);
+void CKeyboardEffects::ReactRipple(std::size_t led, std::uint8_t action, const LightState& light) {
+    if (action == 1) ReactRippleAny(led, action, light);
 }
 
-void CKeyboardEffects::ReactRippleAny(std::size_t led, std::uint8_t action) {
+void CKeyboardEffects::ReactRippleAny(std::size_t led, std::uint8_t action, const LightState&) {
     if (action == 0) return;
     const MatrixCell cell = CellOfLed[led];
     planes_.Seed(cell.column, cell.row);
 }
 
-void CKeyboardEffects::ReactLight(std::size_t led, std::uint8_t action) {
+void CKeyboardEffects::ReactLight(std::size_t led, std::uint8_t action, const LightState&) {
     keyPress_[led].store(action, std::memory_order_relaxed);
     SetLevel(led, 255);
 }
 
-void CKeyboardEffects::ReactDarken(std::size_t led, std::uint8_t action) {
+void CKeyboardEffects::ReactDarken(std::size_t led, std::uint8_t action, const LightState&) {
     keyPress_[led].store(action, std::memory_order_relaxed);
     SetLevel(led, 0);
 }

@@ -11,14 +11,14 @@ namespace {
 // The element of the light names documents that holds a device kind's names.
 int LightNamesIndex(int kind) {
     switch (kind) {
-        case kKindKeyboard:
+        case kDeviceKeyboard:
             return 0;
-        case kKindMouse:
-        case kKindReceiverMouse:
+        case kDeviceMouse:
+        case kDeviceMouseReceiver:
             return 1;
-        case kKindMousePad:
+        case kDeviceMousePad:
             return 2;
-        case kKindHeadset:
+        case kDeviceHeadset:
             return 3;
         default:
             return -1;
@@ -27,14 +27,14 @@ int LightNamesIndex(int kind) {
 
 const char* KindName(int kind) {
     switch (kind) {
-        case kKindKeyboard:
+        case kDeviceKeyboard:
             return "keyboard";
-        case kKindMouse:
-        case kKindReceiverMouse:
+        case kDeviceMouse:
+        case kDeviceMouseReceiver:
             return "mouse";
-        case kKindMousePad:
+        case kDeviceMousePad:
             return "mouse pad";
-        case kKindHeadset:
+        case kDeviceHeadset:
             return "headset";
         default:
             return "device";

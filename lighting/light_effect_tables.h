@@ -56,11 +56,16 @@ struct LightKindTable {
     bool lightListEveryPass = true;
 };
 
+// Mouse ids the code asks for by name.
+inline constexpr std::uint8_t kMouseBreathingEffect = 6;
+inline constexpr std::uint8_t kMouseOffEffect = 7;
+
 extern const LightKindTable kMouseLightKind;
 extern const LightKindTable kMousePadLightKind;
 extern const LightKindTable kHeadsetLightKind;
 // The keyboard's ids with the shared renderers in place; its own renderers
-// are kKindOwn entries numbered by effect id, drawn by the keyboard.
+// are kKindOwn entries numbered by effect id, drawn by the keyboard. Made
+// from the keyboard's effect table (lighting/keyboard_effect_table.h).
 extern const LightKindTable kKeyboardLightKind;
 
 // The entry of an effect id; ids past the table play a sequence.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "device/device_tables.h"
+#include "lighting/keyboard_effect_table.h"
+#include "lighting/light_effect_tables.h"
+
 namespace r88 {
 
 namespace {
@@ -47,12 +51,12 @@ LightPanelGroups MouseGroups(int effect) {
     };
     LightPanelGroups g;
     g.directionShown = false;
-    g.speedShown = effect == 6;
+    g.speedShown = effect == kMouseBreathingEffect;
     TakeRow(g, rows, effect);
     // The mouse offers the action with every effect; ids without a row too.
     g.sameAction = true;
     g.direction = false;
-    if (effect == 7) g.brightnessShown = false;
+    if (effect == kMouseOffEffect) g.brightnessShown = false;
     // The effect list stays usable with the trail as well: disabled, it would
     // leave no way back to another effect from this panel.
     return g;
@@ -86,20 +90,20 @@ LightPanelGroups KeyboardGroups(int effect) {
     };
     LightPanelGroups g;
     TakeRow(g, rows, effect);
-    g.customShown = effect == 27;
+    g.customShown = effect == kKeyboardPerKeyEffect;
     return g;
 }
 }  // namespace
 
 LightPanelGroups PanelGroupsFor(int panelKind, int effect) {
     switch (panelKind) {
-        case 1:
+        case kDeviceKeyboard:
             return KeyboardGroups(effect);
-        case 2:
-        case 6:
+        case kDeviceMouse:
+        case kDeviceMouseReceiver:
             return MouseGroups(effect);
-        case 3:
-        case 7:
+        case kDeviceMousePad:
+        case kDeviceHeadset:
             return PadGroups(effect);
         default: {
             // A page of no known kind offers its effect list only.

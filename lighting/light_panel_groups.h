@@ -1,6 +1,6 @@
 #pragma once
 // Which groups of the lighting panel an effect uses, per panel kind (the
-// device type: 1 keyboard, 2 or 6 mouse, 3 mouse pad, 7 headset). The panel
+// device kind: keyboard, mouse by cable or receiver, mouse pad, headset). The panel
 // enables and shows its groups from this; the tables live here so they are
 // checked without a display.
 namespace r88 {

@@ -55,12 +55,12 @@ bool ProfileDocumentFitsKind(int kind, const Json::Value& document) {
         HasAnyKey(system, {"Repeat", "RepeatDelay", "Key6Flag", "PollingRate", "WFlag", "WinFlag"});
     const bool keys = section.isMember("KeyList");  // keyboards and mice
     switch (kind) {
-        case kKindKeyboard:
+        case kDeviceKeyboard:
             return !mouse && !headset;
-        case kKindMouse:
-        case kKindReceiverMouse:
+        case kDeviceMouse:
+        case kDeviceMouseReceiver:
             return mouse && !keyboard && !headset;
-        case kKindHeadset:
+        case kDeviceHeadset:
             return !keyboard && !mouse && !keys;
         default:
             return !keyboard && !mouse && !headset && !keys;
@@ -326,7 +326,7 @@ ProfileOutcome CDeviceProfileList::ResetProfile() {
         TraceF("%s: no factory document, profile not reset\n", defaultDocumentPath_.c_str());
         return {};
     }
-    if (kind_ == kKindHeadset) {
+    if (kind_ == kDeviceHeadset) {
         // The user's own equaliser curves survive a reset.
         const Json::Value current = json_.ReadJson(GetDocumentPath(entry.id));
         const Json::Value& section = json::At(json::Get(current, "Device"), 0);

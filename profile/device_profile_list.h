@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/device_tables.h"
 #include "profile/json_file.h"
 #include "profile/profile_tabs.h"
 #include "profile/text_case.h"
@@ -45,13 +46,6 @@ inline constexpr char kTextConfirmDefaults[] = "device_defaults_confirm";  // as
 // The file dialogs of import and export.
 inline constexpr char kProfileFileFilterTitle[] = "Profile Files(*.json)";
 inline constexpr char kProfileFileFilterPattern[] = "*.json;";
-
-// Device kinds.
-inline constexpr int kKindKeyboard = 1;
-inline constexpr int kKindMouse = 2;
-inline constexpr int kKindMousePad = 3;
-inline constexpr int kKindReceiverMouse = 6;
-inline constexpr int kKindHeadset = 7;
 
 // Whether a profile document may go to a device of `kind`. A document names
 // no kind of its own; its sections of "Device"[0] tell: equaliser and voice

@@ -3,6 +3,8 @@
 // selects, by device kind.
 #include <array>
 
+#include "device/device_tables.h"
+
 namespace r88 {
 
 // Tab n (1..7) of SelectTab is kFunctionTabs[n - 1].
@@ -16,16 +18,21 @@ struct FunctionTabRule {
     std::array<const char*, 4> hidden;  // nullptr ends the list
 };
 
+// Kinds 4 and 5 belong to no device of this family; their rows stay so that
+// a page of such a kind would still get its tabs.
 inline constexpr FunctionTabRule kFunctionTabRules[] = {
-    {1, {"macro_Op_tab", nullptr}, {"cursor_Op_tab", nullptr, nullptr, nullptr}},
-    {2, {nullptr, nullptr}, {"macro_Op_tab", nullptr, nullptr, nullptr}},
-    {3, {nullptr, nullptr}, {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"}},
+    {kDeviceKeyboard, {"macro_Op_tab", nullptr}, {"cursor_Op_tab", nullptr, nullptr, nullptr}},
+    {kDeviceMouse, {nullptr, nullptr}, {"macro_Op_tab", nullptr, nullptr, nullptr}},
+    {kDeviceMousePad, {nullptr, nullptr}, {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"}},
     {4, {nullptr, nullptr}, {"cursor_Op_tab", "macro_Op_tab", "key_Op_tab", nullptr}},
     {5, {nullptr, nullptr}, {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"}},
-    {7, {"6533_voice_Op_tab", "magic_Op_tab"}, {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"}},
+    {kDeviceHeadset,
+     {"6533_voice_Op_tab", "magic_Op_tab"},
+     {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"}},
 };
 
-// The rule of a kind, or nullptr (kind 6 and unknown kinds change nothing).
+// The rule of a kind, or nullptr (a mouse on its receiver and unknown kinds
+// change nothing).
 constexpr const FunctionTabRule* FunctionTabRuleFor(int kind) {
     for (const FunctionTabRule& rule : kFunctionTabRules)
         if (rule.kind == kind) return &rule;

@@ -19,15 +19,15 @@ std::string UpdateQueryUrl(const std::string& baseUrl);
 std::string UpdateRequestBody(const UpdateTarget& target);
 
 // Sends the query (the body with its terminating zero) and reads the answer.
-// Status 1 when the service knows a newer version, 7 when it does not.
-// Status 10 (not checked) when there is no usable answer: unreachable (name
+// Status kAvailable when the service knows a newer version, kUpToDate when
+// it does not; kNotChecked when there is no usable answer: unreachable (name
 // "NO_LINK_SERVER"), a status other than 2xx, an empty, cut or oversize
 // body, or an answer that ReadUpdateAnswer refuses (name empty).
 UpdateInfo QueryUpdate(const UpdateTarget& target, const std::string& baseUrl, CWebClient& client);
 
 // The service's answer `text` (zero-terminated) read into `info` as
-// QueryUpdate does. Refused with status 10 and `info` otherwise unchanged:
-// not a JSON object, a member of the wrong type, or an "app_key" that names
+// QueryUpdate does. Refused with status kNotChecked and `info` otherwise
+// unchanged: not a JSON object, a member of the wrong type, or an "app_key" that names
 // another target.
 UpdateInfo ReadUpdateAnswer(const char* text, const UpdateTarget& target, UpdateInfo info);
 

@@ -20,21 +20,25 @@ struct UpdateTarget {
     bool IsApplication() const;
 };
 
-// Row status values, as the settings window shows them.
+// Row status values, as the settings window shows them. Unscoped, so that a
+// status stays the plain number the rows and the row controls keep.
 namespace update_status {
-inline constexpr int kUnknown = 0;
-inline constexpr int kAvailable = 1;
-inline constexpr int kAvailableToo = 2;
-inline constexpr int kQueued = 3;
-inline constexpr int kUpdating = 4;
-inline constexpr int kUpdated = 5;
-inline constexpr int kUpdatingToo = 6;
-inline constexpr int kUpToDate = 7;
-inline constexpr int kFailed = 8;
-// The file is in the download folder but nothing here installed it.
-inline constexpr int kDownloaded = 9;
-// The service could not be asked, or its answer made no sense.
-inline constexpr int kNotChecked = 10;
+enum UpdateRowStatus : int {
+    kUnknown = 0,
+    kAvailable,
+    kAvailableToo,
+    kQueued,
+    kUpdating,
+    kUpdated,
+    kUpdatingToo,
+    kUpToDate,
+    kFailed,
+    // The file is in the download folder but nothing here installed it.
+    kDownloaded,
+    // The service could not be asked, or its answer made no sense.
+    kNotChecked,
+};
+static_assert(kFailed == 8 && kNotChecked == 10, "the row statuses keep their numbers");
 }  // namespace update_status
 
 struct UpdateInfo {

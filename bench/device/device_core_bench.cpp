@@ -11,22 +11,19 @@
 #include "platform/hidraw_backend.h"
 #include "sim/emulated_devices.h"
 #include "sim/simulated_setup.h"
+#include "tests/sim/bus_paths.h"
 
 namespace r88 {
 namespace {
 
-std::string VendorPath(const sim::SimHidBus& bus, const char* fragment) {
-    for (const std::string& p : bus.Paths())
-        if (p.find(fragment) != std::string::npos) return p;
-    return {};
-}
+using test::PathWith;
 
 // Host time of one Exchange (request, trace lines, write, matching reply)
 // with the emulated keyboard behind the channel.
 void BM_Exchange(benchmark::State& state) {
     sim::SimulatedSetup setup = sim::MakeSimulatedSetup();
     CHidCommandChannel channel(setup.bus);
-    if (!channel.OpenHid(VendorPath(*setup.bus, "pid_502b&mi_01&col04"))) {
+    if (!channel.OpenHid(PathWith(*setup.bus, "pid_502b&mi_01&col04"))) {
         state.SkipWithError("open failed");
         return;
     }
@@ -48,7 +45,7 @@ BENCHMARK(BM_Exchange);
 void BM_StreamLightFrame(benchmark::State& state) {
     sim::SimulatedSetup setup = sim::MakeSimulatedSetup();
     CHidCommandChannel channel(setup.bus);
-    if (!channel.OpenHid(VendorPath(*setup.bus, "pid_6627&mi_01&col04"))) {
+    if (!channel.OpenHid(PathWith(*setup.bus, "pid_6627&mi_01&col04"))) {
         state.SkipWithError("open failed");
         return;
     }

@@ -27,6 +27,7 @@
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
 #include "sim/usb_frame_clock.h"
+#include "tests/sim/bus_paths.h"
 
 namespace r88 {
 namespace {
@@ -45,9 +46,7 @@ void BM_WriteKeyboardProfile(benchmark::State& state) {
                                         std::this_thread::get_id());
     auto device = std::make_shared<sim::SimDevice>(reference->Model(), firmware);
     bus->Plug(device);
-    std::string path;
-    for (const std::string& p : bus->Paths())
-        if (p.find("mi_01&col04") != std::string::npos) path = p;
+    const std::string path = test::CommandInterfacePath(*bus);
     CHidCommandChannel channel(bus);
     if (!channel.OpenHid(path)) {
         state.SkipWithError("open failed");

@@ -29,17 +29,12 @@
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
 #include "sim/usb_frame_clock.h"
+#include "tests/sim/bus_paths.h"
 
 namespace r88 {
 namespace {
 
 using bench::TimedFirmware;
-
-std::string CommandPath(const sim::SimHidBus& bus) {
-    for (const std::string& p : bus.Paths())
-        if (p.find("mi_01&col04") != std::string::npos) return p;
-    return {};
-}
 
 MouseProfileWrite SampleProfile(bool withMacros) {
     MouseProfileWrite profile;
@@ -68,7 +63,7 @@ void BM_WriteMouseProfile(benchmark::State& state) {
     auto device = std::make_shared<sim::SimDevice>(reference->Model(), firmware);
     bus->Plug(device);
     CHidCommandChannel channel(bus);
-    if (!channel.OpenHid(CommandPath(*bus))) {
+    if (!channel.OpenHid(test::CommandInterfacePath(*bus))) {
         state.SkipWithError("open failed");
         return;
     }
@@ -89,7 +84,7 @@ void BM_MouseStallWithoutReceiverLink(benchmark::State& state) {
     const auto device = sim::MakeEmulatedMouse(0x1234, 0x5678);
     bus->Plug(device);
     CHidCommandChannel channel(bus);
-    if (!channel.OpenHid(CommandPath(*bus))) {
+    if (!channel.OpenHid(test::CommandInterfacePath(*bus))) {
         state.SkipWithError("open failed");
         return;
     }

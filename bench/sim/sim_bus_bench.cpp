@@ -4,14 +4,13 @@
 #include "device/hid_device.h"
 #include "device/hid_device_list.h"
 #include "sim/simulated_setup.h"
+#include "tests/sim/bus_paths.h"
 
 namespace r88 {
 namespace {
 
 std::string VendorPath(const sim::SimHidBus& bus) {
-    for (const std::string& p : bus.Paths())
-        if (p.find("pid_502b&mi_01&col04") != std::string::npos) return p;
-    return {};
+    return test::PathWith(bus, "pid_502b&mi_01&col04");
 }
 
 // One command packet written to the emulated keyboard and its reply read back,

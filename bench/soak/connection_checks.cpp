@@ -14,6 +14,7 @@
 #include "mouse/qt/orvane_mouse_device.h"
 #include "profile/profile_data.h"
 #include "sim/emulated_devices.h"
+#include "tests/sim/sent_commands.h"
 
 namespace r88::bench {
 
@@ -25,21 +26,11 @@ using sim::SimMemory;
 // rest a pattern no profile writes.
 constexpr std::uint8_t kScribble = 0x5A;
 
-struct Command {
-    std::uint8_t id = 0;
-    std::uint8_t length = 0;
-    std::uint16_t offset = 0;
-};
+using Command = test::SentCommand;
 
 // The command packets the device received since its log was emptied.
 std::vector<Command> ReceivedCommands(sim::EmulatedDevice& device) {
-    std::vector<Command> out;
-    for (const sim::SimPacket& p : device.Log().Received())
-        if (p.bytes.size() >= kPacketPayload && p.bytes[kPacketReportId] == kCommandReportId)
-            out.push_back(
-                {p.bytes[kPacketCommand], p.bytes[kPacketLength],
-                 static_cast<std::uint16_t>(p.bytes[kPacketOffset] | p.bytes[kPacketOffset + 1] << 8)});
-    return out;
+    return test::SentCommands(device.Log());
 }
 
 bool IsSettingsWrite(std::uint8_t id) {
@@ -110,7 +101,7 @@ std::string CConnectionCheck::AfterConnection(COrvaneUSBDevice& page) {
 std::string CConnectionCheck::CheckKeyboard(COrvaneUSBDevice& page) {
     const std::vector<Command> sent = ReceivedCommands(*device_);
     const bool written = std::any_of(sent.begin(), sent.end(), [](const Command& c) {
-        return c.id == kCmdWriteData && c.offset == 0 && c.length == kKeyboardRecordSize;
+        return c.command == kCmdWriteData && c.offset == 0 && c.length == kKeyboardRecordSize;
     });
     if (!written) return "no settings record was written at connection";
     // The current profile as it is on disk.
@@ -125,7 +116,7 @@ std::string CConnectionCheck::CheckKeyboard(COrvaneUSBDevice& page) {
 std::string CConnectionCheck::CheckMouse(COrvaneUSBDevice& page) {
     const std::vector<Command> sent = ReceivedCommands(*device_);
     const bool written = std::any_of(sent.begin(), sent.end(),
-                                     [](const Command& c) { return c.id == kCmdWriteData && c.offset == 0; });
+                                     [](const Command& c) { return c.command == kCmdWriteData && c.offset == 0; });
     if (!written) return "no settings block was written at connection";
     auto* mouse = dynamic_cast<COrvaneMouseDevice*>(&page);
     if (mouse == nullptr) return "the mouse page is not a mouse";
@@ -135,8 +126,8 @@ std::string CConnectionCheck::CheckMouse(COrvaneUSBDevice& page) {
 
 std::string CConnectionCheck::CheckNothingWritten() {
     for (const Command& c : ReceivedCommands(*device_))
-        if (IsSettingsWrite(c.id))
-            return "command " + std::to_string(c.id) + " wrote at offset " + std::to_string(c.offset) +
+        if (IsSettingsWrite(c.command))
+            return "command " + std::to_string(c.command) + " wrote at offset " + std::to_string(c.offset) +
                    " at connection";
     if (device_->Memory(SimMemory::kData) != dataBefore_) return "the settings memory changed at connection";
     return {};

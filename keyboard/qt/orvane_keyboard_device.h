@@ -38,7 +38,7 @@ public:
     // Names of the page's panels.
     static constexpr char kMacroPanelName[] = "MacroControlItem";
     // The lighting effect that lights single keys from the per-key mask.
-    static constexpr std::uint8_t kPerKeyEffect = 27;
+    static constexpr std::uint8_t kPerKeyEffect = kKeyboardPerKeyEffect;
     // Custom-colour groups the lighting panel offers.
     static constexpr int kCustomGroupCount = 5;
     // The function tab of key assignment.

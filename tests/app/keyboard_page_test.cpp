@@ -37,6 +37,7 @@
 #include "sim/sim_bus.h"
 #include "tests/app/emulated_window_test.h"
 #include "tests/platform/recording_input_settings.h"
+#include "tests/sim/sent_commands.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/wait.h"
 #include "ui/controls/device_key_button_ui.h"
@@ -66,14 +67,7 @@ protected:
 
     // The commands the keyboard received, in order; the chunks of one
     // transfer count once.
-    std::vector<uint8_t> Commands() const {
-        std::vector<uint8_t> ids;
-        for (const sim::SimPacket& p : board_->Log().Received())
-            if (p.bytes.size() > kPacketCommand && p.bytes[0] == kCommandReportId)
-                ids.push_back(p.bytes[kPacketCommand]);
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    }
+    std::vector<uint8_t> Commands() const { return test::CommandIds(board_->Log()); }
     std::vector<uint8_t> Memory(SimMemory m) const { return board_->Memory(m); }
 
     // A user action on a control of the keyboard's page.

@@ -36,15 +36,8 @@ protected:
     // The commands a device received, one per command (the chunks of one
     // transfer count once), light frames left out.
     static std::vector<uint8_t> Commands(sim::EmulatedDevice& device) {
-        std::vector<uint8_t> ids;
-        const std::vector<test::SentCommand> sent = test::SentCommands(device.Log());
-        for (size_t i = 0; i < sent.size(); ++i) {
-            if (sent[i].command == kCmdStreamLight) continue;
-            const bool nextChunk = !ids.empty() && ids.back() == sent[i].command && i > 0 &&
-                                   sent[i - 1].command == sent[i].command &&
-                                   sent[i].offset > sent[i - 1].offset;
-            if (!nextChunk) ids.push_back(sent[i].command);
-        }
+        std::vector<uint8_t> ids = test::CommandIds(device.Log());
+        std::erase(ids, kCmdStreamLight);
         return ids;
     }
 

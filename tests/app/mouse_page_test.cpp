@@ -28,6 +28,7 @@
 #include "sim/fault_injector.h"
 #include "sim/sim_bus.h"
 #include "tests/app/emulated_window_test.h"
+#include "tests/sim/bus_paths.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 #include "ui/toast.h"
@@ -62,8 +63,7 @@ protected:
         slot.interfaceNumber = 1;
         slot.collectionNumber = 4;
         slot.type = kDeviceMouse;
-        for (const std::string& p : bus_->Paths())
-            if (p.find("mi_01&col04") != std::string::npos) slot.path = p;
+        slot.path = test::CommandInterfacePath(*bus_);
         ASSERT_TRUE(Mouse().OpenCommand(slot));
         const auto& pages = Devices().Pages();
         for (size_t i = 0; i < pages.size(); ++i)

@@ -11,6 +11,7 @@
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "tests/app/emulated_window_test.h"
+#include "tests/sim/bus_paths.h"
 #include "ui/find_control.h"
 #include "ui/notify.h"
 
@@ -33,8 +34,7 @@ protected:
         slot.interfaceNumber = 1;
         slot.collectionNumber = 4;
         slot.type = kDeviceMouse;
-        for (const std::string& p : bus_->Paths())
-            if (p.find("mi_01&col04") != std::string::npos) slot.path = p;
+        slot.path = test::CommandInterfacePath(*bus_);
         auto* mouse = qobject_cast<COrvaneMouseDevice*>(&Device(kMouseRow));
         EXPECT_NE(mouse, nullptr);
         EXPECT_TRUE(mouse->OpenCommand(slot));

@@ -27,10 +27,10 @@ struct Kind {
     int kind;
 };
 
-const Kind kKinds[] = {{"keyboard", "keyboard", kKindKeyboard},
-                       {"mouse", "mouse", kKindMouse},
-                       {"mousepad", "MousePad", kKindMousePad},
-                       {"headset", "HD", kKindHeadset}};
+const Kind kKinds[] = {{"keyboard", "keyboard", kDeviceKeyboard},
+                       {"mouse", "mouse", kDeviceMouse},
+                       {"mousepad", "MousePad", kDeviceMousePad},
+                       {"headset", "HD", kDeviceHeadset}};
 
 const LightChange kMorning{
     .effect = 2, .brightness = 1, .speed = 3, .direction = 0, .multicolour = 0, .colour = 0x0A141E};

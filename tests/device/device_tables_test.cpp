@@ -28,8 +28,8 @@ TEST(DeviceTablesTest, EveryDescriptionRowHasItsCommandSlot) {
         EXPECT_EQ(FindDescriptionRow(s.vendorId, s.productId, s.type, s.subType), static_cast<int>(row));
         EXPECT_TRUE(s.Free());
     }
-    EXPECT_EQ(FindDescriptionRow(0x320F, 0x502B, 1, 0xFF), -1);
-    EXPECT_EQ(FindSlot(slots, 0x1234, 0x5678, 1, 0), -1);
+    EXPECT_EQ(FindDescriptionRow(0x320F, 0x502B, kDeviceKeyboard, 0xFF), -1);
+    EXPECT_EQ(FindSlot(slots, 0x1234, 0x5678, kDeviceKeyboard, kSubTypeCommand), -1);
     EXPECT_EQ(kDevicePages[1].keyCount, 126);
     EXPECT_EQ(kDevicePages[2].lightCount, 15);
 }

@@ -10,6 +10,8 @@
 #include "platform/trace.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
+#include "tests/sim/bus_paths.h"
+#include "tests/sim/sent_commands.h"
 
 namespace r88 {
 namespace {
@@ -20,32 +22,19 @@ using sim::FaultKind;
 using sim::SimMemory;
 using Clock = std::chrono::steady_clock;
 
-struct Sent {
-    uint8_t command;
-    uint8_t length;
-    uint16_t offset;
-};
+using Sent = test::SentCommand;
 
 class CommandChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bus_->Plug(keyboard_);
-        for (const std::string& p : bus_->Paths())
-            if (p.find("mi_01&col04") != std::string::npos) vendorPath_ = p;
+        vendorPath_ = test::CommandInterfacePath(*bus_);
         ASSERT_TRUE(channel_.OpenHid(vendorPath_));
         keyboard_->Log().Clear();
     }
 
     // The command packets the device received, in order.
-    std::vector<Sent> SentPackets() const {
-        std::vector<Sent> out;
-        for (const sim::SimPacket& p : keyboard_->Log().Received()) {
-            if (p.bytes.size() < kPacketPayload || p.bytes[0] != kCommandReportId) continue;
-            out.push_back({p.bytes[kPacketCommand], p.bytes[kPacketLength],
-                           static_cast<uint16_t>(p.bytes[kPacketOffset] | p.bytes[kPacketOffset + 1] << 8)});
-        }
-        return out;
-    }
+    std::vector<Sent> SentPackets() const { return test::SentCommands(keyboard_->Log()); }
 
     // Until a probe of a marked channel has been answered.
     void WaitForAnswer() {
@@ -179,8 +168,7 @@ TEST_F(CommandChannelTest, FaultsEndTheCommandAtTheirChunk) {
         keyboard_ = sim::MakeEmulatedKeyboard();
         bus_->UnplugAll();
         bus_->Plug(keyboard_);
-        for (const std::string& p : bus_->Paths())
-            if (p.find("mi_01&col04") != std::string::npos) vendorPath_ = p;
+        vendorPath_ = test::CommandInterfacePath(*bus_);
         ASSERT_TRUE(channel_.OpenHid(vendorPath_));
         const std::vector<uint8_t> before = keyboard_->Memory(SimMemory::kData);
         keyboard_->Faults().Arm(c.fault);

@@ -21,9 +21,9 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {kKindKeyboard, "keyboard.Json", 25, 18}, {kKindMouse, "mouse.Json", 8, 9},
-    {kKindReceiverMouse, "mouse.Json", 3, 9}, {kKindMousePad, "MousePad.Json", 6, 5},
-    {kKindHeadset, "HD.Json", 8, 5},
+    {kDeviceKeyboard, "keyboard.Json", 25, 18}, {kDeviceMouse, "mouse.Json", 8, 9},
+    {kDeviceMouseReceiver, "mouse.Json", 3, 9}, {kDeviceMousePad, "MousePad.Json", 6, 5},
+    {kDeviceHeadset, "HD.Json", 8, 5},
 };
 
 class LightChangeTest : public test::ProfileHome {
@@ -76,11 +76,11 @@ TEST_F(LightChangeTest, EveryKindTakesItsOfferedValuesAndRefusesWhatItsPanelCann
 }
 
 TEST(LightChange, TheRefusalOfAnEffectNamesTheKindAndWhatItHas) {
-    EXPECT_EQ(LightChangeProblem({.effect = 9}, kKindMouse, {0, 1, 2, 3, 4, 5, 6, 7, 8}),
+    EXPECT_EQ(LightChangeProblem({.effect = 9}, kDeviceMouse, {0, 1, 2, 3, 4, 5, 6, 7, 8}),
               "the mouse has no effect 9 (its effects: 0-8)");
-    EXPECT_EQ(LightChangeProblem({.effect = 5}, kKindMousePad, {0, 1, 2, 3, 4, 6, 7, 8}),
+    EXPECT_EQ(LightChangeProblem({.effect = 5}, kDeviceMousePad, {0, 1, 2, 3, 4, 6, 7, 8}),
               "the mouse pad has no effect 5 (its effects: 0-4, 6-8)");
-    EXPECT_EQ(LightChangeProblem({.effect = 18}, kKindKeyboard, OfferedLightEffects(kKindKeyboard)),
+    EXPECT_EQ(LightChangeProblem({.effect = 18}, kDeviceKeyboard, OfferedLightEffects(kDeviceKeyboard)),
               "the keyboard has no effect 18 (its effects: 0-17, 25, 27-28, 30-32, 34-36)");
     EXPECT_EQ(LightChangeProblem({.brightness = 1}, 0, {}), "this device has no lighting");
 }

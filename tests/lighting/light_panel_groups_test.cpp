@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "device/device_tables.h"
+
 namespace r88 {
 namespace {
 
@@ -22,14 +24,27 @@ std::string Enabled(const LightPanelGroups& g) {
 
 TEST(LightPanelGroups, EachKindsTableDecidesTheEnabledGroups) {
     const Case cases[] = {
-        {2, 0, "---++-", true},  {2, 3, "+++++-", true}, {2, 4, "--++--", true},
-        {2, 7, "------", true},  {2, 8, "+++++-", true}, {2, 12, "------", true},
-        {6, 3, "+++++-", true},  // the mouse through its receiver
-        {3, 0, "++++++", false}, {3, 1, "---++-", true}, {3, 3, "-+++--", true},
-        {3, 5, "------", false}, {3, 8, "------", true}, {7, 4, "+++++-", true},
-        {1, 0, "++++++", false}, {1, 5, "-+++--", true}, {1, 13, "---+++", false},
-        {1, 16, "---+--", true}, {1, 27, "-+++--", false}, {1, 34, "------", true},
-        {1, 21, "------", false}, {0, 1, "------", false},
+        {kDeviceMouse, 0, "---++-", true},
+        {kDeviceMouse, 3, "+++++-", true},
+        {kDeviceMouse, 4, "--++--", true},
+        {kDeviceMouse, 7, "------", true},
+        {kDeviceMouse, 8, "+++++-", true},
+        {kDeviceMouse, 12, "------", true},
+        {kDeviceMouseReceiver, 3, "+++++-", true},
+        {kDeviceMousePad, 0, "++++++", false},
+        {kDeviceMousePad, 1, "---++-", true},
+        {kDeviceMousePad, 3, "-+++--", true},
+        {kDeviceMousePad, 5, "------", false},
+        {kDeviceMousePad, 8, "------", true},
+        {kDeviceHeadset, 4, "+++++-", true},
+        {kDeviceKeyboard, 0, "++++++", false},
+        {kDeviceKeyboard, 5, "-+++--", true},
+        {kDeviceKeyboard, 13, "---+++", false},
+        {kDeviceKeyboard, 16, "---+--", true},
+        {kDeviceKeyboard, 27, "-+++--", false},
+        {kDeviceKeyboard, 34, "------", true},
+        {kDeviceKeyboard, 21, "------", false},
+        {0, 1, "------", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " effect " << c.effect);
@@ -44,7 +59,7 @@ TEST(LightPanelGroups, WhatTheMouseAndTheKeyboardShow) {
     // The mouse has no direction; speed shows with breathing only, and off hides brightness.
     for (int effect = 0; effect < 10; ++effect) {
         SCOPED_TRACE(effect);
-        const LightPanelGroups g = PanelGroupsFor(2, effect);
+        const LightPanelGroups g = PanelGroupsFor(kDeviceMouse, effect);
         EXPECT_FALSE(g.directionShown);
         EXPECT_EQ(g.speedShown, effect == 6);
         EXPECT_EQ(g.brightnessShown, effect != 7);
@@ -52,10 +67,10 @@ TEST(LightPanelGroups, WhatTheMouseAndTheKeyboardShow) {
     }
     // The keyboard's custom group combo shows with its custom lighting only.
     for (int effect = 0; effect < 40; ++effect) {
-        EXPECT_EQ(PanelGroupsFor(1, effect).customShown, effect == 27) << effect;
-        EXPECT_TRUE(PanelGroupsFor(1, effect).directionShown) << effect;
+        EXPECT_EQ(PanelGroupsFor(kDeviceKeyboard, effect).customShown, effect == 27) << effect;
+        EXPECT_TRUE(PanelGroupsFor(kDeviceKeyboard, effect).directionShown) << effect;
     }
-    EXPECT_FALSE(PanelGroupsFor(3, 27).customShown);
+    EXPECT_FALSE(PanelGroupsFor(kDeviceMousePad, 27).customShown);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
+#include "tests/sim/bus_paths.h"
 #include "tests/sim/sent_commands.h"
 
 namespace r88 {
@@ -23,8 +24,7 @@ protected:
     void SetUp() override {
         bus_->Plug(device_);
         // The command collection: the pad's vendor collection, the headset's only one.
-        for (const std::string& p : bus_->Paths())
-            if (GetParam() == SimDeviceKind::kHeadset || p.find("col04") != std::string::npos) path_ = p;
+        path_ = test::PathWith(*bus_, GetParam() == SimDeviceKind::kHeadset ? "" : "col04");
         ASSERT_TRUE(channel_.OpenHid(path_));
         device_->Log().Clear();
     }
@@ -170,11 +170,7 @@ TEST(MousePadConnectionInfoTest, BeginInformationBlockEnd) {
     auto pad = sim::MakeEmulatedMousePad();
     bus->Plug(pad);
     CHidCommandChannel channel{bus};
-    for (const std::string& p : bus->Paths()) {
-        if (p.find("col04") != std::string::npos) {
-            ASSERT_TRUE(channel.OpenHid(p));
-        }
-    }
+    ASSERT_TRUE(channel.OpenHid(test::PathWith(*bus, "col04")));
     pad->Log().Clear();
     CLightSettingsProtocol settings{channel};
     ASSERT_EQ(settings.ReadConnectionInfo(), kResultOk);

@@ -11,6 +11,7 @@
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"
+#include "tests/sim/bus_paths.h"
 #include "tests/sim/sent_commands.h"
 
 namespace r88 {
@@ -48,22 +49,14 @@ class MouseProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bus_->Plug(device_);
-        for (const std::string& p : bus_->Paths())
-            if (p.find("mi_01&col04") != std::string::npos) path_ = p;
+        path_ = test::CommandInterfacePath(*bus_);
         ASSERT_TRUE(channel_.OpenHid(path_));
         device_->Log().Clear();
     }
 
     std::vector<Sent> SentPackets() const { return test::SentCommands(device_->Log()); }
     // The command ids sent, one per command (chunks of one command count once).
-    std::vector<uint8_t> Commands() const {
-        std::vector<uint8_t> out;
-        const std::vector<Sent> sent = SentPackets();
-        for (size_t i = 0; i < sent.size(); ++i)
-            if (i == 0 || sent[i - 1].command != sent[i].command || sent[i].offset <= sent[i - 1].offset)
-                out.push_back(sent[i].command);
-        return out;
-    }
+    std::vector<uint8_t> Commands() const { return test::CommandIds(device_->Log()); }
     std::vector<uint8_t> MemoryAt(SimMemory m, size_t offset, size_t n) const {
         const std::vector<uint8_t> bytes = device_->Memory(m);
         return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + n)};

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ProfileList, InitMakesAFirstProfileFromTheFactoryDocumentWithoutLoadingIt) {
     folder = DeviceDataFolder("keyboard");
-    profiles.SetKind(kKindKeyboard);
+    profiles.SetKind(kDeviceKeyboard);
     profiles.SetPaths(folder, DefaultDocumentPath("keyboard"));
     profiles.SetDevice(&device);
     profiles.Init();
@@ -101,7 +101,7 @@ TEST_F(ProfileList, InitMakesAFirstProfileFromTheFactoryDocumentWithoutLoadingIt
 
     // A kept list comes back with its selection; one out of range selects 0.
     for (const int select : {1, 7}) {
-        Start(kKindKeyboard, "keyboard", {"A", "B"}, select);
+        Start(kDeviceKeyboard, "keyboard", {"A", "B"}, select);
         EXPECT_EQ(profiles.Names(), (std::vector<std::string>{"A", "B"}));
         EXPECT_EQ(profiles.GetCurrentIndex(), select == 1 ? 1 : 0);
     }
@@ -123,7 +123,7 @@ TEST_F(ProfileList, NewNamesFollowTheNamingRules) {
         {{"Été", "ÉTÉ COPY"}, 0, &CDeviceProfileList::CopyProfile, "Été copy copy"},
     };
     for (const auto& c : cases) {
-        Start(kKindMousePad, "MousePad", c.names, c.current);
+        Start(kDeviceMousePad, "MousePad", c.names, c.current);
         ASSERT_TRUE((profiles.*c.op)().done);
         EXPECT_EQ(profiles.Names().back(), c.expected);
         EXPECT_EQ(profiles.GetCurrentIndex(), static_cast<int>(c.names.size()));
@@ -134,7 +134,7 @@ TEST_F(ProfileList, NewNamesFollowTheNamingRules) {
                                                           "write selected"}));
     }
     // The copy carries the source document's settings.
-    Start(kKindMousePad, "MousePad", {"A"});
+    Start(kDeviceMousePad, "MousePad", {"A"});
     Json::Value source = Document("id0");
     source["Device"][0]["LightInfo"]["Red"] = 17;
     file.WriteJson(folder + "id0.Json", source);
@@ -155,7 +155,7 @@ TEST_F(ProfileList, NewNamesFollowTheNamingRules) {
         {{"Night"}, "Night.json", "   ", "Night(1)"}, {{"P"}, "Spaced.json", "  Spaced out ", "Spaced out"},
     };
     for (const auto& c : imports) {
-        Start(kKindMousePad, "MousePad", c.names);
+        Start(kDeviceMousePad, "MousePad", c.names);
         Json::Value doc = Document("id0");
         doc["profilename"] = c.inside;
         ASSERT_TRUE(profiles.ImportProfile(Exported(c.file, doc)).done) << c.file;
@@ -165,7 +165,7 @@ TEST_F(ProfileList, NewNamesFollowTheNamingRules) {
 }
 
 TEST_F(ProfileList, AProfileThatCannotBeLoadedLeavesThePreviousOneCurrent) {
-    Start(kKindMousePad, "MousePad", {"A", "B", "C"}, 0);
+    Start(kDeviceMousePad, "MousePad", {"A", "B", "C"}, 0);
     device.loads = [](const std::string& id) { return id != "id1"; };
     const auto before = Snapshot(folder);
     EXPECT_FALSE(profiles.Select(1).done);
@@ -195,7 +195,7 @@ TEST_F(ProfileList, AProfileThatCannotBeLoadedLeavesThePreviousOneCurrent) {
 }
 
 TEST_F(ProfileList, FiftyProfilesStopNewButNotCopyOrImport) {
-    Start(kKindMousePad, "MousePad");
+    Start(kDeviceMousePad, "MousePad");
     std::set<std::string> ids{profiles.GetCurrentProfileId()};
     while (profiles.GetCount() < kMaxNewProfiles) {
         ASSERT_TRUE(profiles.NewProfile().done);
@@ -229,7 +229,7 @@ TEST_F(ProfileList, RenameRefusesANameInUseIgnoringCase) {
         {1, "", false, kTextNameEmpty},
     };
     for (const auto& c : cases) {
-        Start(kKindMouse, "mouse", {"Profile1", "Profile2", "äbc", "пРОФИЛЬ"}, c.current);
+        Start(kDeviceMouse, "mouse", {"Profile1", "Profile2", "äbc", "пРОФИЛЬ"}, c.current);
         const auto before = Snapshot(folder);
         const ProfileOutcome outcome = profiles.RenameProfile(c.name);
         EXPECT_EQ(outcome.done, c.done) << c.name;
@@ -250,7 +250,7 @@ TEST_F(ProfileList, RenameRefusesANameInUseIgnoringCase) {
 TEST_F(ProfileList, ANameFindsItsProfileSpeltExactlyFirstThenInAnyCase) {
     // "game" and "Game" both listed: a file edited by hand may hold names
     // that differ only in case, and the exact spelling must win.
-    Start(kKindKeyboard, "keyboard", {"Profile1", "game", "Game", "пРОФИЛЬ"});
+    Start(kDeviceKeyboard, "keyboard", {"Profile1", "game", "Game", "пРОФИЛЬ"});
     const struct {
         std::string name;
         int index;
@@ -259,28 +259,28 @@ TEST_F(ProfileList, ANameFindsItsProfileSpeltExactlyFirstThenInAnyCase) {
 }
 
 TEST_F(ProfileList, DeleteNeverRemovesTheLastProfile) {
-    Start(kKindKeyboard, "keyboard", {"A"});
+    Start(kDeviceKeyboard, "keyboard", {"A"});
     const auto before = Snapshot(folder);
     const ProfileOutcome refused = profiles.DeleteProfile();
     EXPECT_FALSE(refused.done);
     EXPECT_EQ(refused.message, kTextLastProfile);
     EXPECT_EQ(Snapshot(folder), before);
 
-    Start(kKindKeyboard, "keyboard", {"A", "B", "C"}, 0);
+    Start(kDeviceKeyboard, "keyboard", {"A", "B", "C"}, 0);
     ASSERT_TRUE(profiles.DeleteProfile().done);
     EXPECT_EQ(profiles.Names(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(List()["profileselect"], 0);
     EXPECT_FALSE(std::filesystem::exists(folder + "id0.Json"));
     EXPECT_EQ(device.calls, (std::vector<std::string>{"paths id1", "load", "write selected"}));
 
-    Start(kKindKeyboard, "keyboard", {"A", "B", "C"}, 2);
+    Start(kDeviceKeyboard, "keyboard", {"A", "B", "C"}, 2);
     ASSERT_TRUE(profiles.DeleteProfile().done);
     EXPECT_EQ(profiles.GetCurrentProfileId(), "id1");
     EXPECT_FALSE(std::filesystem::exists(folder + "id2.Json"));
 }
 
 TEST_F(ProfileList, ImportValidatesTheDocumentForTheDeviceKind) {
-    Start(kKindMouse, "mouse", {"M"});
+    Start(kDeviceMouse, "mouse", {"M"});
     const std::string mouseDoc = Exported("mouse.json", Document("id0"));
     Json::Value keyboard = file.ReadJson(DefaultDocumentPath("keyboard"));
     const std::string keyboardDoc = Exported("board.json", keyboard);
@@ -300,16 +300,16 @@ TEST_F(ProfileList, ImportValidatesTheDocumentForTheDeviceKind) {
         bool done;
         std::string message;
     } cases[] = {
-        {kKindKeyboard, "keyboard", mouseDoc, false, kTextImportRefused},
-        {kKindMouse, "mouse", keyboardDoc, false, kTextImportRefused},
-        {kKindKeyboard, "keyboard", unnamedDoc, false, kTextNotProfile},
-        {kKindKeyboard, "keyboard", listDoc, false, kTextNotProfile},
-        {kKindKeyboard, "keyboard", noSectionDoc, false, kTextNotProfile},
-        {kKindKeyboard, "keyboard", Root() + "absent.json", false, kTextNotProfile},
-        {kKindKeyboard, "keyboard", keyboardDoc, true, ""},
-        {kKindHeadset, "HD", mouseDoc, false, kTextImportRefused},
-        {kKindMousePad, "MousePad", keyboardDoc, false, kTextImportRefused},
-        {kKindMousePad, "MousePad", padDoc, true, ""},
+        {kDeviceKeyboard, "keyboard", mouseDoc, false, kTextImportRefused},
+        {kDeviceMouse, "mouse", keyboardDoc, false, kTextImportRefused},
+        {kDeviceKeyboard, "keyboard", unnamedDoc, false, kTextNotProfile},
+        {kDeviceKeyboard, "keyboard", listDoc, false, kTextNotProfile},
+        {kDeviceKeyboard, "keyboard", noSectionDoc, false, kTextNotProfile},
+        {kDeviceKeyboard, "keyboard", Root() + "absent.json", false, kTextNotProfile},
+        {kDeviceKeyboard, "keyboard", keyboardDoc, true, ""},
+        {kDeviceHeadset, "HD", mouseDoc, false, kTextImportRefused},
+        {kDeviceMousePad, "MousePad", keyboardDoc, false, kTextImportRefused},
+        {kDeviceMousePad, "MousePad", padDoc, true, ""},
     };
     for (const auto& c : cases) {
         Start(c.kind, c.folderName, {"P"});
@@ -359,22 +359,23 @@ TEST_F(ProfileList, EveryKindTakesOnlyDocumentsOfItsKind) {
     Json::Value noSection = factory("keyboard");
     noSection["Device"] = Json::Value(Json::arrayValue);
 
-    constexpr int kinds[] = {kKindKeyboard, kKindMouse, kKindMousePad, kKindReceiverMouse, kKindHeadset};
+    constexpr int kinds[] = {kDeviceKeyboard, kDeviceMouse, kDeviceMousePad, kDeviceMouseReceiver,
+                             kDeviceHeadset};
     const struct {
         const char* what;
         Json::Value document;
         std::set<int> takenBy;
     } cases[] = {
-        {"keyboard", factory("keyboard"), {kKindKeyboard}},
-        {"second keyboard model", factory("keyboard5284"), {kKindKeyboard}},
-        {"mouse", factory("mouse"), {kKindMouse, kKindReceiverMouse}},
-        {"mouse pad", factory("MousePad"), {kKindKeyboard, kKindMousePad, kKindHeadset}},
-        {"headset", factory("HD"), {kKindHeadset}},
-        {"lighting only", lightOnly, {kKindKeyboard, kKindMousePad, kKindHeadset}},
-        {"key list only", keysOnly, {kKindKeyboard}},
-        {"mouse system keys", mouseSystem, {kKindMouse, kKindReceiverMouse}},
-        {"keyboard system keys", keyboardSystem, {kKindKeyboard}},
-        {"mouse without DPI stages", emptyStages, {kKindMouse, kKindReceiverMouse}},
+        {"keyboard", factory("keyboard"), {kDeviceKeyboard}},
+        {"second keyboard model", factory("keyboard5284"), {kDeviceKeyboard}},
+        {"mouse", factory("mouse"), {kDeviceMouse, kDeviceMouseReceiver}},
+        {"mouse pad", factory("MousePad"), {kDeviceKeyboard, kDeviceMousePad, kDeviceHeadset}},
+        {"headset", factory("HD"), {kDeviceHeadset}},
+        {"lighting only", lightOnly, {kDeviceKeyboard, kDeviceMousePad, kDeviceHeadset}},
+        {"key list only", keysOnly, {kDeviceKeyboard}},
+        {"mouse system keys", mouseSystem, {kDeviceMouse, kDeviceMouseReceiver}},
+        {"keyboard system keys", keyboardSystem, {kDeviceKeyboard}},
+        {"mouse without DPI stages", emptyStages, {kDeviceMouse, kDeviceMouseReceiver}},
         {"keyboard with a headset section", mixed, {}},
         {"no device section", noSection, {}},
     };
@@ -385,7 +386,7 @@ TEST_F(ProfileList, EveryKindTakesOnlyDocumentsOfItsKind) {
 }
 
 TEST_F(ProfileList, ResetTakesTheFactoryDocumentAndAHeadsetKeepsItsCustomCurves) {
-    Start(kKindHeadset, "HD", {"Mine"});
+    Start(kDeviceHeadset, "HD", {"Mine"});
     Json::Value doc = Document("id0");
     doc["Device"][0]["CustomEQNameInfo"][0]["Name"] = "Bass";
     for (int i = 0; i < 10; ++i) doc["Device"][0]["CustomEQHzValueInfo"][0][i]["value"] = i;
@@ -403,7 +404,7 @@ TEST_F(ProfileList, ResetTakesTheFactoryDocumentAndAHeadsetKeepsItsCustomCurves)
     EXPECT_EQ(device.calls, (std::vector<std::string>{"load", "write reset"}));
 
     // Other kinds take the factory document whole.
-    Start(kKindMousePad, "MousePad", {"Pad"});
+    Start(kDeviceMousePad, "MousePad", {"Pad"});
     doc = Document("id0");
     doc["Device"][0]["CustomEQNameInfo"][0]["Name"] = "stray";
     file.WriteJson(folder + "id0.Json", doc);
@@ -411,7 +412,7 @@ TEST_F(ProfileList, ResetTakesTheFactoryDocumentAndAHeadsetKeepsItsCustomCurves)
     EXPECT_FALSE(Document("id0")["Device"][0].isMember("CustomEQNameInfo"));
 
     // Without a factory document the profile is kept.
-    Start(kKindMousePad, "MousePad", {"Pad"});
+    Start(kDeviceMousePad, "MousePad", {"Pad"});
     profiles.SetPaths(folder, Root() + "none.Json");
     const auto before = Snapshot(folder);
     EXPECT_FALSE(profiles.ResetProfile().done);
@@ -468,7 +469,7 @@ TEST_F(ProfileList, EveryChangeKeepsWhatAnotherProcessDidToTheList) {
         {"select", [](CDeviceProfileList& p) { return p.Select(0); }, {"A", "B", "Other"}, "A"},
     };
     for (const auto& c : cases) {
-        Start(kKindMousePad, "MousePad", {"A", "B"}, 1);
+        Start(kDeviceMousePad, "MousePad", {"A", "B"}, 1);
         addElsewhere();
         ASSERT_TRUE(c.op(profiles).done) << c.what;
         std::vector<std::string> listed;
@@ -482,7 +483,7 @@ TEST_F(ProfileList, EveryChangeKeepsWhatAnotherProcessDidToTheList) {
 
     // Profiles are matched by identifier: another process removed A and
     // renamed B; renaming the current profile renames B, and only B.
-    Start(kKindMousePad, "MousePad", {"A", "B"}, 1);
+    Start(kDeviceMousePad, "MousePad", {"A", "B"}, 1);
     Json::Value list;
     list["profilelist"][0]["profilename"] = "B elsewhere";
     list["profilelist"][0]["profileUUID"] = "id1";
@@ -499,7 +500,7 @@ TEST_F(ProfileList, EveryChangeKeepsWhatAnotherProcessDidToTheList) {
 }
 
 TEST_F(ProfileList, ExportWritesTheCurrentDocumentUnchanged) {
-    Start(kKindKeyboard, "keyboard", {"A", "B"}, 1);
+    Start(kDeviceKeyboard, "keyboard", {"A", "B"}, 1);
     ASSERT_TRUE(profiles.ExportProfile(Root() + "out.json").done);
     EXPECT_EQ(file.ReadJson(Root() + "out.json"), Document("id1"));
 
@@ -516,7 +517,7 @@ TEST_F(ProfileList, ExportWritesTheCurrentDocumentUnchanged) {
 }
 
 TEST_F(ProfileList, HostileListEntriesAreRefusedAndNothingOutsideTheFolderChanges) {
-    Start(kKindKeyboard, "keyboard", {"A"});
+    Start(kDeviceKeyboard, "keyboard", {"A"});
     WriteFile(Root() + "victim.Json", "keep me");
     Json::Value list = List();
     const char* ids[] = {"../../../victim", "/etc/passwd", "", ".", "id0"};
@@ -589,7 +590,7 @@ protected:
         std::filesystem::last_write_time(path, now_ - std::chrono::minutes(minutesAgo));
     }
     void Init() {
-        profiles.SetKind(kKindMouse);
+        profiles.SetKind(kDeviceMouse);
         profiles.SetPaths(folder, DefaultDocumentPath("mouse"));
         profiles.SetDevice(&device);
         profiles.Init();

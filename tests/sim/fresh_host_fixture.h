@@ -1,12 +1,12 @@
 #pragma once
 // What the tests that run one fresh host after another on an emulated device
 // share: a data folder of their own for what the host keeps between runs,
-// and the path of the device's command interface.
+// and the path of the device's command interface (tests/sim/bus_paths.h).
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "sim/sim_bus.h"
+#include "tests/sim/bus_paths.h"
 
 namespace r88::test {
 
@@ -27,12 +27,5 @@ public:
 private:
     std::string path_;
 };
-
-// The command interface (interface 1, collection 4) of the devices on `bus`.
-inline std::string CommandInterfacePath(const sim::SimHidBus& bus) {
-    for (const std::string& p : bus.Paths())
-        if (p.find("mi_01&col04") != std::string::npos) return p;
-    return {};
-}
 
 }  // namespace r88::test

@@ -1,6 +1,7 @@
 #pragma once
 // The command packets an emulated device received, as the protocol tests
-// compare them: command id, payload length and memory offset.
+// compare them: command id, payload length and memory offset; and which
+// commands arrived, one id per command.
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -29,6 +30,18 @@ inline std::vector<SentCommand> SentCommands(const sim::PacketLog& log) {
                 {p.bytes[kPacketCommand], p.bytes[kPacketLength],
                  static_cast<std::uint16_t>(p.bytes[kPacketOffset] | p.bytes[kPacketOffset + 1] << 8)});
     return out;
+}
+
+// The ids of the commands the device received, in order, one per command: a
+// packet of the same command as the one before it, at a later offset, is the
+// next chunk of the same transfer.
+inline std::vector<std::uint8_t> CommandIds(const sim::PacketLog& log) {
+    std::vector<std::uint8_t> ids;
+    const std::vector<SentCommand> sent = SentCommands(log);
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        if (i == 0 || sent[i - 1].command != sent[i].command || sent[i].offset <= sent[i - 1].offset)
+            ids.push_back(sent[i].command);
+    return ids;
 }
 
 }  // namespace r88::test

@@ -11,6 +11,7 @@
 #include "sim/emulated_devices.h"
 #include "sim/headset_lights.h"
 #include "sim/simulated_setup.h"
+#include "tests/sim/bus_paths.h"
 
 namespace r88::sim {
 namespace {
@@ -28,11 +29,7 @@ CommandPacket Request(uint8_t command, uint8_t length = 0, uint16_t offset = 0) 
     return p;
 }
 
-std::string PathWith(const SimHidBus& bus, const std::string& fragment) {
-    for (const std::string& p : bus.Paths())
-        if (p.find(fragment) != std::string::npos) return p;
-    return {};
-}
+using test::PathWith;
 
 class SimBusTest : public ::testing::Test {
 protected:

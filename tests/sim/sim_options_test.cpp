@@ -5,6 +5,7 @@
 #include "device/hid_command_set.h"
 #include "device/hid_device.h"
 #include "sim/simulated_setup.h"
+#include "tests/sim/bus_paths.h"
 #include "tests/sim/fresh_host_fixture.h"
 
 namespace r88::sim {
@@ -125,11 +126,8 @@ TEST(SimFaultOption, TheSimulatedSetupArmsThemForTheWholeRun) {
 
     auto exchange = [&](EmulatedDevice& device) {
         CHidDevice hid(setup.bus);
-        std::string path;
-        for (const std::string& p : setup.bus->Paths())
-            if (p.find(device.Model().vendorId == 0x320F ? "pid_502b&mi_01&col04" : "pid_6627&mi_01&col04") !=
-                std::string::npos)
-                path = p;
+        const std::string path = test::PathWith(
+            *setup.bus, device.Model().vendorId == 0x320F ? "pid_502b&mi_01&col04" : "pid_6627&mi_01&col04");
         EXPECT_TRUE(hid.Open(path, true, true, true, false));
         CommandPacket request{};
         request[kPacketReportId] = kCommandReportId;

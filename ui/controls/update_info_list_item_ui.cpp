@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/notify.h"
+#include "update/update_target.h"
 
 namespace r88::ui {
 
@@ -30,41 +31,42 @@ QLabel* CUpdateInfoListItemUI::Part(const char* name) const {
 }
 
 void CUpdateInfoListItemUI::SetStatus(int status) {
-    if (status < 0 || status > 10 || status == status_) return;
+    namespace s = update_status;
+    if (status < s::kUnknown || status > s::kNotChecked || status == status_) return;
     status_ = status;
     switch (status) {
-        case 0:
+        case s::kUnknown:
             ShowMarks(false, false);
             if (QAbstractButton* tick = TickBox()) tick->setEnabled(true);
             ApplyColours(kPlain, kPlainDisabled);
             break;
-        case 1:
-        case 2:
-        case 3:
-        case 8:
+        case s::kAvailable:
+        case s::kAvailableToo:
+        case s::kQueued:
+        case s::kFailed:
             ShowMarks(false, false);
             if (QAbstractButton* tick = TickBox()) tick->setEnabled(true);
             ApplyColours(kUpdate, kUpdateDisabled);
             break;
-        case 4:
-        case 6:
+        case s::kUpdating:
+        case s::kUpdatingToo:
             ShowMarks(true, false);
             ApplyColours(kUpdate, kUpdateDisabled);
             break;
-        case 5:
+        case s::kUpdated:
             ShowMarks(false, true);
             ApplyColours(kUpdate, kUpdateDisabled);
             break;
-        case 7:
+        case s::kUpToDate:
             ShowMarks(false, false);
             ApplyColours(kPlain, kPlainDisabled);
             break;
-        case 9:  // downloaded, still to be installed: nothing more to tick here
+        case s::kDownloaded:  // still to be installed: nothing more to tick here
             ShowMarks(false, false);
             if (QAbstractButton* tick = TickBox()) tick->setEnabled(false);
             ApplyColours(kUpdate, kUpdateDisabled);
             break;
-        case 10:  // not checked
+        case s::kNotChecked:
             ShowMarks(false, false);
             if (QAbstractButton* tick = TickBox()) tick->setEnabled(false);
             ApplyColours(kPlain, kPlainDisabled);

@@ -18,8 +18,8 @@ public:
 
     explicit CUpdateInfoListItemUI(QWidget* parent = nullptr);
 
-    // Status 0..10 as the update list uses them; any other value, or the
-    // status the row already has, changes nothing.
+    // A row status of the update list (update_status); any other value, or
+    // the status the row already has, changes nothing.
     void SetStatus(int status);
     int Status() const { return status_; }
     // "%d%s" of the percent and "%".

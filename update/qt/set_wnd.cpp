@@ -61,7 +61,9 @@ QString Q(const std::string& s) {
 }
 
 bool InUpdate(int status) {
-    return status == 0 || status == 3 || status == 4 || status == 5 || status == 6;
+    return status == update_status::kUnknown || status == update_status::kQueued ||
+           status == update_status::kUpdating || status == update_status::kUpdated ||
+           status == update_status::kUpdatingToo;
 }
 
 // Rows the user may tick for a download.
@@ -394,11 +396,13 @@ void CSetWnd::SetWindowStatus(int status, QString textId, QString arg) {
     statusTextId_ = std::move(textId);
     statusTextArg_ = std::move(arg);
     if (QWidget* ring = ui::FindControl(this, QStringLiteral("update_status_ring")))
-        ring->setVisible(status == 0);
+        ring->setVisible(status == set_status::kChecking);
     if (auto* image = ui::FindControl<QLabel>(this, QStringLiteral("update_status_image"))) {
-        image->setVisible(status != 0);
+        image->setVisible(status != set_status::kChecking);
+        // By window status, kChecking to kLatest.
         static const char16_t* const kMarks[] = {u"", u"\u2191", u"!", u"\u2193", u"\u2713"};
-        if (status >= 0 && status <= 4) image->setText(QString::fromUtf16(kMarks[status]));
+        if (status >= set_status::kChecking && status <= set_status::kLatest)
+            image->setText(QString::fromUtf16(kMarks[status]));
     }
     ShowStatusText();
     if (status == set_status::kLatest) OwnerSink().SendMessage(kMsgClearUpdateBadge, 0, 0);

@@ -33,13 +33,16 @@ class CFocusRulesPanel;
 // window finds everything up to date it sends kMsgClearUpdateBadge.
 inline constexpr unsigned kMsgUpdateRowDone = 3092;
 
-// Window status values.
+// Window status values (unscoped: the window keeps its status as a number).
 namespace set_status {
-inline constexpr int kChecking = 0;
-inline constexpr int kHaveUpdate = 1;
-inline constexpr int kNoInformation = 2;
-inline constexpr int kUpdating = 3;
-inline constexpr int kLatest = 4;
+enum SetWindowStatus : int {
+    kChecking = 0,
+    kHaveUpdate,
+    kNoInformation,
+    kUpdating,
+    kLatest,
+};
+static_assert(kLatest == 4, "the window statuses keep their numbers");
 }  // namespace set_status
 
 class CSetWnd : public QDialog, public ui::INotifyHandler {

@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(ProfileBar, LayoutBuildsTheBarWithItsControls) {
-    Build(kKindKeyboard, "keyboard", false);
+    Build(kDeviceKeyboard, "keyboard", false);
     for (const char* name : {profile_bar::kSpreadButton, profile_bar::kAddButton, profile_bar::kDeleteButton,
                              profile_bar::kCopyButton, profile_bar::kExportButton, profile_bar::kImportButton,
                              profile_bar::kResetButton, profile_bar::kRenameButton, profile_bar::kDefaultButton})
@@ -197,7 +197,7 @@ TEST_F(ProfileBar, LayoutBuildsTheBarWithItsControls) {
 
 TEST_F(ProfileBar, InitShowsTheRecordedProfileWithoutLoadingItOrNotifying) {
     // An empty folder gets one profile with its document.
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     EXPECT_EQ(Items(), QStringList{"Profile1"});
     EXPECT_EQ(ListNames(), QStringList{"Profile1"});
     EXPECT_TRUE(DocumentExists(Current()));
@@ -205,7 +205,7 @@ TEST_F(ProfileBar, InitShowsTheRecordedProfileWithoutLoadingItOrNotifying) {
     EXPECT_EQ(initCalls_, QStringList{QStringLiteral("paths ") + QString::fromStdString(Current())});
 
     Seed({"Profile1", "Gaming", "Work"}, 2);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     EXPECT_EQ(Items(), (QStringList{"Profile1", "Gaming", "Work"}));
     EXPECT_EQ(bar_->GetCurrentIndex(), 2);
     EXPECT_EQ(Current(), "id2");
@@ -223,7 +223,7 @@ TEST_F(ProfileBar, InitShowsTheRecordedProfileWithoutLoadingItOrNotifying) {
 
 TEST_F(ProfileBar, ChoosingAProfileLoadsItAndWritesItToTheDevice) {
     Seed({"Profile1", "Gaming", "Work"}, 0);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     auto* combo = Get<QComboBox>(profile_bar::kCombo);
     ASSERT_NE(combo, nullptr);
     combo->setFocus();
@@ -272,7 +272,7 @@ TEST_F(ProfileBar, ChoosingAProfileLoadsItAndWritesItToTheDevice) {
 
 TEST_F(ProfileBar, NewAndCopyAddAProfileAndLoadItOnce) {
     Seed({"Profile1", "profile2"}, 1);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     Click(profile_bar::kAddButton);
     EXPECT_EQ(Items(), (QStringList{"Profile1", "profile2", "Profile3"}));
     EXPECT_EQ(ListNames(), Items());
@@ -302,7 +302,7 @@ TEST_F(ProfileBar, NewStopsAtFiftyProfilesWhileCopyStillAdds) {
     QStringList names;
     for (int i = 1; i <= kMaxNewProfiles; ++i) names << QStringLiteral("P%1").arg(i);
     Seed(names, 0);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     Click(profile_bar::kAddButton);
     EXPECT_EQ(Items().size(), kMaxNewProfiles);
     EXPECT_TRUE(device_.calls.isEmpty());
@@ -330,7 +330,7 @@ TEST_F(ProfileBar, RenameTakesTheNameBoxAndRefusesANameInUse) {
         Seed(c.items.size() == 3 ? QStringList{"Profile1", "Profile2", "profilé"}
                                  : QStringList{"Profile1", "Profile2"},
              c.current);
-        Build(kKindKeyboard);
+        Build(kDeviceKeyboard);
         dialogs_.shown.clear();
         TypeName(QString::fromUtf8(c.typed));
         Click(profile_bar::kRenameButton);
@@ -352,7 +352,7 @@ TEST_F(ProfileBar, DeleteAsksFirstAndNeverRemovesTheLast) {
     };
     ASSERT_TRUE(asked("A")[0].contains(QStringLiteral("“A”"))) << asked("A")[0].toStdString();
     Seed({"A", "B", "C"}, 0);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     // Cancelled: the profile and its file stay.
     dialogs_.answers = {0};
     Click(profile_bar::kDeleteButton);
@@ -412,7 +412,7 @@ TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
         Json::Value changed = Document("id1");
         changed["Device"][0]["Marker"] = 1;
         ASSERT_EQ(file_.WriteJson(folder_ + "id1.Json", changed), 0);
-        Build(kKindKeyboard);
+        Build(kDeviceKeyboard);
         dialogs_.shown.clear();
         dialogs_.answers = {c.answer};
         Click(c.button);
@@ -435,7 +435,7 @@ TEST_F(ProfileBar, ResetAndRestoreDefaultsAskFirstAndDoNothingWhenCancelled) {
 
 TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderItsOwnName) {
     Seed({"Profile1"}, 0);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     CJsonFile file;
     const QString mouseDoc = TempFile("Mouse.json");
     ASSERT_EQ(file.WriteJson(mouseDoc.toStdString(), file.ReadJson(DefaultDocumentPath("mouse"))), 0);
@@ -501,7 +501,7 @@ TEST_F(ProfileBar, ImportChecksTheDocumentAndAddsItUnderItsOwnName) {
 // active profile) and takes its own.
 TEST_F(ProfileBar, TheMousePadRefusesAKeyboardProfile) {
     Seed({"Pad"}, 0, "MousePad");
-    Build(kKindMousePad, "MousePad");
+    Build(kDeviceMousePad, "MousePad");
     CJsonFile file;
     const QString keyboardDoc = TempFile("Board.json");
     ASSERT_EQ(file.WriteJson(keyboardDoc.toStdString(), file.ReadJson(DefaultDocumentPath("keyboard"))), 0);
@@ -528,7 +528,7 @@ TEST_F(ProfileBar, TheMousePadRefusesAKeyboardProfile) {
 TEST_F(ProfileBar, ExportSaysWhereItWroteOrThatItFailed) {
     LoadLanguage("en");
     Seed({"Profile1", "Gaming"}, 1);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     const QString target = TempFile("out.json");
     dialogs_.savePaths = {QString()};  // cancelled: nothing said
     Click(profile_bar::kExportButton);
@@ -562,7 +562,7 @@ TEST_F(ProfileBar, ExportSaysWhereItWroteOrThatItFailed) {
 
 TEST_F(ProfileBar, ExportOffersTheCurrentProfilesNameAsTheFileName) {
     Seed({"Profile1", "Night FPS"}, 1);
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     dialogs_.savePaths = {QString(), QString()};  // both cancelled
     Click(profile_bar::kExportButton);
     bar_->SelectAndLoad(0);
@@ -571,7 +571,7 @@ TEST_F(ProfileBar, ExportOffersTheCurrentProfilesNameAsTheFileName) {
 }
 
 TEST_F(ProfileBar, SpreadButtonShowsAndHidesTheProfileMenu) {
-    Build(kKindKeyboard, "keyboard", false);
+    Build(kDeviceKeyboard, "keyboard", false);
     auto* spread = Get<QAbstractButton>(profile_bar::kSpreadButton);
     ASSERT_NE(spread, nullptr);
     QWidget* add = Get(profile_bar::kAddButton);
@@ -592,11 +592,11 @@ TEST_F(ProfileBar, FunctionTabsFollowTheDeviceKind) {
         QStringList visible;
     };
     const Case cases[] = {
-        {kKindKeyboard, "keyboard", {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab"}},
-        {kKindMouse, "mouse", {"deng_Op_tab", "key_Op_tab", "system_Op_tab", "cursor_Op_tab"}},
-        {kKindMousePad, "MousePad", {"deng_Op_tab"}},
-        {kKindReceiverMouse, "mouse", {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"}},
-        {kKindHeadset, "HD", {"deng_Op_tab", "6533_voice_Op_tab", "magic_Op_tab"}},
+        {kDeviceKeyboard, "keyboard", {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab"}},
+        {kDeviceMouse, "mouse", {"deng_Op_tab", "key_Op_tab", "system_Op_tab", "cursor_Op_tab"}},
+        {kDeviceMousePad, "MousePad", {"deng_Op_tab"}},
+        {kDeviceMouseReceiver, "mouse", {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"}},
+        {kDeviceHeadset, "HD", {"deng_Op_tab", "6533_voice_Op_tab", "magic_Op_tab"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -609,7 +609,7 @@ TEST_F(ProfileBar, FunctionTabsFollowTheDeviceKind) {
 }
 
 TEST_F(ProfileBar, SelectTabChecksExactlyOneTabOrNone) {
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     for (const int n : {3, 7, 1, 0, 5, 8, -1}) {
         SCOPED_TRACE(n);
         bar_->SelectTab(n);
@@ -630,7 +630,7 @@ TEST_F(ProfileBar, SelectTabChecksExactlyOneTabOrNone) {
 }
 
 TEST_F(ProfileBar, HandlersClaimOnlyTheBarsControls) {
-    Build(kKindKeyboard);
+    Build(kDeviceKeyboard);
     EXPECT_FALSE(HandleProfileBarClick(*bar_, dialogs_, window_.get(), QStringLiteral("closebtn")));
     EXPECT_FALSE(HandleProfileBarItemSelect(*bar_, QStringLiteral("light_combo_modeSelect")));
     EXPECT_EQ(Items().size(), 1);
@@ -641,7 +641,7 @@ TEST_F(ProfileBar, HandlersClaimOnlyTheBarsControls) {
 
 TEST_F(ProfileBar, WithoutItsControlsTheBarDoesNothing) {
     CDeviceProfileUI bare;
-    bare.SetKind(kKindKeyboard);
+    bare.SetKind(kDeviceKeyboard);
     bare.SetPaths(folder_, DefaultDocumentPath("keyboard"));
     bare.SetDevice(&device_);
     bare.Init();

@@ -64,7 +64,7 @@ protected:
         ASSERT_EQ(file_.WriteJson(folder_ + kProfileListFileName, list), 0);
 
         pad_.Profile()->SetDefaultDocumentPath(factoryPath);
-        profiles_.SetKind(kKindMousePad);
+        profiles_.SetKind(kDeviceMousePad);
         profiles_.SetPaths(folder_, factoryPath);
         profiles_.SetDevice(&pad_);
         profiles_.Init();
