@@ -11,27 +11,6 @@
 
 namespace r88 {
 
-// The type byte of a KeyAssignment.
-namespace assign_type {
-inline constexpr std::uint8_t kNone = 0x00;
-inline constexpr std::uint8_t kMouseButton = 0x10;
-inline constexpr std::uint8_t kMouseSwing = 0x11;
-inline constexpr std::uint8_t kMouseWheel = 0x12;
-inline constexpr std::uint8_t kDpi = 0x13;
-inline constexpr std::uint8_t kMouseFire = 0x14;
-inline constexpr std::uint8_t kDpiShift = 0x16;
-inline constexpr std::uint8_t kKeyboard = 0x20;
-inline constexpr std::uint8_t kEditCommand = 0x22;
-inline constexpr std::uint8_t kShowWindow = 0x23;
-inline constexpr std::uint8_t kMedia = 0x30;
-inline constexpr std::uint8_t kSystem = 0x40;
-inline constexpr std::uint8_t kMacro = 0x70;
-inline constexpr std::uint8_t kMacroCount = 0x71;
-inline constexpr std::uint8_t kGun = 0x72;
-inline constexpr std::uint8_t kSpecial = 0xA0;
-inline constexpr std::uint8_t kMKey = 0xD0;
-}  // namespace assign_type
-
 // A row of the key table. scanCode and extended are meaningful for rows
 // 0..kLastScanCodeRow only (the keys a keyboard reports by scan code).
 struct KeyTableRow {

@@ -180,7 +180,7 @@ KeyAssignmentEntry EncodeFromPanel(const KeySetPanelState& s) {
 void DecodeToPanel(KeySetPanelState& state, const KeyAssignmentEntry& entry) {
     const KeyAssignment& c = entry.code;
     state.loneModifierOption = kNoSelection;
-    const std::uint8_t type = c == state.defaults.code ? assign_type::kNone : c.type;
+    const std::uint8_t type = c == state.defaults.code ? std::uint8_t{assign_type::kNone} : c.type;
     int fn = kNoSelection;
     switch (type) {
         case assign_type::kNone:

@@ -20,13 +20,13 @@
 #include "platform/input_settings.h"
 #include "profile/json_file.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
 namespace r88 {
 
 namespace {
-constexpr int kMessageDpi = 96;
 constexpr int kKeyCount = static_cast<int>(kKeyboardUiKeys);
 }  // namespace
 
@@ -261,7 +261,7 @@ void COrvaneKeyboardDevice::ShowMacroResult(int result) {
     if (message.textId.empty() || dialogs_ == nullptr) return;
     QString text = ui::TextOf(QString::fromStdString(message.textId));
     if (message.count > 0) text.replace(QStringLiteral("%d"), QString::number(message.count));
-    dialogs_->ShowMessage(MainWindow(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
+    dialogs_->ShowMessage(MainWindow(), QString(), text, ui::kMessageDpi, false, ui::kConfirmOnly);
 }
 
 void COrvaneKeyboardDevice::WriteProfileToDevice(ProfileWrite occasion) {

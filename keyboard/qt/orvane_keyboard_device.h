@@ -47,8 +47,6 @@ public:
     static constexpr std::uint8_t kPerKeyEffect = 27;
     // Custom-colour groups the lighting panel offers.
     static constexpr int kCustomGroupCount = 5;
-    // The function tab of key assignment.
-    static constexpr int kKeyTab = 2;
 
     explicit COrvaneKeyboardDevice(QWidget* parent = nullptr);
     ~COrvaneKeyboardDevice() override;
@@ -125,10 +123,14 @@ public:
     KeyboardSystemSettings SystemSettings() const override { return system_; }
     void ChangeSystemSettings(const KeyboardSystemSettings& settings, bool toKeyboard) override;
 
+    // ---- the page's controls (orvane_keyboard_device_notifications.cpp) ----
+    // The lighting and macro panels, the key-assignment panel, the settings
+    // tab, then the keys of the picture and the per-key light controls.
+    bool HandlePageNotification(const ui::Notification& n) override;
     // The page's panels (nullptr when the layout has none).
-    CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
+    CKeySetControlUI* KeySetPanel() const override { return keySet_.data(); }
     CKeyboardSystemPanelUI* SystemPanel() const { return systemPanel_.data(); }
-    CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
+    CMacroControlUI* MacroPanel() const override { return macroPanel_.data(); }
     // The language changed: the key labels and the panel's texts again.
     void RebuildKeyTexts();
 

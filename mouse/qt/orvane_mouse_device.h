@@ -69,9 +69,12 @@ public:
     // Where the pointer values go; the process's SystemInputSettings() unless set.
     void SetInputSettings(IInputSettings* settings);
 
+    // ---- the page's controls (orvane_mouse_device_notifications.cpp) ----
+    // The lighting and macro panels, the shooting-assist panel, the settings
+    // and pointer tabs, the key-assignment panel, then the picture's buttons.
+    bool HandlePageNotification(const ui::Notification& n) override;
+
     // ---- buttons, key assignment and macros (orvane_mouse_device_keys.cpp) ----
-    // The function tab of key assignment.
-    static constexpr int kKeyTab = 2;
     // Where the page's messages are shown; none shows nothing.
     void SetDialogs(ui::IDialogs* dialogs) { dialogs_ = dialogs; }
     // The profile, then its key list completed for the logical buttons.
@@ -97,8 +100,8 @@ public:
     bool SaveKeysToDevice() override;
     std::vector<std::string> MacroNames() const override { return macroNames_; }
     void MacroListChanged() override;
-    CKeySetControlUI* KeySetPanel() const { return keySet_.data(); }
-    CMacroControlUI* MacroPanel() const { return macroPanel_.data(); }
+    CKeySetControlUI* KeySetPanel() const override { return keySet_.data(); }
+    CMacroControlUI* MacroPanel() const override { return macroPanel_.data(); }
 
 private:
     // The page's controls from the profile; `readMouse`: the settings tab

@@ -15,13 +15,13 @@
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "profile/json_file.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
 namespace r88 {
 
 namespace {
-constexpr int kMessageDpi = 96;
 constexpr char kHintName[] = "device_tishi_info";
 constexpr char kKeyInfoName[] = "mouse_device_key_info";
 constexpr char kLedDisplayPrefix[] = "light_0_";
@@ -129,7 +129,7 @@ void COrvaneMouseDevice::SetFunctionTab(int kind) {
 void COrvaneMouseDevice::ShowHint() {
     const int tab = GetFunctionTab();
     if (QWidget* hint = ui::FindControl(this, QLatin1String(kHintName)))
-        hint->setVisible(tab == 1 || tab == kKeyTab || tab == 4);
+        hint->setVisible(tab == kLightingTab || tab == kKeyTab || tab == kSystemTab);
 }
 
 void COrvaneMouseDevice::MarkSelectedKey() {
@@ -157,7 +157,7 @@ void COrvaneMouseDevice::StoreAssignment(const KeyAssignmentEntry& entry) {
     if (TakesLastLeftClick(keyList_, static_cast<std::size_t>(selectedKey_), entry.code)) {
         // A mouse without a left click could not even click this window again.
         if (dialogs_ != nullptr)
-            dialogs_->ShowMessage(MainWindow(), QString(), QLatin1String(kLastLeftClickText), kMessageDpi,
+            dialogs_->ShowMessage(MainWindow(), QString(), QLatin1String(kLastLeftClickText), ui::kMessageDpi,
                                   true, ui::kConfirmOnly);
         if (CKeySetControlUI* panel = keySet_.data()) panel->ShowKey(pair.current, pair.defaults);
         return;
@@ -201,7 +201,7 @@ int COrvaneMouseDevice::WriteMacroMessage(int result) {
     if (message.textId.empty() || dialogs_ == nullptr) return result;
     QString text = ui::TextOf(QString::fromStdString(message.textId));
     if (message.count > 0) text.replace(QStringLiteral("%d"), QString::number(message.count));
-    dialogs_->ShowMessage(MainWindow(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
+    dialogs_->ShowMessage(MainWindow(), QString(), text, ui::kMessageDpi, false, ui::kConfirmOnly);
     return result;
 }
 

@@ -16,7 +16,6 @@
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
-#include "app/light_panel_routes.h"
 #include "app/main_wnd.h"
 #include "app/simulated_key_feed.h"
 #include "device/hid_command_set.h"
@@ -444,7 +443,7 @@ TEST_F(KeyboardPageTest, TheWindowSetsUpTheKeyboardsEffectsAsTheRendererDoes) {
     const auto choose = [&](uint8_t effect) {
         if (panel.EffectOffered(effect)) {
             effects->setCurrentIndex(effect);
-            RouteLightPanel(ui::Notification{ui::event::kItemSelect, effects}, &keyboard, QSize(1920, 1080));
+            CMainWnd::RouteToPage(ui::Notification{ui::event::kItemSelect, effects}, &keyboard);
         } else {
             SetEffect(effect);
         }
