@@ -24,12 +24,12 @@ const std::array<KeyAssignment, kMouseLogicalButtons> kMouseDefaultButtonCodes =
     {assign_type::kMouseButton, 0x04, 0x00},  // middle
     {assign_type::kMouseButton, 0x10, 0x00},  // forward
     {assign_type::kMouseButton, 0x08, 0x00},  // back
-    {assign_type::kDpi, 0x01, 0x00},  // DPI up
-    {assign_type::kDpi, 0x02, 0x00},  // DPI down
-    {assign_type::kMKey, 0x00, 0x00},  // G key
-    {assign_type::kDpi, 0x03, 0x00},  // DPI cycle
-    {assign_type::kSpecial, 0x1B, 0x00},  // game mode
-    {assign_type::kDpiShift, 0x90, 0x01},  // M8
+    {assign_type::kDpi, 0x01, 0x00},          // DPI up
+    {assign_type::kDpi, 0x02, 0x00},          // DPI down
+    {assign_type::kMKey, 0x00, 0x00},         // G key
+    {assign_type::kDpi, 0x03, 0x00},          // DPI cycle
+    {assign_type::kSpecial, 0x1B, 0x00},      // game mode
+    {assign_type::kDpiShift, 0x90, 0x01},     // M8
 }};
 
 namespace {
