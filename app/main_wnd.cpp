@@ -267,7 +267,7 @@ void CMainWnd::OnWindowInit() {
             headset->SetDialogs(&dialogs_);
             headset->BindSoundLibrary(SoundLibraryPathOfProgram());
         }
-        if (auto* keys = p.device ? p.device->findChild<CKeySetControlUI*>() : nullptr)
+        if (CKeySetControlUI* keys = p.device ? p.device->KeySetPanel() : nullptr)
             keys->SetDialogs(&dialogs_);
         if (CMacroControlUI* macros = p.device ? p.device->MacroPanel() : nullptr) {
             macros->SetHost(macroHost_.get());
