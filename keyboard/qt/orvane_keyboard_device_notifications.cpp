@@ -33,7 +33,8 @@ bool HandleKeyClick(COrvaneKeyboardDevice& keyboard, const QString& name) {
 }  // namespace
 
 bool COrvaneKeyboardDevice::HandlePageNotification(const ui::Notification& n) {
-    // The lighting panel has the first word, then the macro panel.
+    // The lighting panel first, then the macro panel: where two could claim
+    // one notification, the earlier takes it.
     if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(MacroPanel(), n) ||
         PanelTook(KeySetPanel(), n) || PanelTook(SystemPanel(), n))
         return true;

@@ -40,7 +40,8 @@ void ResetButtonState(QWidget* button) {
 }  // namespace
 
 bool COrvaneMouseDevice::HandlePageNotification(const ui::Notification& n) {
-    // The lighting panel has the first word, then the macro panel.
+    // The lighting panel first, then the macro panel: where two could claim
+    // one notification, the earlier takes it.
     if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(MacroPanel(), n) ||
         PanelTook(findChild<CShootControlUI*>(), n) || PanelTook(SettingsPanel(), n) ||
         PanelTook(PointerPanel(), n) || PanelTook(KeySetPanel(), n))
