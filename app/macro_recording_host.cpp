@@ -4,7 +4,6 @@
 
 #include "app/device_hook.h"
 #include "app/device_manager.h"
-#include "app/macro_page_routes.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"
 #include "macro/qt/macro_control_ui.h"
@@ -21,7 +20,8 @@ CMacroRecordingHost::CMacroRecordingHost(CMainWnd& wnd) : wnd_(wnd) {
     QObject::connect(&wnd_.Hook(), &CDeviceHook::CaptureChanged, &wnd_, [this] {
         if (!recording_) return;
         for (const CDeviceManager::Page& p : wnd_.Devices().Pages())
-            if (CMacroControlUI* panel = MacroPanelOf(p.device.data()); panel != nullptr && panel->Recording())
+            if (CMacroControlUI* panel = p.device ? p.device->MacroPanel() : nullptr;
+                panel != nullptr && panel->Recording())
                 panel->ShowCaptureHint();
     });
 }
@@ -51,7 +51,8 @@ bool CMacroRecordingHost::KeysReachOtherPrograms() const {
 
 void CMacroRecordingHost::EndRecording() {
     for (const CDeviceManager::Page& p : wnd_.Devices().Pages())
-        if (CMacroControlUI* panel = MacroPanelOf(p.device.data()); panel != nullptr && panel->Recording())
+        if (CMacroControlUI* panel = p.device ? p.device->MacroPanel() : nullptr;
+            panel != nullptr && panel->Recording())
             panel->StopRecording();
     if (recording_) EndCapture();
 }

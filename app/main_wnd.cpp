@@ -15,21 +15,14 @@
 #include "app/close_button_tip.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
-#include "app/headset_page_routes.h"
-#include "app/keyboard_page_routes.h"
 #include "app/light_control_bus.h"
-#include "app/light_panel_routes.h"
-#include "app/macro_page_routes.h"
 #include "app/macro_recording_host.h"
-#include "app/mouse_page_routes.h"
-#include "app/mouse_pointer_routes.h"
-#include "app/mouse_settings_routes.h"
-#include "app/shoot_panel_routes.h"
 #include "app/sync_lighting.h"
 #include "device/qt/orvane_usb_device.h"
 #include "headset/qt/orvane_hs6533_device.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
+#include "lighting/qt/light_panel_changes.h"
 #include "macro/qt/macro_control_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "platform/app_identity.h"
@@ -39,6 +32,7 @@
 #include "platform/udev_rule.h"
 #include "profile/qt/device_profile_ui.h"
 #include "profile/qt/profile_bar_commands.h"
+#include "ui/control_names.h"
 #include "ui/dialogs.h"
 #include "ui/dpi.h"
 #include "ui/find_control.h"
@@ -46,6 +40,7 @@
 #include "ui/language_config.h"
 #include "ui/language_settings.h"
 #include "ui/menu_layout.h"
+#include "ui/primary_screen.h"
 #include "ui/skin_frame.h"
 #include "ui/skin_image_file.h"
 #include "ui/skin_loader.h"
@@ -69,11 +64,6 @@ constexpr char kLightOffText[] = "light_control_off";
 
 QByteArray Utf8(const QString& s) {
     return s.toUtf8();
-}
-
-QSize PrimaryScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->size() : QSize();
 }
 }  // namespace
 
@@ -277,9 +267,9 @@ void CMainWnd::OnWindowInit() {
             headset->SetDialogs(&dialogs_);
             headset->BindSoundLibrary(SoundLibraryPathOfProgram());
         }
-        if (auto* keys = p.device ? p.device->findChild<CKeySetControlUI*>() : nullptr)
+        if (CKeySetControlUI* keys = p.device ? p.device->KeySetPanel() : nullptr)
             keys->SetDialogs(&dialogs_);
-        if (CMacroControlUI* macros = MacroPanelOf(p.device.data())) {
+        if (CMacroControlUI* macros = p.device ? p.device->MacroPanel() : nullptr) {
             macros->SetHost(macroHost_.get());
             macros->SetDialogs(&dialogs_);
         }
@@ -306,19 +296,13 @@ void CMainWnd::Notify(const ui::Notification& n) {
     }
     // Removing or editing a wallpaper from its picture button means nothing here.
     if (n.type == QLatin1String("click_wpremove") || n.type == QLatin1String("click_wpedit")) return;
-    if (RouteLightPanel(n, SelectedDevice(), PrimaryScreenSize())) return;
-    // Key capture runs while the capture box has the focus.
-    if (n.SenderName() == kCaptureEdit) {
+    // Key capture runs while the capture box has the focus (it sends nothing
+    // a page's lighting panel takes, so it may come before the pages).
+    if (ui::IsControl(n.SenderName(), kCaptureEdit)) {
         if (n.type == ui::event::kSetFocus) HandleMessage(kMsgHookControl, 1, 0);
         if (n.type == ui::event::kKillFocus) HandleMessage(kMsgHookControl, 0, 0);
     }
-    if (RouteMacroPanel(n, SelectedDevice())) return;
-    if (RouteShootPanel(n, SelectedDevice())) return;
-    if (RouteMouseSettingsPanel(n, SelectedDevice())) return;
-    if (RouteMousePointerPanel(n, SelectedDevice())) return;
-    if (RouteKeyboardPage(n, SelectedDevice())) return;
-    if (RouteMousePage(n, SelectedDevice())) return;
-    if (RouteHeadsetPage(n, SelectedDevice())) return;
+    if (RouteToPage(n, SelectedDevice())) return;
     if (n.type == ui::event::kWindowInit) {
         OnWindowInit();
     } else if (n.type == ui::event::kWindowSize) {
@@ -335,13 +319,25 @@ void CMainWnd::Notify(const ui::Notification& n) {
     }
 }
 
+bool CMainWnd::RouteToPage(const ui::Notification& n, COrvaneUSBDevice* selected) {
+    if (selected != nullptr && COrvaneUSBDevice::PageOf(n.sender) == selected)
+        return selected->HandlePageNotification(n);
+    // Lighting controls of a page not shown, or with none shown, change nothing.
+    return IsLightPanelNotification(n);
+}
+
 COrvaneUSBDevice* CMainWnd::SelectedDevice() {
     return devices_ ? devices_->SelectedDevice() : nullptr;
 }
 
+CMacroControlUI* CMainWnd::SelectedMacroPanel() {
+    COrvaneUSBDevice* device = SelectedDevice();
+    return device != nullptr ? device->MacroPanel() : nullptr;
+}
+
 void CMainWnd::OnSelectChanged(const ui::Notification& n) {
     const QString name = n.SenderName();
-    if (name == QLatin1String(strip::kSelector)) {
+    if (ui::IsControl(name, strip::kSelector)) {
         devices_->OnSelectorChosen(n.sender);
         return;
     }
@@ -389,16 +385,13 @@ void CMainWnd::ApplyPictureRefresh() {
 void CMainWnd::OnClick(const ui::Notification& n) {
     const QString name = n.SenderName();
     // The defaults end a recording first: the profile is rewritten under it.
-    if (name.compare(QLatin1String(profile_bar::kDefaultButton), Qt::CaseInsensitive) == 0)
-        macroHost_->EndRecording();
+    if (ui::IsControl(name, profile_bar::kDefaultButton)) macroHost_->EndRecording();
     // The profile bar of the selected device's page first.
     if (COrvaneUSBDevice* device = SelectedDevice()) {
         if (CDeviceProfileUI* bar = device->ProfileBar())
             if (HandleProfileBarClick(*bar, dialogs_, this, name)) return;
     }
-    auto is = [&name](const char* candidate) {
-        return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
-    };
+    auto is = [&name](const char* candidate) { return ui::IsControl(name, candidate); };
     if (is("deng_same_mode")) {
         SynchroniseLighting();
     } else if (is("closebtn")) {
@@ -573,8 +566,7 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             // A key goes to the selected device's assignment panel as it goes down.
             if (const auto* record = reinterpret_cast<const HookKeyRecord*>(lParam);
                 record != nullptr && (wParam == kHookKeyDown || wParam == kHookSysKeyDown))
-                RouteCapturedKey(SelectedDevice(), record->scanCode,
-                                 (record->flags & HookKeyRecord::kExtended) != 0);
+                OnCapturedKey(record->scanCode, (record->flags & HookKeyRecord::kExtended) != 0);
             return 0;
         case kMsgDeviceFound:
             devices_->ConnectSlot(static_cast<std::size_t>(wParam));
@@ -586,7 +578,7 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             devices_->DisconnectSlot(static_cast<std::size_t>(wParam));
             // A recording ends with the device it records for.
             if (macroHost_->Recording()) {
-                const CMacroControlUI* panel = MacroPanelOf(SelectedDevice());
+                const CMacroControlUI* panel = SelectedMacroPanel();
                 if (panel == nullptr || !panel->Recording()) macroHost_->EndRecording();
             }
             CloseSettingsWindow();
@@ -606,8 +598,33 @@ intptr_t CMainWnd::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam
             return 0;
         default:
             // The recording messages of the hook go to the selected device's macro panel.
-            RouteMacroHookMessage(SelectedDevice(), msg, wParam, lParam);
+            OnMacroHookMessage(msg, wParam, lParam);
             return 0;
+    }
+}
+
+void CMainWnd::OnCapturedKey(unsigned scanCode, bool extended) {
+    if (scanCode > 0xFF) return;
+    // The mouse's panel takes keyboard keys as the keyboard's does.
+    COrvaneUSBDevice* device = SelectedDevice();
+    if (CKeySetControlUI* panel = device != nullptr ? device->KeySetPanel() : nullptr)
+        panel->OnCapturedKey(static_cast<std::uint8_t>(scanCode), extended);
+}
+
+void CMainWnd::OnMacroHookMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    const HookCapture capture = HookCaptureOf(message);
+    if (capture.kind == 0) return;
+    if (message == kMsgHookKeyMsMacro) Trace("WM_HOOK_KEY_MSMACRO");
+    CMacroControlUI* panel = SelectedMacroPanel();
+    if (panel == nullptr || lParam == 0) return;
+    const auto w = static_cast<unsigned>(wParam);
+    if (capture.mouse) {
+        const auto* record = reinterpret_cast<const HookMouseRecord*>(lParam);
+        panel->OnMouseMessage(capture.kind, w, record->XButton(), QPoint(record->x, record->y), record->time);
+    } else {
+        const auto* record = reinterpret_cast<const HookKeyRecord*>(lParam);
+        const bool extended = (record->flags & HookKeyRecord::kExtended) != 0;
+        panel->OnKeyMessage(capture.kind, w, record->scanCode, extended, record->time);
     }
 }
 
@@ -687,12 +704,11 @@ void CMainWnd::OnMenuCommand(const QString& name) {
         return;
     }
     // Any other name is a command of the macro panel's row menu.
-    RouteMacroMenuCommand(name, SelectedDevice());
+    if (CMacroControlUI* panel = SelectedMacroPanel()) panel->HandleMenuCommand(name);
 }
 
 void CMainWnd::SynchroniseLighting() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    syncLighting_->SynchroniseLighting(screen != nullptr ? screen->size() : QSize());
+    syncLighting_->SynchroniseLighting(ui::PrimaryScreenSize());
 }
 
 void CMainWnd::UpdateNoDeviceLink() {
@@ -844,9 +860,8 @@ void CMainWnd::ToggleLightControl() {
 void CMainWnd::ShowNoAccessMessage() {
     // The discovery tells once per run; the device stays unused until its node may be opened.
     const QString command = QString::fromStdString(UdevRuleInstallCommand(UdevRulePath()));
-    constexpr int kMessageDpi = 96;
     dialogs_.ShowMessage(this, QString(), ResolveTextId(QLatin1String(kNoDeviceAccessText)).arg(command),
-                         kMessageDpi, false, ui::kConfirmOnly);
+                         ui::kMessageDpi, false, ui::kConfirmOnly);
 }
 
 QString CMainWnd::ResolveTextId(const QString& id) {

@@ -28,6 +28,7 @@ class ILightControlBus;
 class CDeviceManager;
 class CSyncLighting;
 class COrvaneUSBDevice;
+class CMacroControlUI;
 class CSetWnd;
 namespace ui {
 class CSkinFrame;
@@ -132,6 +133,10 @@ public:
     void SynchroniseLighting();
     // The device of the first visible, selected strip item, or nullptr.
     COrvaneUSBDevice* SelectedDevice();
+    // Hands n to `selected` when one of its controls sent it and says whether
+    // the page took it. A lighting notification from anywhere else is taken
+    // and changes nothing: only the selected page's own panel changes lighting.
+    static bool RouteToPage(const ui::Notification& n, COrvaneUSBDevice* selected);
 
     bool Awake() const { return awake_; }
     bool LightControl() const { return lightControl_; }
@@ -190,6 +195,14 @@ private:
     void OnTrayIcon(intptr_t lParam);
     void OpenTrayMenu();
     void OnMenuCommand(const QString& name);
+    // The selected page's macro panel, or nullptr.
+    CMacroControlUI* SelectedMacroPanel();
+    // kMsgHookKeySingleKey: a captured key (set-1 scan code and extended
+    // flag) for the selected page's key-assignment panel.
+    void OnCapturedKey(unsigned scanCode, bool extended);
+    // The recording hook messages (keyboard and mouse, each capture kind) go
+    // to the selected page's macro panel; other messages are left alone.
+    void OnMacroHookMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
     // Close button and the window manager's close: hide to the tray, or end
     // the program where no tray could bring the window back.
     void CloseToTray();

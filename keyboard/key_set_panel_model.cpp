@@ -39,7 +39,7 @@ int FindModifierRow(std::uint8_t mask) {
     return -1;
 }
 
-// Keyboard-key rows (type 0x20) matching both params, or -1.
+// Keyboard-key rows (assign_type::kKeyboard) matching both params, or -1.
 int FindKeyboardRow(std::uint8_t param1, std::uint8_t param2, std::size_t firstRow) {
     for (std::size_t r = firstRow; r < kKeyTable.size(); ++r) {
         const KeyAssignment& c = kKeyTable[r].code;
@@ -180,7 +180,7 @@ KeyAssignmentEntry EncodeFromPanel(const KeySetPanelState& s) {
 void DecodeToPanel(KeySetPanelState& state, const KeyAssignmentEntry& entry) {
     const KeyAssignment& c = entry.code;
     state.loneModifierOption = kNoSelection;
-    const std::uint8_t type = c == state.defaults.code ? assign_type::kNone : c.type;
+    const std::uint8_t type = c == state.defaults.code ? std::uint8_t{assign_type::kNone} : c.type;
     int fn = kNoSelection;
     switch (type) {
         case assign_type::kNone:

@@ -15,7 +15,7 @@
 namespace r88 {
 
 // The code of the left mouse button.
-inline constexpr KeyAssignment kLeftClickCode{0x10, 0x01, 0x00};
+inline constexpr KeyAssignment kLeftClickCode{assign_type::kMouseButton, 0x01, 0x00};
 
 // Text id of logical button `button`'s name, or nullptr past the last button.
 const char* MouseButtonNameId(std::size_t button);

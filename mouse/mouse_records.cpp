@@ -19,17 +19,17 @@ void PutU16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t v) {
 }  // namespace
 
 const std::array<KeyAssignment, kMouseLogicalButtons> kMouseDefaultButtonCodes = {{
-    {0x10, 0x01, 0x00},  // left
-    {0x10, 0x02, 0x00},  // right
-    {0x10, 0x04, 0x00},  // middle
-    {0x10, 0x10, 0x00},  // forward
-    {0x10, 0x08, 0x00},  // back
-    {0x13, 0x01, 0x00},  // DPI up
-    {0x13, 0x02, 0x00},  // DPI down
-    {0xD0, 0x00, 0x00},  // G key
-    {0x13, 0x03, 0x00},  // DPI cycle
-    {0xA0, 0x1B, 0x00},  // game mode
-    {0x16, 0x90, 0x01},  // M8
+    {assign_type::kMouseButton, 0x01, 0x00},  // left
+    {assign_type::kMouseButton, 0x02, 0x00},  // right
+    {assign_type::kMouseButton, 0x04, 0x00},  // middle
+    {assign_type::kMouseButton, 0x10, 0x00},  // forward
+    {assign_type::kMouseButton, 0x08, 0x00},  // back
+    {assign_type::kDpi, 0x01, 0x00},          // DPI up
+    {assign_type::kDpi, 0x02, 0x00},          // DPI down
+    {assign_type::kMKey, 0x00, 0x00},         // G key
+    {assign_type::kDpi, 0x03, 0x00},          // DPI cycle
+    {assign_type::kSpecial, 0x1B, 0x00},      // game mode
+    {assign_type::kDpiShift, 0x90, 0x01},     // M8
 }};
 
 namespace {

@@ -79,6 +79,30 @@ struct LightStep {
     bool operator==(const LightStep&) const = default;
 };
 
+// The type byte of a KeyAssignment: what kind of action a key or button
+// sends. The values are the bytes devices and documents hold.
+namespace assign_type {
+enum Kind : std::uint8_t {
+    kNone = 0x00,
+    kMouseButton = 0x10,
+    kMouseSwing = 0x11,
+    kMouseWheel = 0x12,
+    kDpi = 0x13,
+    kMouseFire = 0x14,
+    kDpiShift = 0x16,
+    kKeyboard = 0x20,
+    kEditCommand = 0x22,
+    kShowWindow = 0x23,
+    kMedia = 0x30,
+    kSystem = 0x40,
+    kMacro = 0x70,
+    kMacroCount = 0x71,
+    kGun = 0x72,
+    kSpecial = 0xA0,
+    kMKey = 0xD0,
+};
+}  // namespace assign_type
+
 // What a key or button sends: {type, param1, param2}; stored in documents as
 // type * 65536 + param1 * 256 + param2.
 struct KeyAssignment {

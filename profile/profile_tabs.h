@@ -7,6 +7,18 @@
 
 namespace r88 {
 
+// The function tabs by number: the number is the page's GetFunctionTab and
+// SelectTab's n.
+enum FunctionTab : int {
+    kLightingTab = 1,
+    kKeyTab = 2,
+    kMacroTab = 3,
+    kSystemTab = 4,
+    kPointerTab = 5,
+    kVoiceTab = 6,
+    kMagicTab = 7,
+};
+
 // Tab n (1..7) of SelectTab is kFunctionTabs[n - 1].
 inline constexpr std::array<const char*, 7> kFunctionTabs = {
     "deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab", "6533_voice_Op_tab", "magic_Op_tab"};

@@ -15,4 +15,7 @@ public:
     static int Scale(int px);
 };
 
+// The DPI every message box is laid out for, whatever the window's.
+inline constexpr int kMessageDpi = 96;
+
 }  // namespace r88::ui

@@ -10,6 +10,7 @@
 #include "app/device_option_ui.h"
 #include "app/mp_device_power_ui.h"
 #include "lighting/qt/light_control_ui.h"
+#include "lighting/qt/light_panel_changes.h"
 #include "lighting/qt/logo_tool_tip.h"
 #include "lighting/light_stream_frame.h"
 #include "lighting/shared_renderers.h"
@@ -20,6 +21,7 @@
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/select_panel_ui.h"
 #include "ui/find_control.h"
+#include "ui/primary_screen.h"
 #include "ui/stack_sizing.h"
 #include "ui/texts.h"
 
@@ -103,7 +105,7 @@ void COrvaneUSBDevice::InitProfileBar() {
     bar->SelectTab(1);
     // The page shows the first tab as if it had been chosen: only its panel
     // counts for the page's height, and the picture is shown.
-    ShowFunctionTab(1);
+    ShowFunctionTab(kLightingTab);
 }
 
 CDeviceProfileUI* COrvaneUSBDevice::ProfileBar() {
@@ -614,6 +616,10 @@ COrvaneUSBDevice* COrvaneUSBDevice::PageOf(QWidget* control) {
     for (QWidget* w = control; w != nullptr; w = w->parentWidget())
         if (auto* device = qobject_cast<COrvaneUSBDevice*>(w)) return device;
     return nullptr;
+}
+
+bool COrvaneUSBDevice::HandlePageNotification(const ui::Notification& n) {
+    return HandleLightPanelNotification(n, *this, ui::PrimaryScreenSize());
 }
 
 // Only the keyboard's light preview reacts to keys.

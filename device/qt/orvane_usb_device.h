@@ -47,7 +47,12 @@
 
 namespace r88 {
 
+namespace ui {
+struct Notification;
+}
 class CLightControlUI;
+class CKeySetControlUI;
+class CMacroControlUI;
 
 class COrvaneUSBDevice : public QWidget,
                          public IProfileDevice,
@@ -144,8 +149,8 @@ public:
     // Shows tab `kind`'s panels and sizes the page to them (what every kind's
     // SetFunctionTab does first).
     void ShowFunctionTab(int kind);
-    // The lighting (1) and keys (2) tabs show the device picture; the others hide it.
-    static constexpr bool PictureMeansSomething(int tab) { return tab == 1 || tab == 2; }
+    // The lighting and keys tabs show the device picture; the others hide it.
+    static constexpr bool PictureMeansSomething(int tab) { return tab == kLightingTab || tab == kKeyTab; }
     virtual int GetFunctionTab() const { return functionTab_; }
     void SetDocumentPaths(const std::string& profileId) override;
     virtual std::string GetDocumentPath() const;
@@ -250,6 +255,16 @@ public:
     // The device page that holds a control, or nullptr.
     static COrvaneUSBDevice* PageOf(QWidget* control);
 
+    // ---- the page's controls ----
+    // A user action on one of this page's controls (the main window hands
+    // over those of the selected page); false when the page has no use for
+    // it. The base takes the lighting panel's, which every kind has; a kind
+    // asks the base first, then its panels, then handles its own controls.
+    virtual bool HandlePageNotification(const ui::Notification& n);
+    // The page's key-assignment and macro panels; kinds without them have none.
+    virtual CKeySetControlUI* KeySetPanel() const { return nullptr; }
+    virtual CMacroControlUI* MacroPanel() const { return nullptr; }
+
 signals:
     // The profile document paths were set: the current profile may have
     // changed (whoever changed it), or a failed load put the previous back.
@@ -259,6 +274,12 @@ signals:
     void connectionRead();
 
 protected:
+    // Whether a panel of the page (none: no) took n.
+    template <class Panel>
+    static bool PanelTook(Panel* panel, const ui::Notification& n) {
+        return panel != nullptr && panel->HandleNotification(n);
+    }
+
     // The light thread's side, called on that thread. The base animates
     // nothing: its thread sleeps until woken. A kind's effects say how often
     // they render, render into the LED frame and apply the per-LED light list
@@ -328,7 +349,7 @@ private:
     QPointer<QWidget> functionSwitch_;
     QPointer<QWidget> keyFunctionSwitch_;
     QPointer<CDeviceProfileUI> profileBar_;
-    int functionTab_ = 1;
+    int functionTab_ = kLightingTab;
     int tabIndex_ = -1;
     std::atomic<bool> softwareLighting_{true};
     std::atomic<bool> pictureRefresh_{true};

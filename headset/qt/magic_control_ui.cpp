@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "headset/headset_sound_settings.h"
+#include "ui/control_names.h"
 #include "ui/control_values.h"
 #include "ui/find_control.h"
 
@@ -35,7 +36,7 @@ bool CMagicControlUI::HandleNotification(const ui::Notification& n, CHeadsetSoun
     if (n.type != ui::event::kSelectChanged) return false;
     const QString name = n.SenderName();
     const bool checked = n.wParam != 0;
-    if (name == QLatin1String(kEnableOption)) {
+    if (ui::IsControl(name, kEnableOption)) {
         settings.SetVoiceChanger(checked);
         return true;
     }

@@ -64,8 +64,9 @@ public:
     // records, features and the start-up settings. A library that cannot be
     // loaded is never called.
     void BindSoundLibrary(const std::string& libraryPath);
-    // A user action on the voice or EQ panel; false when it is not one.
-    bool HandleSoundNotification(const ui::Notification& n);
+    // The lighting panel's notifications, then those of the voice and EQ
+    // panels; false for anything else.
+    bool HandlePageNotification(const ui::Notification& n) override;
     CHeadsetSoundSettings& Sound() { return sound_; }
     // The started library, or nullptr when it could not be loaded.
     CSoundBinding* SoundBinding() { return binding_.get(); }

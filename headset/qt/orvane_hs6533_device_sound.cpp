@@ -5,11 +5,11 @@
 #include "headset/qt/voice6533_control_ui.h"
 #include "platform/trace.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 
 namespace r88 {
 
 namespace {
-constexpr int kMessageDpi = 96;
 }  // namespace
 
 void COrvaneHS6533Device::BindPictureButtons() {
@@ -78,7 +78,9 @@ void COrvaneHS6533Device::ShowSoundAvailable() {
     if (CMagicControlUI* panel = magicPanel_.data()) panel->ShowSoundAvailable(available, reach);
 }
 
-bool COrvaneHS6533Device::HandleSoundNotification(const ui::Notification& n) {
+bool COrvaneHS6533Device::HandlePageNotification(const ui::Notification& n) {
+    // The lighting panel has the first word.
+    if (COrvaneUSBDevice::HandlePageNotification(n)) return true;
     if (CVoice6533ControlUI* panel = voicePanel_.data(); panel != nullptr && panel->isAncestorOf(n.sender))
         return panel->HandleNotification(n, sound_);
     if (CMagicControlUI* panel = magicPanel_.data(); panel != nullptr && panel->isAncestorOf(n.sender))
@@ -151,7 +153,7 @@ void COrvaneHS6533Device::Show(const char* text) {
 
 void COrvaneHS6533Device::ShowMessageBox(const QString& text, bool isTextId) {
     if (dialogs_ != nullptr)
-        dialogs_->ShowMessage(MainWindow(), QString(), text, kMessageDpi, isTextId, ui::kConfirmOnly);
+        dialogs_->ShowMessage(MainWindow(), QString(), text, ui::kMessageDpi, isTextId, ui::kConfirmOnly);
     else
         TraceF("%s\n", text.toUtf8().constData());
 }

@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include "headset/headset_sound_settings.h"
+#include "ui/control_names.h"
 #include "ui/control_values.h"
 #include "ui/find_control.h"
 
@@ -165,11 +166,11 @@ bool CVoice6533ControlUI::HandleNotification(const ui::Notification& n, CHeadset
             if (checked) settings.SelectEqPreset(preset);
             return true;
         }
-        if (name == QLatin1String(kMicOption)) {
+        if (ui::IsControl(name, kMicOption)) {
             settings.SetMuted(VolumeLine::kMicrophone, checked);
             return true;
         }
-        if (name == QLatin1String(kMonitorOption)) {
+        if (ui::IsControl(name, kMonitorOption)) {
             settings.SetMuted(VolumeLine::kMonitoring, checked);
             return true;
         }
@@ -182,26 +183,26 @@ bool CVoice6533ControlUI::HandleNotification(const ui::Notification& n, CHeadset
             settings.SetEqBand(band, slider->value());
             return true;
         }
-        if (name == QLatin1String(kMicSlider)) {
+        if (ui::IsControl(name, kMicSlider)) {
             settings.SetVolume(VolumeLine::kMicrophone, slider->value());
             return true;
         }
-        if (name == QLatin1String(kMonitorSlider)) {
+        if (ui::IsControl(name, kMonitorSlider)) {
             settings.SetVolume(VolumeLine::kMonitoring, slider->value());
             return true;
         }
         return false;
     }
-    if (n.type == ui::event::kItemSelect && name == QLatin1String(kUserList)) {
+    if (n.type == ui::event::kItemSelect && ui::IsControl(name, kUserList)) {
         settings.ApplyUserEqPreset();
         return true;
     }
     if (n.type == ui::event::kClick) {
-        if (name == QLatin1String(kSave)) {
+        if (ui::IsControl(name, kSave)) {
             settings.SaveUserEqPreset();
             return true;
         }
-        if (name == QLatin1String(kDelete)) {
+        if (ui::IsControl(name, kDelete)) {
             settings.DeleteUserEqPreset();
             return true;
         }

@@ -4,19 +4,17 @@
 #include "keyboard/keyboard_records.h"
 #include "keyboard/qt/key_page_panels.h"
 #include "profile/profile_data.h"
+#include "profile/profile_tabs.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
 namespace r88 {
 
-namespace {
-constexpr int kMessageDpi = 96;
-}  // namespace
-
-CKeyAssignmentPage::CKeyAssignmentPage(COrvaneUSBDevice& page, IKeyAssignmentKind& kind, int keyTab)
-    : page_(page), kind_(kind), keyTab_(keyTab) {}
+CKeyAssignmentPage::CKeyAssignmentPage(COrvaneUSBDevice& page, IKeyAssignmentKind& kind)
+    : page_(page), kind_(kind) {}
 
 void CKeyAssignmentPage::Bind(int deviceKind, const std::string& folder) {
     macros_.SetFolder(folder);
@@ -47,7 +45,7 @@ void CKeyAssignmentPage::ShowSelectedKey() {
 
 void CKeyAssignmentPage::MarkSelectedKey() {
     // The mark belongs to the key tab: on the others a click means something else.
-    const int marked = page_.GetFunctionTab() == keyTab_ ? selectedKey_ : -1;
+    const int marked = page_.GetFunctionTab() == kKeyTab ? selectedKey_ : -1;
     for (int i = 0; i < page_.GetKeyCount(); ++i)
         if (ui::CDeviceKeyButtonUI* button = page_.KeyButton(i)) button->SetMarked(i == marked);
 }
@@ -113,7 +111,7 @@ void CKeyAssignmentPage::ShowMacroResult(int result) {
     if (message.textId.empty() || dialogs_ == nullptr) return;
     QString text = ui::TextOf(QString::fromStdString(message.textId));
     if (message.count > 0) text.replace(QStringLiteral("%d"), QString::number(message.count));
-    dialogs_->ShowMessage(page_.MainWindow(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
+    dialogs_->ShowMessage(page_.MainWindow(), QString(), text, ui::kMessageDpi, false, ui::kConfirmOnly);
 }
 
 void CKeyAssignmentPage::MacroListChanged() {

@@ -56,9 +56,8 @@ public:
     // The name of the key-assignment panel in the page layouts.
     static constexpr char kKeySetPanelName[] = "KeySetControlItem";
 
-    // `page` holds the picture whose key buttons are the keys; `keyTab` is
-    // its function tab of key assignment.
-    CKeyAssignmentPage(COrvaneUSBDevice& page, IKeyAssignmentKind& kind, int keyTab);
+    // `page` holds the picture whose key buttons are the keys.
+    CKeyAssignmentPage(COrvaneUSBDevice& page, IKeyAssignmentKind& kind);
 
     // The page's key-assignment panel (by its name, else the first of its
     // class) and macro panel bound to this page for keys of `deviceKind`,
@@ -106,7 +105,6 @@ private:
 
     COrvaneUSBDevice& page_;
     IKeyAssignmentKind& kind_;
-    const int keyTab_;
     CMacroStore macros_;
     std::vector<KeyAssignmentPair> keyList_;
     std::vector<std::string> macroNames_;

@@ -15,7 +15,9 @@
 #include "keyboard/key_assignment_tables.h"
 #include "keyboard/key_labels.h"
 #include "keyboard/qt/key_set_page.h"
+#include "ui/control_names.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/stack_sizing.h"
 #include "ui/texts.h"
@@ -23,7 +25,6 @@
 namespace r88 {
 
 namespace {
-constexpr int kMessageDpi = 96;
 // The function number of a function combo item.
 constexpr int kFunctionRole = Qt::UserRole;
 // The language text id of an item, kept so the item follows a language change.
@@ -434,30 +435,30 @@ bool CKeySetControlUI::HandleNotification(const ui::Notification& n) {
     }
     if (n.type != ui::event::kClick) return false;
     const QString name = n.SenderName();
-    if (name == QLatin1String(kSaveButton)) {
+    if (ui::IsControl(name, kSaveButton)) {
         ReadControls();
         if (keySelected_ && state_.function == key_function::kMacro && state_.macroItem < 0) {
             // A macro key without a macro would store the key's old code as if it were set.
             if (dialogs_ != nullptr)
-                dialogs_->ShowMessage(window(), QString(), QLatin1String(kMacroMissingText), kMessageDpi,
+                dialogs_->ShowMessage(window(), QString(), QLatin1String(kMacroMissingText), ui::kMessageDpi,
                                       true, ui::kConfirmOnly);
             return true;
         }
         Apply();
-    } else if (name == QLatin1String(kClearButton)) {
+    } else if (ui::IsControl(name, kClearButton)) {
         ReadControls();
         state_.keyTextId.clear();
         ShowState();
         Apply();
-    } else if (name == QLatin1String(kDefaultButton)) {
+    } else if (ui::IsControl(name, kDefaultButton)) {
         ShowDefault(state_);
         ShowState();
         SetButtonsEnabled(true);
-    } else if (name == QLatin1String(kCancelButton)) {
+    } else if (ui::IsControl(name, kCancelButton)) {
         CancelEdit(state_);
         ShowState();
         SetButtonsEnabled(false);
-    } else if (name == QLatin1String(kProSaveButton)) {
+    } else if (ui::IsControl(name, kProSaveButton)) {
         const bool saved = page_ == nullptr || page_->SaveKeysToDevice();
         SetButtonsEnabled(!saved);
         // The marks of changed keys follow: nothing waits for the device now.

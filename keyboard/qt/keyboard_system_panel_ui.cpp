@@ -11,6 +11,7 @@
 #include "keyboard/qt/keyboard_system_page.h"
 #include "platform/input_settings.h"
 #include "platform/key_repeat_timing.h"
+#include "ui/control_names.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
@@ -174,11 +175,11 @@ bool CKeyboardSystemPanelUI::HandleNotification(const ui::Notification& n) {
             ShowPollingRate(i);
             Change(true,
                    [i](KeyboardSystemSettings& s) { SetPollingRate(s, static_cast<std::uint16_t>(i)); });
-        } else if (name == QLatin1String(kWinLockOption)) {
+        } else if (ui::IsControl(name, kWinLockOption)) {
             Change(true, [checked](KeyboardSystemSettings& s) { SetWinKeyFlag(s, checked ? 1 : 0); });
-        } else if (name == QLatin1String(kWFlagOption)) {
+        } else if (ui::IsControl(name, kWFlagOption)) {
             Change(true, [checked](KeyboardSystemSettings& s) { SetWinLockFlag(s, checked ? 1 : 0); });
-        } else if (name == QLatin1String(kKey6Option)) {
+        } else if (ui::IsControl(name, kKey6Option)) {
             Change(true, [checked](KeyboardSystemSettings& s) { SetKey6Flag(s, checked ? 1 : 0); });
         } else if (const int r = OptionIndex(name, kRepeatPrefix); r >= 0) {
             if (!checked) return true;
@@ -195,7 +196,7 @@ bool CKeyboardSystemPanelUI::HandleNotification(const ui::Notification& n) {
                    [d](KeyboardSystemSettings& s) { SetRepeatDelay(s, static_cast<std::uint16_t>(d)); });
             if (!Input().SetKeyRepeatDelay(static_cast<std::uint16_t>(d))) ShowDesktopRepeat();
         }
-    } else if (n.type == ui::event::kValueChanged && name == QLatin1String(kRepeatSlider)) {
+    } else if (n.type == ui::event::kValueChanged && ui::IsControl(name, kRepeatSlider)) {
         const auto* slider = qobject_cast<const QSlider*>(n.sender);
         if (slider == nullptr) return true;
         const auto repeat =
@@ -203,7 +204,7 @@ bool CKeyboardSystemPanelUI::HandleNotification(const ui::Notification& n) {
         ShowRepeat(repeat);
         Change(false, [repeat](KeyboardSystemSettings& s) { SetRepeatRate(s, repeat); });
         if (!Input().SetKeyRepeatRate(repeat)) ShowDesktopRepeat();
-    } else if (n.type == ui::event::kClick && name == QLatin1String(kResetRepeatButton)) {
+    } else if (n.type == ui::event::kClick && ui::IsControl(name, kResetRepeatButton)) {
         ResetRepeatBox();
     }
     return true;

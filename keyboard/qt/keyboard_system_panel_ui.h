@@ -58,8 +58,8 @@ public:
     // Empties the repeat try-out box.
     void ResetRepeatBox();
 
-    // A user action on one of the panel's controls, as the main window
-    // routes it; false when the sender is not one of them.
+    // A user action on one of the panel's controls, as its page hands it
+    // over; false when the sender is not one of them.
     bool HandleNotification(const ui::Notification& n);
 
 protected:

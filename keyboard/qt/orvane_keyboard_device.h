@@ -41,8 +41,6 @@ public:
     static constexpr std::uint8_t kPerKeyEffect = kKeyboardPerKeyEffect;
     // Custom-colour groups the lighting panel offers.
     static constexpr int kCustomGroupCount = 5;
-    // The function tab of key assignment.
-    static constexpr int kKeyTab = 2;
 
     explicit COrvaneKeyboardDevice(QWidget* parent = nullptr);
     ~COrvaneKeyboardDevice() override;
@@ -115,10 +113,14 @@ public:
     KeyboardSystemSettings SystemSettings() const override { return system_; }
     void ChangeSystemSettings(const KeyboardSystemSettings& settings, bool toKeyboard) override;
 
+    // ---- the page's controls (orvane_keyboard_device_notifications.cpp) ----
+    // The lighting and macro panels, the key-assignment panel, the settings
+    // tab, then the keys of the picture and the per-key light controls.
+    bool HandlePageNotification(const ui::Notification& n) override;
     // The page's panels (nullptr when the layout has none).
-    CKeySetControlUI* KeySetPanel() const { return keys_.KeySetPanel(); }
+    CKeySetControlUI* KeySetPanel() const override { return keys_.KeySetPanel(); }
     CKeyboardSystemPanelUI* SystemPanel() const { return systemPanel_.data(); }
-    CMacroControlUI* MacroPanel() const { return keys_.MacroPanel(); }
+    CMacroControlUI* MacroPanel() const override { return keys_.MacroPanel(); }
     // The language changed: the key labels and the panel's texts again.
     void RebuildKeyTexts();
 
@@ -173,7 +175,7 @@ private:
     CKeyboardProfiledata profile_;
     CKeyboardProtocol protocol_;
     CKeyboardEffects effects_;
-    CKeyAssignmentPage keys_{*this, *this, kKeyTab};
+    CKeyAssignmentPage keys_{*this, *this};
     KeyboardSystemSettings system_;
     std::vector<KeyColour> keyColours_;
     IInputSettings* inputSettings_ = nullptr;

@@ -1,4 +1,5 @@
 #include "lighting/qt/logo_tool_tip.h"
+#include "ui/control_names.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -40,8 +41,8 @@ QWidget* FindLogoButton(QWidget* picture) {
     if (picture == nullptr) return nullptr;
     for (QObject* child : picture->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w != nullptr && w->toolTip().compare(QLatin1String(CLogoToolTip::kLogoToolTip), Qt::CaseInsensitive) == 0)
-            return w;
+        // The layout marks the logo button by its tooltip, spelt as freely as a control name.
+        if (w != nullptr && ui::IsControl(w->toolTip(), CLogoToolTip::kLogoToolTip)) return w;
     }
     return nullptr;
 }

@@ -22,8 +22,10 @@
 
 #include "macro/macro_store.h"
 #include "macro/qt/macro_page.h"
+#include "ui/control_names.h"
 #include "ui/controls/redio_macro_button_ui.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 #include "ui/toast.h"
@@ -32,7 +34,6 @@ namespace r88 {
 
 namespace {
 
-constexpr int kMessageDpi = 96;
 constexpr int kNameItemHeight = 30;
 constexpr int kRowHeight = 30;
 constexpr int kDelayEditHeight = 25;
@@ -592,9 +593,7 @@ bool CMacroControlUI::HandleNotification(const ui::Notification& n) {
     }
 
     const QString name = n.SenderName();
-    auto is = [&name](const char* candidate) {
-        return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
-    };
+    auto is = [&name](const char* candidate) { return ui::IsControl(name, candidate); };
     // A click that reaches a row button while recording changes nothing.
     if (editor_.Recording() && std::any_of(std::begin(kRowButtons), std::end(kRowButtons), is)) return true;
     for (const CaptureButton& b : kCaptureButtons) {
@@ -702,7 +701,7 @@ void CMacroControlUI::DeleteMacro() {
     if (editor_.SelectedMacro() < 0 || editor_.Macros().empty()) return;
     // Without a way to ask, nothing is deleted.
     if (dialogs_ == nullptr || dialogs_->ShowMessage(window(), QString(), QStringLiteral("message_text_4"),
-                                                     kMessageDpi, true, ui::kConfirmCancel) != 1)
+                                                     ui::kMessageDpi, true, ui::kConfirmCancel) != 1)
         return;
     if (editor_.DeleteSelectedMacro() < 0) return;
     ShowMacroList();
@@ -721,7 +720,7 @@ void CMacroControlUI::RenameMacro() {
             break;
         case MacroRename::kNameTaken:
             if (dialogs_ != nullptr)
-                dialogs_->ShowMessage(window(), QString(), QStringLiteral("message_text_5"), kMessageDpi,
+                dialogs_->ShowMessage(window(), QString(), QStringLiteral("message_text_5"), ui::kMessageDpi,
                                       true, ui::kConfirmOnly);
             break;
         default:
@@ -819,7 +818,7 @@ void CMacroControlUI::ShowMessage(const char* textId, const QString& file) {
     if (dialogs_ == nullptr) return;
     QString text = ui::TextOf(QString::fromLatin1(textId));
     if (!file.isEmpty()) text.replace(QStringLiteral("%s"), file);
-    dialogs_->ShowMessage(window(), QString(), text, kMessageDpi, false, ui::kConfirmOnly);
+    dialogs_->ShowMessage(window(), QString(), text, ui::kMessageDpi, false, ui::kConfirmOnly);
 }
 
 // ---- recording ----

@@ -33,8 +33,8 @@ void ShowMouseButtonRows(COrvaneUSBDevice& page, QWidget* list, const std::vecto
 // Row `i` of the list, or nullptr.
 QWidget* MouseButtonRow(QWidget* list, int i);
 
-// A button that announces the pointer entering it ("msenter"), for the
-// window's routes; installed once per button.
+// A button that announces the pointer entering it ("msenter"), for its
+// page; installed once per button.
 void NotifyMouseEnter(QWidget* button);
 
 }  // namespace r88

@@ -8,6 +8,7 @@
 
 #include "mouse/qt/mouse_pointer_page.h"
 #include "platform/pointer_control.h"
+#include "ui/control_names.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
@@ -183,7 +184,7 @@ PointerProfileValues CMousePointerPanelUI::Change(ChangeFn change) {
 bool CMousePointerPanelUI::HandleNotification(const ui::Notification& n) {
     if (n.sender == nullptr || !isAncestorOf(n.sender)) return false;
     const QString name = n.SenderName();
-    auto is = [&name](const char* control) { return name == QLatin1String(control); };
+    auto is = [&name](const char* control) { return ui::IsControl(name, control); };
 
     if (n.type == ui::event::kValueChanged) {
         const auto* slider = qobject_cast<const QSlider*>(n.sender);

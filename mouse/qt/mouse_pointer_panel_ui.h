@@ -56,8 +56,8 @@ public:
     // The double-click slider's maximum (the layout's, kDoubleClickMaximum without one).
     int DoubleClickMaximum() const;
 
-    // A user action on one of the panel's controls, as the main window
-    // routes it; false when the sender is not one of them.
+    // A user action on one of the panel's controls, as its page hands it
+    // over; false when the sender is not one of them.
     bool HandleNotification(const ui::Notification& n);
 
     // Tests: waits until the desktop has every change made so far.

@@ -63,8 +63,8 @@ public:
     // Tab n of the tab layout (tab 0 when there is no tab n) and its option.
     void ShowTab(int n);
 
-    // A user action on one of the tab's controls, as the main window routes
-    // it; false when the sender is not one of them.
+    // A user action on one of the tab's controls, as its page hands it
+    // over; false when the sender is not one of them.
     bool HandleNotification(const ui::Notification& n);
 
 protected:

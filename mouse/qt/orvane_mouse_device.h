@@ -64,9 +64,12 @@ public:
     // Where the pointer values go; the process's SystemInputSettings() unless set.
     void SetInputSettings(IInputSettings* settings);
 
+    // ---- the page's controls (orvane_mouse_device_notifications.cpp) ----
+    // The lighting and macro panels, the shooting-assist panel, the settings
+    // and pointer tabs, the key-assignment panel, then the picture's buttons.
+    bool HandlePageNotification(const ui::Notification& n) override;
+
     // ---- buttons, key assignment and macros (orvane_mouse_device_keys.cpp) ----
-    // The function tab of key assignment.
-    static constexpr int kKeyTab = 2;
     // Where the page's messages are shown; none shows nothing.
     void SetDialogs(ui::IDialogs* dialogs) { keys_.SetDialogs(dialogs); }
     // The profile, then its key list completed for the logical buttons.
@@ -91,8 +94,8 @@ public:
     void StoreAssignment(const KeyAssignmentEntry& entry) { keys_.StoreAssignment(entry); }
     bool SaveKeysToDevice() { return keys_.SaveKeysToDevice(); }
     std::vector<std::string> MacroNames() const { return keys_.MacroNames(); }
-    CKeySetControlUI* KeySetPanel() const { return keys_.KeySetPanel(); }
-    CMacroControlUI* MacroPanel() const { return keys_.MacroPanel(); }
+    CKeySetControlUI* KeySetPanel() const override { return keys_.KeySetPanel(); }
+    CMacroControlUI* MacroPanel() const override { return keys_.MacroPanel(); }
 
 private:
     // The page's controls from the profile; `readMouse`: the settings tab
@@ -127,7 +130,7 @@ private:
     SavedKeysOutcome WriteKeysToDevice() override;
     void ShowSavedKeysNote(bool keysTaken) override;
 
-    CKeyAssignmentPage keys_{*this, *this, kKeyTab};
+    CKeyAssignmentPage keys_{*this, *this};
     std::vector<QPointer<ui::CDeviceKeyButtonUI>> ledDisplays_;  // "light_0_" + n, by n
     QPointer<ui::CDeviceKeyButtonUI> logoDisplay_;
 

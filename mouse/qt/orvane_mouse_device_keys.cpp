@@ -13,13 +13,13 @@
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "profile/json_file.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 
 namespace r88 {
 
 namespace {
-constexpr int kMessageDpi = 96;
 constexpr char kHintName[] = "device_tishi_info";
 constexpr char kKeyInfoName[] = "mouse_device_key_info";
 constexpr char kLedDisplayPrefix[] = "light_0_";
@@ -106,7 +106,7 @@ void COrvaneMouseDevice::SetFunctionTab(int kind) {
 void COrvaneMouseDevice::ShowHint() {
     const int tab = GetFunctionTab();
     if (QWidget* hint = ui::FindControl(this, QLatin1String(kHintName)))
-        hint->setVisible(tab == 1 || tab == kKeyTab || tab == 4);
+        hint->setVisible(tab == kLightingTab || tab == kKeyTab || tab == kSystemTab);
 }
 
 // ---- the key-assignment page ----
@@ -114,7 +114,7 @@ void COrvaneMouseDevice::ShowHint() {
 bool COrvaneMouseDevice::TakesAssignment(std::size_t key, const KeyAssignmentEntry& entry) {
     if (!TakesLastLeftClick(keys_.KeyList(), key, entry.code)) return true;
     if (ui::IDialogs* dialogs = keys_.Dialogs())
-        dialogs->ShowMessage(MainWindow(), QString(), QLatin1String(kLastLeftClickText), kMessageDpi, true,
+        dialogs->ShowMessage(MainWindow(), QString(), QLatin1String(kLastLeftClickText), ui::kMessageDpi, true,
                              ui::kConfirmOnly);
     return false;
 }

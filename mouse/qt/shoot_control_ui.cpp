@@ -9,7 +9,9 @@
 #include <QValidator>
 
 #include "profile/json_file.h"
+#include "ui/control_names.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 #include "ui/toast.h"
@@ -18,7 +20,6 @@ namespace r88 {
 
 namespace {
 
-constexpr int kMessageDpi = 96;
 constexpr char kLeftText[] = "mouse_move_to_left_text";
 constexpr char kRightText[] = "mouse_move_to_right_text";
 constexpr char kUpText[] = "mouse_move_to_up_text";
@@ -39,7 +40,7 @@ int NumberOf(const QString& name, const char* prefix, int count) {
     if (!name.startsWith(p, Qt::CaseInsensitive)) return -1;
     bool ok = false;
     const int n = name.mid(p.size()).toInt(&ok);
-    return ok && n >= 0 && n < count && name.compare(Numbered(prefix, n), Qt::CaseInsensitive) == 0 ? n : -1;
+    return ok && n >= 0 && n < count && ui::IsControl(name, Numbered(prefix, n)) ? n : -1;
 }
 
 int ValueOf(const QLineEdit* edit, int top) {
@@ -180,7 +181,7 @@ void CShootControlUI::SaveBullet() {
     // as stored (held to their ranges).
     if (!written) {
         if (dialogs_ != nullptr && !store_.UserFolder().empty())
-            dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), kMessageDpi, true,
+            dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), ui::kMessageDpi, true,
                                   ui::kConfirmOnly);
         return;
     }
@@ -189,7 +190,7 @@ void CShootControlUI::SaveBullet() {
 
 void CShootControlUI::ResetGun() {
     if (!store_.ResetGun() && dialogs_ != nullptr && !store_.UserFolder().empty())
-        dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), kMessageDpi, true,
+        dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), ui::kMessageDpi, true,
                               ui::kConfirmOnly);
     ShowBullet();
 }
@@ -199,7 +200,7 @@ void CShootControlUI::ImportGun() {
     const std::optional<QString> path = dialogs_->OpenFile(window(), kShootFilter);
     if (!path) return;
     if (!store_.ImportGun(PathOf(*path))) {
-        dialogs_->ShowMessage(window(), QString(), QLatin1String(kImportRefusedText), kMessageDpi, true,
+        dialogs_->ShowMessage(window(), QString(), QLatin1String(kImportRefusedText), ui::kMessageDpi, true,
                               ui::kConfirmOnly);
         return;
     }
@@ -216,7 +217,7 @@ void CShootControlUI::ExportGun() {
         QString text = ui::TextOf(QLatin1String(kExportedText));
         ui::CToast::Show(this, text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(*path)));
     } else {
-        dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), kMessageDpi, true,
+        dialogs_->ShowMessage(window(), QString(), QLatin1String(kWriteFailedText), ui::kMessageDpi, true,
                               ui::kConfirmOnly);
     }
 }

@@ -6,7 +6,9 @@
 #include "profile/device_profile_list.h"
 #include "profile/profile_tabs.h"
 #include "profile/qt/device_profile_ui.h"
+#include "ui/control_names.h"
 #include "ui/dialogs.h"
+#include "ui/dpi.h"
 #include "ui/texts.h"
 #include "ui/toast.h"
 
@@ -14,14 +16,10 @@ namespace r88 {
 
 namespace {
 
-constexpr int kMessageDpi = 96;
-
-bool Is(const QString& name, const char* candidate) {
-    return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
-}
+using ui::IsControl;
 
 int Show(ui::IDialogs& dialogs, QWidget* owner, const char* textId, int buttons) {
-    return dialogs.ShowMessage(owner, QString(), QString::fromLatin1(textId), kMessageDpi, true, buttons);
+    return dialogs.ShowMessage(owner, QString(), QString::fromLatin1(textId), ui::kMessageDpi, true, buttons);
 }
 
 void ShowOutcome(ui::IDialogs& dialogs, QWidget* owner, const ProfileOutcome& outcome) {
@@ -42,7 +40,7 @@ QString TextWith(const char* textId, const QString& what) {
 // Asks about the current profile, named in the question.
 bool ConfirmedForCurrent(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner, const char* textId) {
     const QString name = QString::fromStdString(bar.List().GetCurrentName());
-    return dialogs.ShowMessage(owner, QString(), TextWith(textId, name), kMessageDpi, false,
+    return dialogs.ShowMessage(owner, QString(), TextWith(textId, name), ui::kMessageDpi, false,
                                ui::kConfirmCancel) == 1;
 }
 
@@ -56,8 +54,8 @@ void Export(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget* owner) {
         ui::CToast::Show(owner, TextWith(kTextExported, QDir::toNativeSeparators(*path)));
     } else if (!outcome.message.empty()) {
         dialogs.ShowMessage(owner, QString(),
-                            TextWith(outcome.message.c_str(), QDir::toNativeSeparators(*path)), kMessageDpi,
-                            false, ui::kConfirmOnly);
+                            TextWith(outcome.message.c_str(), QDir::toNativeSeparators(*path)),
+                            ui::kMessageDpi, false, ui::kConfirmOnly);
     }
 }
 
@@ -74,25 +72,25 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
                            const QString& controlName) {
     using namespace profile_bar;
     const bool hasProfile = bar.GetCurrentIndex() >= 0;
-    if (Is(controlName, kAddButton)) {
+    if (IsControl(controlName, kAddButton)) {
         bar.NewProfile();
-    } else if (Is(controlName, kDeleteButton)) {
+    } else if (IsControl(controlName, kDeleteButton)) {
         if (hasProfile) Delete(bar, dialogs, owner);
-    } else if (Is(controlName, kCopyButton)) {
+    } else if (IsControl(controlName, kCopyButton)) {
         bar.CopyProfile();
-    } else if (Is(controlName, kExportButton)) {
+    } else if (IsControl(controlName, kExportButton)) {
         if (hasProfile) Export(bar, dialogs, owner);
-    } else if (Is(controlName, kImportButton)) {
+    } else if (IsControl(controlName, kImportButton)) {
         if (!hasProfile) return true;
         const std::optional<QString> path = dialogs.OpenFile(owner, ui::kProfileFilter);
         if (path) ShowOutcome(dialogs, owner, bar.ImportProfile(*path));
-    } else if (Is(controlName, kResetButton)) {
+    } else if (IsControl(controlName, kResetButton)) {
         if (hasProfile && ConfirmedForCurrent(bar, dialogs, owner, kTextConfirmReset)) bar.ResetProfile();
-    } else if (Is(controlName, kDefaultButton)) {
+    } else if (IsControl(controlName, kDefaultButton)) {
         if (hasProfile && Confirmed(dialogs, owner, kTextConfirmDefaults)) bar.RestoreDefaults();
-    } else if (Is(controlName, kRenameButton)) {
+    } else if (IsControl(controlName, kRenameButton)) {
         if (hasProfile) ShowOutcome(dialogs, owner, bar.RenameProfile(bar.GetNameEditText()));
-    } else if (Is(controlName, kSpreadButton)) {
+    } else if (IsControl(controlName, kSpreadButton)) {
         bar.ShowMenu(!bar.IsMenuVisible());
     } else {
         return false;
@@ -101,14 +99,14 @@ bool HandleProfileBarClick(CDeviceProfileUI& bar, ui::IDialogs& dialogs, QWidget
 }
 
 bool HandleProfileBarItemSelect(CDeviceProfileUI& bar, const QString& controlName) {
-    if (!Is(controlName, profile_bar::kCombo)) return false;
+    if (!IsControl(controlName, profile_bar::kCombo)) return false;
     bar.SelectAndLoad(bar.GetCurrentIndex());
     return true;
 }
 
 int FunctionTabNumber(const QString& controlName) {
     for (int n = 1; n <= static_cast<int>(kFunctionTabs.size()); ++n)
-        if (Is(controlName, FunctionTabName(n))) return n;
+        if (IsControl(controlName, FunctionTabName(n))) return n;
     return 0;
 }
 

@@ -18,7 +18,6 @@
 #include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "app/mp_device_power_ui.h"
-#include "app/shoot_panel_routes.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "mouse/qt/shoot_control_ui.h"
@@ -84,10 +83,10 @@ TEST_F(DeviceStripTest, EveryKindGetsAHiddenItemAndAPageWithItsPicture) {
     auto* next = ui::FindControl<QAbstractButton>(shoot, QLatin1String(CShootControlUI::kNextButton));
     ASSERT_NE(next, nullptr);
     const ui::Notification click{ui::event::kClick, next};
-    EXPECT_FALSE(RouteShootPanel(click, &Device(kKeyboardRow)));
-    EXPECT_FALSE(RouteShootPanel(click, nullptr));
+    EXPECT_FALSE(CMainWnd::RouteToPage(click, &Device(kKeyboardRow)));
+    EXPECT_FALSE(CMainWnd::RouteToPage(click, nullptr));
     EXPECT_EQ(shoot->Store().SelectedBullet(), 0);
-    EXPECT_TRUE(RouteShootPanel(click, &Device(kMouseRow)));
+    EXPECT_TRUE(CMainWnd::RouteToPage(click, &Device(kMouseRow)));
     EXPECT_EQ(shoot->Store().SelectedBullet(), 1);
     // On the keyboard, key n shows LED n, and no two keys of the board overlap.
     // The keys are placed on the board's design area; the picture itself may

@@ -16,7 +16,6 @@
 #include "app/device_hook.h"
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
-#include "app/light_panel_routes.h"
 #include "app/main_wnd.h"
 #include "app/simulated_key_feed.h"
 #include "device/hid_command_set.h"
@@ -138,6 +137,38 @@ TEST_F(KeyboardPageTest, ARemappedKeyKeepsItsSlotAcrossAReconnection) {
     // Written again, the block is the same: no key lost its slot.
     keyboard.SaveKeysToDevice();
     EXPECT_EQ(Memory(SimMemory::kKeyBlock), block);
+}
+
+TEST_F(KeyboardPageTest, TheWindowHandsAKeysClickAndACapturedKeyToTheSelectedKeyboardOnly) {
+    Connect();
+    COrvaneKeyboardDevice& keyboard = Keyboard();
+    ASSERT_EQ(wnd_->SelectedDevice(), &keyboard);
+    keyboard.SetFunctionTab(kKeyTab);
+    QWidget* key = ui::FindControl(&keyboard, QStringLiteral("key_64"));
+    ASSERT_NE(key, nullptr);
+    const ui::Notification click{ui::event::kClick, key};
+    // With another page shown, or none, nothing takes the keyboard's click.
+    EXPECT_FALSE(CMainWnd::RouteToPage(click, &Device(kMouseRow)));
+    EXPECT_FALSE(CMainWnd::RouteToPage(click, nullptr));
+    EXPECT_EQ(keyboard.SelectedKey(), -1);
+    EXPECT_TRUE(CMainWnd::RouteToPage(click, &keyboard));
+    ASSERT_EQ(keyboard.SelectedKey(), static_cast<int>(kKeyA));
+
+    // A key captured for the assignment reaches the selected key's panel; a
+    // scan code beyond one byte is no key (0x130 is not B's 0x30).
+    auto* functions =
+        ui::FindControl<QComboBox>(&keyboard, QString::fromLatin1(CKeySetControlUI::kFunctionCombo));
+    ASSERT_NE(functions, nullptr);
+    functions->setCurrentIndex(6);  // the keyboard key function
+    Notify(ui::event::kItemSelect, CKeySetControlUI::kFunctionCombo);
+    const KeyAssignment chosen = keyboard.KeyList()[kKeyA].current.code;
+    HookKeyRecord record;
+    record.scanCode = 0x130;
+    wnd_->HandleMessage(kMsgHookKeySingleKey, kHookKeyDown, reinterpret_cast<intptr_t>(&record));
+    EXPECT_EQ(keyboard.KeyList()[kKeyA].current.code, chosen);
+    record.scanCode = 0x30;
+    wnd_->HandleMessage(kMsgHookKeySingleKey, kHookKeyDown, reinterpret_cast<intptr_t>(&record));
+    EXPECT_EQ(keyboard.KeyList()[kKeyA].current.code, (KeyAssignment{0x20, 0x00, 0x05}));  // B
 }
 
 TEST_F(KeyboardPageTest, RestoringTheDefaultsPutsTheFactoryKeysBackOnTheBoard) {
@@ -438,7 +469,7 @@ TEST_F(KeyboardPageTest, TheWindowSetsUpTheKeyboardsEffectsAsTheRendererDoes) {
     const auto choose = [&](uint8_t effect) {
         if (panel.EffectOffered(effect)) {
             effects->setCurrentIndex(effect);
-            RouteLightPanel(ui::Notification{ui::event::kItemSelect, effects}, &keyboard, QSize(1920, 1080));
+            CMainWnd::RouteToPage(ui::Notification{ui::event::kItemSelect, effects}, &keyboard);
         } else {
             SetEffect(effect);
         }

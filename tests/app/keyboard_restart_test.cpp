@@ -64,7 +64,7 @@ protected:
     // A key's new code stored through the key panel's page and written with its save.
     void Remap(size_t key, KeyAssignment code) {
         COrvaneKeyboardDevice& keyboard = Keyboard();
-        keyboard.SetFunctionTab(COrvaneKeyboardDevice::kKeyTab);
+        keyboard.SetFunctionTab(kKeyTab);
         keyboard.SelectKey(static_cast<int>(key));
         keyboard.StoreAssignment({static_cast<uint16_t>(key), code, 0});
         keyboard.SaveKeysToDevice();

@@ -11,7 +11,6 @@
 
 #include "app/device_manager.h"
 #include "app/device_option_ui.h"
-#include "app/light_panel_routes.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/qt/color_pallet_ui.h"
@@ -27,8 +26,6 @@
 
 namespace r88 {
 namespace {
-
-const QSize kScreen(1920, 1080);
 
 class LightPanelTest : public test::EmulatedWindowTest {
 protected:
@@ -311,7 +308,7 @@ TEST_F(LightPanelTest, TheMouseHidesWhatItsEffectDoesNotUse) {
     ASSERT_EQ(combo->count(), 9);
     auto choose = [&](int effect) {
         combo->setCurrentIndex(effect);
-        ASSERT_TRUE(RouteLightPanel(ui::Notification{ui::event::kItemSelect, combo}, &mouse, kScreen));
+        ASSERT_TRUE(CMainWnd::RouteToPage(ui::Notification{ui::event::kItemSelect, combo}, &mouse));
         ASSERT_EQ(mouse.GetLightState().effect, effect);
     };
     choose(7);
@@ -348,18 +345,18 @@ TEST_F(LightPanelTest, ASelectionOnTheKeyboardPictureReachesItsPanel) {
     COrvaneUSBDevice& keyboard = Device(kKeyboardRow);
     keyboard.KeyButton(3)->SetSelected(true);
     keyboard.KeyButton(70)->SetSelected(true);
-    EXPECT_TRUE(RouteLightPanel(ui::Notification{QStringLiteral("click_select_end"), keyboard.GetSelectPanel()},
-                                &keyboard, kScreen));
+    EXPECT_TRUE(CMainWnd::RouteToPage(
+        ui::Notification{QStringLiteral("click_select_end"), keyboard.GetSelectPanel()}, &keyboard));
     EXPECT_EQ(Panel(kKeyboardRow).SelectedKeys(), (std::vector<int>{3, 70}));
     // A lighting notification from another page changes nothing here.
     const LightState before = keyboard.GetLightState();
     auto* otherSlider = Control<QSlider>(kPadRow, CLightControlUI::kBrightnessSlider);
     otherSlider->setValue(4);
-    EXPECT_TRUE(RouteLightPanel(ui::Notification{ui::event::kValueChanged, otherSlider}, &keyboard, kScreen));
+    EXPECT_TRUE(CMainWnd::RouteToPage(ui::Notification{ui::event::kValueChanged, otherSlider}, &keyboard));
     EXPECT_EQ(keyboard.GetLightState(), before);
     // Without a selected device the window takes it and nothing happens.
-    EXPECT_TRUE(RouteLightPanel(ui::Notification{ui::event::kValueChanged, otherSlider}, nullptr, kScreen));
-    EXPECT_FALSE(RouteLightPanel(ui::Notification{ui::event::kClick, otherSlider}, &keyboard, kScreen));
+    EXPECT_TRUE(CMainWnd::RouteToPage(ui::Notification{ui::event::kValueChanged, otherSlider}, nullptr));
+    EXPECT_FALSE(CMainWnd::RouteToPage(ui::Notification{ui::event::kClick, otherSlider}, &keyboard));
 }
 
 }  // namespace

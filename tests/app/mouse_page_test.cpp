@@ -89,7 +89,7 @@ protected:
     }
     // Button `key` selected on the key tab and given panel function `function`.
     void AssignFunction(int key, int function) {
-        Mouse().SetFunctionTab(COrvaneMouseDevice::kKeyTab);
+        Mouse().SetFunctionTab(kKeyTab);
         Send(ui::event::kClick, ("key_" + std::to_string(key)).c_str());
         ASSERT_EQ(Mouse().SelectedKey(), key);
         auto* functions = qobject_cast<QComboBox*>(Control(CKeySetControlUI::kFunctionCombo));
@@ -241,7 +241,7 @@ TEST_F(MousePageTest, AKeySaveTheMouseRefusesIsSaidAndCanBeMadeAgain) {
 
 TEST_F(MousePageTest, SwitchingFunctionTabsDoesNotTalkToTheMouse) {
     Connect();
-    for (int tab : {1, COrvaneMouseDevice::kKeyTab, 4, 1}) Mouse().SetFunctionTab(tab);
+    for (int tab : {kLightingTab, kKeyTab, kSystemTab, kLightingTab}) Mouse().SetFunctionTab(tab);
     for (const sim::SimPacket& p : sim_->Log().Received()) {
         if (p.bytes.size() > kPacketCommand) {
             EXPECT_EQ(p.bytes[kPacketCommand], kCmdStreamLight);  // the light frames go on
@@ -264,7 +264,7 @@ TEST_F(MousePageTest, TheHintAndTheButtonsFollowTheFunctionTab) {
     Mouse().SetFunctionTab(1);
     Send(ui::event::kClick, "key_3");
     EXPECT_EQ(Mouse().SelectedKey(), -1);
-    Mouse().SetFunctionTab(COrvaneMouseDevice::kKeyTab);
+    Mouse().SetFunctionTab(kKeyTab);
     Send(ui::event::kClick, "key_3");
     EXPECT_EQ(Mouse().SelectedKey(), 3);
     EXPECT_TRUE(Mouse().KeyButton(3)->Marked());

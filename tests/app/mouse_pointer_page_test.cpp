@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mouse_pointer_routes.h"
 #include "mouse/pointer_values.h"
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
@@ -68,10 +67,10 @@ TEST_F(MousePointerPageTest, TheTabShowsThePanelAndItsRouteIsTheSelectedMouses) 
         speed->setValue(13);
     }
     const ui::Notification changed{ui::event::kValueChanged, speed};
-    EXPECT_FALSE(RouteMousePointerPanel(changed, &Device(kKeyboardRow)));
-    EXPECT_FALSE(RouteMousePointerPanel(changed, nullptr));
+    EXPECT_FALSE(CMainWnd::RouteToPage(changed, &Device(kKeyboardRow)));
+    EXPECT_FALSE(CMainWnd::RouteToPage(changed, nullptr));
     EXPECT_TRUE(desktop_.calls.empty());
-    EXPECT_TRUE(RouteMousePointerPanel(changed, &Mouse()));
+    EXPECT_TRUE(CMainWnd::RouteToPage(changed, &Mouse()));
     ASSERT_TRUE(panel->WaitForDesktop());
     EXPECT_EQ(desktop_.calls, (Calls{"speed 13"}));
     EXPECT_EQ(PointerValuesOf(Mouse().PointerSystemSettings()).speed, 13);
@@ -179,7 +178,7 @@ TEST_F(MousePointerPageTest, AValueTheDesktopRefusesShowsAndKeepsWhatTheDesktopH
         desktop_.calls.clear();
         const ui::Notification changed{slider != nullptr ? ui::event::kValueChanged : ui::event::kSelectChanged,
                                        control};
-        ASSERT_TRUE(RouteMousePointerPanel(changed, &Mouse()));
+        ASSERT_TRUE(CMainWnd::RouteToPage(changed, &Mouse()));
         ASSERT_TRUE(panel->WaitForDesktop());
         QCoreApplication::processEvents();
         EXPECT_EQ(desktop_.calls.size(), 1u);  // it was asked, and said no

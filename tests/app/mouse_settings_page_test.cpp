@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "app/mouse_settings_routes.h"
 #include "mouse/qt/mouse_settings_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "profile/json_file.h"
@@ -111,8 +110,8 @@ TEST_F(MouseSettingsPageTest, ChangesReachTheMousesSettingsMemoryAndTheProfile) 
 
     // Another kind of device selected: the tab's notifications are not its.
     const ui::Notification click{ui::event::kSelectChanged, Control(Panel::kPollingPrefix, 1)};
-    EXPECT_FALSE(RouteMouseSettingsPanel(click, &Device(kKeyboardRow)));
-    EXPECT_FALSE(RouteMouseSettingsPanel(click, nullptr));
+    EXPECT_FALSE(CMainWnd::RouteToPage(click, &Device(kKeyboardRow)));
+    EXPECT_FALSE(CMainWnd::RouteToPage(click, nullptr));
 }
 
 TEST_F(MouseSettingsPageTest, TheLastEnabledStageStaysOnTheMouse) {

@@ -10,6 +10,7 @@
 #include "app/layout_tags.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/key_set_panel_model.h"
+#include "profile/profile_tabs.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/controls/device_key_button_ui.h"
@@ -21,7 +22,6 @@
 namespace r88 {
 namespace {
 
-constexpr int kKeyTab = 2;
 constexpr int kKeys = 3;
 
 KeyAssignmentEntry Entry(int key, std::uint8_t type, std::uint8_t p1, std::uint8_t p2) {
@@ -60,7 +60,7 @@ public:
 // each key's default, the messages recorded.
 struct KeyPage {
     RecordingKindPage page;
-    CKeyAssignmentPage keys{page, page, kKeyTab};
+    CKeyAssignmentPage keys{page, page};
     test::CScriptedDialogs dialogs;
     CKeySetControlUI* panel = nullptr;
     std::vector<ui::CDeviceKeyButtonUI*> buttons;
@@ -129,7 +129,7 @@ TEST_F(KeyAssignmentPageTest, TheSelectedKeyIsMarkedOnTheKeyTabOnly) {
     EXPECT_EQ(p->keys.SelectedKey(), 1);
     EXPECT_EQ(p->Marks(), (std::vector<bool>{false, true, false}));
     // On another tab a click means something else: no key is marked.
-    p->page.tab = 1;
+    p->page.tab = kLightingTab;
     p->keys.MarkSelectedKey();
     EXPECT_EQ(p->Marks(), (std::vector<bool>{false, false, false}));
     p->page.tab = kKeyTab;

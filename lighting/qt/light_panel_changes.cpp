@@ -1,4 +1,4 @@
-#include "app/light_panel_routes.h"
+#include "lighting/qt/light_panel_changes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -8,39 +8,23 @@
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/light_presets.h"
 #include "lighting/qt/light_control_ui.h"
+#include "ui/control_names.h"
 
 namespace r88 {
+
+using ui::IsControl;
 
 namespace {
 
 using Panel = CLightControlUI;
 
-bool Is(const QString& name, const char* candidate) {
-    return name == QLatin1String(candidate);
-}
-
-// The number after prefix, or -1.
+// The number after prefix (of any case, as control names are), or -1.
 int Suffix(const QString& name, const char* prefix) {
     const QLatin1String p(prefix);
-    if (!name.startsWith(p) || name.size() == p.size()) return -1;
+    if (!name.startsWith(p, Qt::CaseInsensitive) || name.size() == p.size()) return -1;
     bool ok = false;
     const int n = name.mid(p.size()).toInt(&ok);
     return ok && n >= 0 ? n : -1;
-}
-
-bool IsLightNotification(const ui::Notification& n) {
-    const QString name = n.SenderName();
-    if (n.type == ui::event::kColorChanged) return Is(name, Panel::kPallet);
-    if (n.type == ui::event::kItemSelect) return Is(name, Panel::kEffectCombo);
-    if (n.type == ui::event::kValueChanged) return Is(name, Panel::kBrightnessSlider) || Is(name, Panel::kSpeedSlider);
-    if (n.type == ui::event::kKillFocus)
-        return Is(name, Panel::kEditR) || Is(name, Panel::kEditG) || Is(name, Panel::kEditB);
-    if (n.type == ui::event::kClick) return Suffix(name, Panel::kSwatchPrefix) >= 0;
-    if (n.type == ui::event::kSelectChanged)
-        return Is(name, Panel::kMultiColorCheck) || Is(name, Panel::kLeftCheck) || Is(name, Panel::kRightCheck);
-    if (n.type == QLatin1String("click_select_end"))
-        return Is(name, "device_key_light") || Is(name, "mouse_device_key_light");
-    return false;
 }
 
 std::uint8_t Level(int value) {
@@ -100,6 +84,24 @@ void OnPictureSelection(COrvaneUSBDevice& device, Panel& panel) {
 
 }  // namespace
 
+bool IsLightPanelNotification(const ui::Notification& n) {
+    const QString name = n.SenderName();
+    if (n.type == ui::event::kColorChanged) return IsControl(name, Panel::kPallet);
+    if (n.type == ui::event::kItemSelect) return IsControl(name, Panel::kEffectCombo);
+    if (n.type == ui::event::kValueChanged)
+        return IsControl(name, Panel::kBrightnessSlider) || IsControl(name, Panel::kSpeedSlider);
+    if (n.type == ui::event::kKillFocus)
+        return IsControl(name, Panel::kEditR) || IsControl(name, Panel::kEditG) ||
+               IsControl(name, Panel::kEditB);
+    if (n.type == ui::event::kClick) return Suffix(name, Panel::kSwatchPrefix) >= 0;
+    if (n.type == ui::event::kSelectChanged)
+        return IsControl(name, Panel::kMultiColorCheck) || IsControl(name, Panel::kLeftCheck) ||
+               IsControl(name, Panel::kRightCheck);
+    if (n.type == QLatin1String("click_select_end"))
+        return IsControl(name, "device_key_light") || IsControl(name, "mouse_device_key_light");
+    return false;
+}
+
 void SetLightStateAsPanel(COrvaneUSBDevice& device, const LightState& state, QSize screen) {
     Commit(device, state, screen);
     if (Panel* panel = device.LightControl()) panel->ShowLightState(device.GetLightState());
@@ -116,21 +118,20 @@ std::optional<int> ColourBoxValue(const QString& text) {
     return std::min(t.toInt(), 255);
 }
 
-bool RouteLightPanel(const ui::Notification& n, COrvaneUSBDevice* device, QSize screen) {
-    if (!IsLightNotification(n)) return false;
-    if (device == nullptr) return true;
-    Panel* panel = device->LightControl();
+bool HandleLightPanelNotification(const ui::Notification& n, COrvaneUSBDevice& page, QSize screen) {
+    if (!IsLightPanelNotification(n)) return false;
+    Panel* panel = page.LightControl();
     if (panel == nullptr) return true;
     const QString name = n.SenderName();
 
     if (n.type == QLatin1String("click_select_end")) {
-        if (n.sender != nullptr && device->isAncestorOf(n.sender)) OnPictureSelection(*device, *panel);
+        if (n.sender != nullptr && page.isAncestorOf(n.sender)) OnPictureSelection(page, *panel);
         return true;
     }
-    // Only the selected device's own panel changes its lighting.
+    // Only the page's own panel changes its lighting.
     if (n.sender == nullptr || !panel->isAncestorOf(n.sender)) return true;
 
-    LightState state = device->GetLightState();
+    LightState state = page.GetLightState();
     if (n.type == ui::event::kItemSelect) {
         const int effect = panel->EffectSelection();
         // An effect that is not offered is never taken, however it was chosen.
@@ -141,12 +142,13 @@ bool RouteLightPanel(const ui::Notification& n, COrvaneUSBDevice* device, QSize 
         state.effect = static_cast<std::uint8_t>(effect);
         panel->SelectEffect(effect);
     } else if (n.type == ui::event::kValueChanged) {
-        if (Is(name, Panel::kBrightnessSlider))
+        if (IsControl(name, Panel::kBrightnessSlider))
             state.brightness = Level(panel->Brightness());
         else
             state.speed = Level(panel->Speed());
     } else if (n.type == ui::event::kKillFocus) {
-        OnColourBox(*device, *panel, Is(name, Panel::kEditR) ? 0 : Is(name, Panel::kEditG) ? 1 : 2, screen);
+        const int channel = IsControl(name, Panel::kEditR) ? 0 : IsControl(name, Panel::kEditG) ? 1 : 2;
+        OnColourBox(page, *panel, channel, screen);
         return true;
     } else if (n.type == ui::event::kColorChanged) {
         SetColour(state, panel->PalletColour());
@@ -158,13 +160,13 @@ bool RouteLightPanel(const ui::Notification& n, COrvaneUSBDevice* device, QSize 
         SetColour(state, *colour);
         panel->ShowColour(state.red, state.green, state.blue);
         panel->SetMultiColorChecked(false);
-    } else if (Is(name, Panel::kMultiColorCheck)) {
+    } else if (IsControl(name, Panel::kMultiColorCheck)) {
         state.multiColor = panel->MultiColorChecked() ? 1 : 0;
     } else {
-        state.direction = Is(name, Panel::kLeftCheck) ? 1 : 0;
+        state.direction = IsControl(name, Panel::kLeftCheck) ? 1 : 0;
         panel->ShowDirection(state.direction);
     }
-    Commit(*device, state, screen);
+    Commit(page, state, screen);
     return true;
 }
 

@@ -1,10 +1,15 @@
-#include "app/mouse_page_routes.h"
-
+// What the mouse page does with its controls' notifications: its panels
+// (shooting assist, settings tab, pointer tab, key assignment), the buttons
+// of its picture (selected for assignment on the key tab), and the pointer
+// entering the wheel button.
 #include <QAbstractButton>
 
 #include "device/usb_device_core.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
+#include "mouse/qt/shoot_control_ui.h"
+#include "profile/profile_tabs.h"
+#include "ui/control_names.h"
 #include "ui/controls/device_key_button_ui.h"
 
 namespace r88 {
@@ -13,12 +18,12 @@ namespace {
 constexpr char kKeyPrefix[] = "key_";
 constexpr char kWheelButton[] = "key_2";
 
-bool RouteButtonClick(COrvaneMouseDevice& mouse, const QString& name) {
+bool HandleButtonClick(COrvaneMouseDevice& mouse, const QString& name) {
     const std::optional<size_t> key =
         PictureIndex(name.toStdString(), kKeyPrefix, static_cast<size_t>(mouse.GetKeyCount()));
     if (!key) return false;
     // Only the key tab gives a click on the picture a meaning.
-    if (mouse.GetFunctionTab() == COrvaneMouseDevice::kKeyTab) mouse.SelectKey(static_cast<int>(*key));
+    if (mouse.GetFunctionTab() == kKeyTab) mouse.SelectKey(static_cast<int>(*key));
     return true;
 }
 
@@ -34,18 +39,19 @@ void ResetButtonState(QWidget* button) {
 }
 }  // namespace
 
-bool RouteMousePage(const ui::Notification& n, COrvaneUSBDevice* selected) {
-    auto* mouse = qobject_cast<COrvaneMouseDevice*>(selected);
-    if (mouse == nullptr || COrvaneUSBDevice::PageOf(n.sender) != mouse) return false;
-    if (CKeySetControlUI* panel = mouse->KeySetPanel(); panel != nullptr && panel->HandleNotification(n))
+bool COrvaneMouseDevice::HandlePageNotification(const ui::Notification& n) {
+    // The lighting panel first, then the macro panel: where two could claim
+    // one notification, the earlier takes it.
+    if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(MacroPanel(), n) ||
+        PanelTook(findChild<CShootControlUI*>(), n) || PanelTook(SettingsPanel(), n) ||
+        PanelTook(PointerPanel(), n) || PanelTook(KeySetPanel(), n))
         return true;
     const QString name = n.SenderName();
-    if (n.type == ui::event::kMouseEnter &&
-        name.compare(QLatin1String(kWheelButton), Qt::CaseInsensitive) == 0) {
+    if (n.type == ui::event::kMouseEnter && ui::IsControl(name, kWheelButton)) {
         ResetButtonState(n.sender);
         return true;
     }
-    if (n.type == ui::event::kClick) return RouteButtonClick(*mouse, name);
+    if (n.type == ui::event::kClick) return HandleButtonClick(*this, name);
     return false;
 }
 
