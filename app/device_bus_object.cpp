@@ -21,7 +21,7 @@
 #include "lighting/light_change.h"
 #include "macro/macro_store.h"
 #include "platform/program_bus_names.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 
 namespace r88 {

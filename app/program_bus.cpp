@@ -8,7 +8,7 @@
 #include "platform/program_bus_names.h"
 #include "app/device_bus_object.h"
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
+#include "device/qt/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"
 

@@ -14,7 +14,7 @@
 #include "mouse/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

@@ -13,7 +13,7 @@
 #include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
 #include "platform/paths.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/text_case.h"
 
 namespace r88 {

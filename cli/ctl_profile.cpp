@@ -19,7 +19,7 @@
 #include "platform/paths.h"
 #include "profile/device_profile_list.h"
 #include "profile/json_access.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

@@ -13,7 +13,7 @@
 #include "mouse/mouse_write_sequences.h"
 #include "profile/device_profile_list.h"
 #include "profile/json_access.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

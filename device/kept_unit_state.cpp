@@ -6,7 +6,7 @@
 
 #include "device/hid_device.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "macro/macro_records.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 namespace {

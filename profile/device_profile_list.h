@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_tabs.h"
 #include "profile/text_case.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 

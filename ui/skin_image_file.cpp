@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/temp_files.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88::ui {
 

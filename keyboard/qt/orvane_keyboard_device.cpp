@@ -18,7 +18,7 @@
 #include "lighting/qt/light_control_ui.h"
 #include "macro/qt/macro_control_ui.h"
 #include "platform/input_settings.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"

@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QValidator>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "ui/dialogs.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"

@@ -11,7 +11,7 @@
 #include "app/desktop_input_source.h"
 #include "app/device_hook.h"
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
+#include "device/qt/device_option_ui.h"
 #include "app/light_control_bus.h"
 #include "app/main_wnd.h"
 #include "device/qt/orvane_usb_device.h"

@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <initializer_list>
 
-#include "app/mp_device_power_ui.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "device/hid_command_set.h"
 #include "platform/window_messages.h"
 #include "mouse/mouse_records.h"

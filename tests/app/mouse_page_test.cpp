@@ -22,7 +22,7 @@
 #include "mouse/qt/mouse_button_rows.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "platform/window_messages.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "sim/fault_injector.h"

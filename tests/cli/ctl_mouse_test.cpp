@@ -20,7 +20,7 @@
 #include "device/hid_command_set.h"
 #include "mouse/mouse_records.h"
 #include "platform/paths.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"

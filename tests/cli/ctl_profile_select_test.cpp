@@ -10,7 +10,7 @@
 
 #include "lighting/light_change.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/cli/ctl_tool_run.h"
 #include "tests/cli/profile_json.h"
 

@@ -14,7 +14,7 @@
 #include "device/hid_command_set.h"
 #include "keyboard/key_tables.h"
 #include "platform/paths.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"

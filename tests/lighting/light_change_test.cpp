@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/profile/profile_test_env.h"
 
 namespace r88 {

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/trace.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/profile/test_files.h"
 
 namespace r88 {

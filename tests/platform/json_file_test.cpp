@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 
 #include "platform/trace.h"
-#include "profile/json_file.h"
-#include "profile_test_env.h"
+#include "platform/json_file.h"
+#include "tests/profile/profile_test_env.h"
 
 namespace r88 {
 namespace {
