@@ -11,7 +11,7 @@
 #include "device/hid_command_channel.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_records.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "platform/json_file.h"

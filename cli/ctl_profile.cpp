@@ -13,7 +13,7 @@
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
 #include "macro/macro_store.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "platform/paths.h"

@@ -5,7 +5,7 @@
 
 #include "headset/headset_light_reports.h"
 #include "lighting/light_effect_tables.h"
-#include "mouse/qt/light_settings_page.h"
+#include "lighting/qt/light_settings_page.h"
 
 namespace r88 {
 

@@ -12,7 +12,7 @@
 #include "headset/headset_sound_settings.h"
 #include "headset/sound_binding.h"
 #include "headset/sound_library_loader.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "profile/profile_data.h"
 #include "ui/notify.h"
 

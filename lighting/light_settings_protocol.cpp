@@ -1,4 +1,4 @@
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "device/hid_command_channel.h"
-#include "mouse/light_settings_image.h"
+#include "lighting/light_settings_image.h"
 
 namespace r88 {
 

@@ -1,6 +1,6 @@
 // The settings image sequences of the mouse pad and the headset, run on the
 // emulated devices: what reaches their settings memory and in which packets.
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 
 #include <gtest/gtest.h>
 
