@@ -4,7 +4,6 @@
 
 #include "cli/apply_facts.h"
 #include "headset/qt/orvane_hs6533_device.h"
-#include "keyboard/keyboard_write_sequences.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "macro/macro_store.h"
 #include "mouse/mouse_write_sequences.h"

@@ -9,7 +9,6 @@
 #include "device/device_tables.h"
 #include "device/hid_command_channel.h"
 #include "keyboard/keyboard_protocol.h"
-#include "keyboard/keyboard_write_sequences.h"
 #include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
 #include "platform/paths.h"

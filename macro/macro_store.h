@@ -114,4 +114,8 @@ private:
     CJsonFile json_;
 };
 
+// The macro image of every macro of the store, built from its files as they
+// are when the write runs.
+MacroImageBuilder StoreMacroImage(const CMacroStore& store);
+
 }  // namespace r88

@@ -8,6 +8,7 @@
 #include "keyboard/key_tables.h"
 #include "keyboard/keyboard_sync_effect.h"
 #include "keyboard/keyboard_write_sequences.h"
+#include "macro/macro_result_messages.h"
 #include "keyboard/qt/key_buttons.h"
 #include "keyboard/qt/key_page_panels.h"
 #include "keyboard/qt/key_set_control_ui.h"

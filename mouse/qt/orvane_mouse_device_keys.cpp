@@ -4,11 +4,11 @@
 #include <QColor>
 
 #include "keyboard/key_set_panel_model.h"
-#include "keyboard/keyboard_records.h"  // MacroResultMessageFor
 #include "keyboard/qt/key_page_panels.h"
 #include "keyboard/qt/key_set_control_ui.h"
 #include "lighting/led_value.h"
 #include "lighting/qt/logo_tool_tip.h"
+#include "macro/macro_result_messages.h"
 #include "macro/qt/macro_control_ui.h"
 #include "mouse/mouse_key_list.h"
 #include "mouse/qt/mouse_button_rows.h"
