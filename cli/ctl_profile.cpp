@@ -9,6 +9,7 @@
 #include "cli/profile_document_file.h"
 #include "device/device_discovery.h"
 #include "device/device_tables.h"
+#include "headset/headset_protocol.h"
 #include "keyboard/key_tables.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
@@ -26,14 +27,17 @@ namespace r88 {
 
 int WriteLightSettingsRecord(CHidCommandChannel& channel, int kind, const std::string& device,
                              const LightState& light, std::ostream& out, std::ostream& err) {
-    CLightSettingsProtocol settings(channel);
+    if (kind == kDeviceHeadset) {
+        CHeadsetProtocol headset(channel);
+        headset.WriteLightState(light);
+        PrintApplyFacts(LightApplyFacts(headset.Settings(), light), out);
+        return CommandOutcome(channel, device, err);
+    }
+    CLightSettingsProtocol pad(channel);
     // Only the pad has an information block to read at connection.
-    if (kind == kDeviceMousePad) settings.ReadConnectionInfo();
-    // What the device holds, so that the bytes a profile does not own are written back as they were.
-    settings.ReadSettings();
-    settings.ApplyLightState(light);
-    settings.WriteSettings(0, light.effect);
-    PrintApplyFacts(LightApplyFacts(settings, light), out);
+    if (kind == kDeviceMousePad) pad.ReadConnectionInfo();
+    pad.WriteLightState(light);
+    PrintApplyFacts(LightApplyFacts(pad, light), out);
     return CommandOutcome(channel, device, err);
 }
 

@@ -47,4 +47,10 @@ int CLightSettingsProtocol::WriteSettings(int profile, std::uint8_t profileEffec
     return Worst(result, channel_.CMD_END());
 }
 
+int CLightSettingsProtocol::WriteLightState(const LightState& light) {
+    ReadSettings();
+    ApplyLightState(light);
+    return WriteSettings(0, light.effect);
+}
+
 }  // namespace r88
