@@ -20,8 +20,8 @@
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/light_change.h"
 #include "macro/macro_store.h"
-#include "platform/program_bus_names.h"
 #include "platform/json_file.h"
+#include "platform/program_bus_names.h"
 #include "profile/qt/device_profile_ui.h"
 
 namespace r88 {

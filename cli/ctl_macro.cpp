@@ -11,8 +11,8 @@
 #include "keyboard/keyboard_protocol.h"
 #include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
-#include "platform/paths.h"
 #include "platform/json_file.h"
+#include "platform/paths.h"
 #include "profile/text_case.h"
 
 namespace r88 {

@@ -13,14 +13,14 @@
 #include "keyboard/key_tables.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
-#include "macro/macro_store.h"
 #include "lighting/light_settings_protocol.h"
+#include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
+#include "platform/json_file.h"
 #include "platform/paths.h"
 #include "profile/device_profile_list.h"
 #include "profile/json_access.h"
-#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

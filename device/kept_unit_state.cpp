@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "device/hid_device.h"
-#include "platform/trace.h"
 #include "platform/json_file.h"
+#include "platform/trace.h"
 
 namespace r88 {
 namespace {

@@ -1,7 +1,7 @@
 #include "lighting/light_change.h"
 
-#include "profile/device_profile_list.h"
 #include "platform/json_file.h"
+#include "profile/device_profile_list.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

@@ -1,7 +1,7 @@
 #include "lighting/light_presets.h"
 
-#include "profile/json_access.h"
 #include "platform/json_file.h"
+#include "profile/json_access.h"
 
 namespace r88 {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "profile/device_profile_list.h"
 #include "platform/json_file.h"
+#include "profile/device_profile_list.h"
 
 namespace r88 {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/temp_files.h"
 #include "platform/json_file.h"
+#include "platform/temp_files.h"
 
 namespace r88::ui {
 

@@ -9,9 +9,9 @@
 
 #include "device/qt/device_option_ui.h"
 #include "device/qt/mp_device_power_ui.h"
+#include "lighting/light_stream_frame.h"
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/logo_tool_tip.h"
-#include "lighting/light_stream_frame.h"
 #include "lighting/shared_renderers.h"
 #include "lighting/trail_renderer.h"
 #include "lighting/wave_renderer.h"

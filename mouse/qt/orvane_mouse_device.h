@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "device/qt/orvane_usb_device.h"
-#include "macro/macro_store.h"  // StoreMacroImage
 #include "keyboard/qt/key_set_control_ui.h"
 #include "keyboard/qt/key_set_page.h"
 #include "macro/macro_store.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "device/qt/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "device/hid_command_channel.h"
 #include "device/hid_command_set.h"
 #include "device/kept_unit_state.h"
+#include "device/qt/device_option_ui.h"
 #include "keyboard/key_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "platform/json_file.h"

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "app/device_manager.h"
-#include "device/qt/device_option_ui.h"
 #include "app/light_panel_routes.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/qt/color_pallet_ui.h"
 #include "lighting/qt/light_control_ui.h"

@@ -54,7 +54,8 @@ TEST(HeadsetProtocolTest, SettingsAndLightFramesGoThroughTheOneChannel) {
     ASSERT_TRUE(channel.OpenHid(bus->Paths()[0]));
     CHeadsetProtocol protocol{channel};
 
-    const LightState light{.effect = 2, .brightness = 4, .speed = 0, .red = 0x12, .green = 0x34, .blue = 0x56};
+    const LightState light{
+        .effect = 2, .brightness = 4, .speed = 0, .red = 0x12, .green = 0x34, .blue = 0x56};
     ASSERT_EQ(protocol.WriteLightState(light), kResultOk);
     const std::vector<uint8_t> data = headset->Memory(SimMemory::kData);
     EXPECT_EQ(data[settings_byte::kEffect], 2);

@@ -129,8 +129,14 @@ TEST_P(LightSettingsProtocolTest, WriteLightStateReadsWhatTheDeviceHoldsThenWrit
     ASSERT_TRUE(device_->Firmware().WriteMemory(SimMemory::kData, 25, record));
     const uint8_t active[] = {1};
     ASSERT_TRUE(device_->Firmware().WriteMemory(SimMemory::kData, 0, active));
-    const LightState light{.effect = 4, .brightness = 3, .speed = 1, .direction = 0, .multiColor = 0,
-                           .red = 0xA1, .green = 0xB2, .blue = 0xC3};
+    const LightState light{.effect = 4,
+                           .brightness = 3,
+                           .speed = 1,
+                           .direction = 0,
+                           .multiColor = 0,
+                           .red = 0xA1,
+                           .green = 0xB2,
+                           .blue = 0xC3};
 
     ASSERT_EQ(settings_.WriteLightState(light), kResultOk);
     EXPECT_EQ(SentPackets(), (std::vector<Sent>{{kCmdReadData, 1, 0},

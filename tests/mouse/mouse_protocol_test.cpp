@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "mouse/mouse_write_sequences.h"
@@ -436,16 +435,6 @@ protected:
     }
 };
 
-constexpr uint8_t kMouseKeys[] = {kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd};
-constexpr uint8_t kMouseMacros[] = {kCmdReadInfo, kCmdBegin, kCmdWriteMacro, kCmdEnd};
-constexpr uint8_t kMouseSettings[] = {kCmdBegin, kCmdWriteData, kCmdEnd};
-
-std::vector<uint8_t> Join(std::initializer_list<std::span<const uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (auto p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 TEST_P(MouseWriteSequenceTest, ReachesTheMemoriesInOrderAndLeavesTheMarkAsItsScopeSays) {
     Connect();
     // Marked by an earlier write that was cut short.
@@ -461,7 +450,8 @@ TEST_P(MouseWriteSequenceTest, ReachesTheMemoriesInOrderAndLeavesTheMarkAsItsSco
     // Only a whole profile written whole takes the mark away.
     EXPECT_EQ(mouse_.Kept().UnfinishedWrite(), !GetParam().whole);
 
-    EXPECT_EQ(MemoryAt(SimMemory::kKeyBlock, kFactoryMap[0] * 3, 3), (std::vector<uint8_t>{0x20, 0x00, 0x99}));
+    EXPECT_EQ(MemoryAt(SimMemory::kKeyBlock, kFactoryMap[0] * 3, 3),
+              (std::vector<uint8_t>{0x20, 0x00, 0x99}));
     EXPECT_EQ(MemoryAt(SimMemory::kMacro, 0, 60), std::vector<uint8_t>(60, 0x5A));
     if (Has(kCmdWriteData)) {
         EXPECT_EQ(MemoryAt(SimMemory::kData, 0, kMouseSettingsWriteSize)[mouse_byte::kPolling], 4);
@@ -502,9 +492,16 @@ TEST_P(MouseWriteSequenceTest, AFailedCommandIsToldAndMarksTheMouseAndTheOtherWr
 
 INSTANTIATE_TEST_SUITE_P(
     Occasions, MouseWriteSequenceTest,
-    ::testing::Values(MouseSequenceCase{"ProfileSelected", &WriteSelectedMouseProfile,
-                                        Join({kMouseKeys, kMouseMacros, kMouseSettings}), true},
-                      MouseSequenceCase{"KeyPanelSave", &WriteSavedMouseKeys, Join({kMouseMacros, kMouseKeys}),
+    ::testing::Values(MouseSequenceCase{"ProfileSelected",
+                                        &WriteSelectedMouseProfile,
+                                        {kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd,  // keys
+                                         kCmdReadInfo, kCmdBegin, kCmdWriteMacro, kCmdEnd,   // macros
+                                         kCmdBegin, kCmdWriteData, kCmdEnd},                 // settings
+                                        true},
+                      MouseSequenceCase{"KeyPanelSave",
+                                        &WriteSavedMouseKeys,
+                                        {kCmdReadInfo, kCmdBegin, kCmdWriteMacro, kCmdEnd,    // macros
+                                         kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd},  // keys
                                         false}),
     [](const ::testing::TestParamInfo<MouseSequenceCase>& p) { return std::string(p.param.name); });
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "platform/trace.h"
 #include "platform/json_file.h"
+#include "platform/trace.h"
 #include "tests/profile/profile_test_env.h"
 
 namespace r88 {
