@@ -20,8 +20,8 @@
 #include "lighting/light_change.h"
 #include "lighting/qt/light_panel_changes.h"
 #include "macro/macro_store.h"
+#include "platform/json_file.h"
 #include "platform/program_bus_names.h"
-#include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 
 namespace r88 {

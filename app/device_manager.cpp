@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/device_display_name.h"
-#include "app/device_option_ui.h"
-#include "app/mp_device_power_ui.h"
+#include "device/qt/device_option_ui.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "platform/trace.h"

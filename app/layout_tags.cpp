@@ -1,7 +1,7 @@
 #include "app/layout_tags.h"
 
-#include "app/device_option_ui.h"
-#include "app/mp_device_power_ui.h"
+#include "device/qt/device_option_ui.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "headset/qt/magic_control_ui.h"
 #include "headset/qt/orvane_hs6533_device.h"

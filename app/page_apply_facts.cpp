@@ -4,13 +4,12 @@
 
 #include "cli/apply_facts.h"
 #include "headset/qt/orvane_hs6533_device.h"
-#include "keyboard/keyboard_write_sequences.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "macro/macro_store.h"
 #include "mouse/mouse_write_sequences.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "mouse/qt/orvane_mouse_pad_device.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 

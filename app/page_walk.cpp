@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "profile/profile_tabs.h"
 #include "ui/controls/device_key_button_ui.h"

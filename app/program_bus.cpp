@@ -5,12 +5,12 @@
 #include <QFileInfo>
 
 #include "app/bus_caller.h"
-#include "platform/program_bus_names.h"
 #include "app/device_bus_object.h"
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
+#include "platform/program_bus_names.h"
 
 namespace r88 {
 

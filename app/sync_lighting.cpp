@@ -1,7 +1,7 @@
 #include "app/sync_lighting.h"
 
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/qt/light_control_ui.h"
 

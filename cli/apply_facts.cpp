@@ -1,7 +1,7 @@
 #include "cli/apply_facts.h"
 
 #include "keyboard/keyboard_records.h"
-#include "mouse/light_settings_image.h"
+#include "lighting/light_settings_image.h"
 
 namespace r88 {
 

@@ -6,10 +6,10 @@
 
 #include "cli/ctl_report.h"
 #include "keyboard/keyboard_protocol.h"
-#include "profile/profile_records.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_records.h"
+#include "profile/profile_records.h"
 
 namespace r88 {
 

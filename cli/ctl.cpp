@@ -11,7 +11,7 @@
 #include "device/hid_command_channel.h"
 #include "device/hid_device.h"
 #include "device/hid_device_list.h"
-#include "device/hid_path.h"
+#include "platform/hid_path.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/trace.h"

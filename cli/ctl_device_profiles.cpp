@@ -1,6 +1,6 @@
 #include "cli/ctl_device_profiles.h"
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 

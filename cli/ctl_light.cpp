@@ -11,10 +11,10 @@
 #include "device/hid_command_channel.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_records.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

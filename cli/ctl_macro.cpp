@@ -9,11 +9,10 @@
 #include "device/device_tables.h"
 #include "device/hid_command_channel.h"
 #include "keyboard/keyboard_protocol.h"
-#include "keyboard/keyboard_write_sequences.h"
 #include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
+#include "platform/json_file.h"
 #include "platform/paths.h"
-#include "profile/json_file.h"
 #include "profile/text_case.h"
 
 namespace r88 {

@@ -9,31 +9,35 @@
 #include "cli/profile_document_file.h"
 #include "device/device_discovery.h"
 #include "device/device_tables.h"
+#include "headset/headset_protocol.h"
 #include "keyboard/key_tables.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
+#include "lighting/light_settings_protocol.h"
 #include "macro/macro_store.h"
-#include "mouse/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
+#include "platform/json_file.h"
 #include "platform/paths.h"
 #include "profile/device_profile_list.h"
 #include "profile/json_access.h"
-#include "profile/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {
 
 int WriteLightSettingsRecord(CHidCommandChannel& channel, int kind, const std::string& device,
                              const LightState& light, std::ostream& out, std::ostream& err) {
-    CLightSettingsProtocol settings(channel);
+    if (kind == kDeviceHeadset) {
+        CHeadsetProtocol headset(channel);
+        headset.WriteLightState(light);
+        PrintApplyFacts(LightApplyFacts(headset.Settings(), light), out);
+        return CommandOutcome(channel, device, err);
+    }
+    CLightSettingsProtocol pad(channel);
     // Only the pad has an information block to read at connection.
-    if (kind == kDeviceMousePad) settings.ReadConnectionInfo();
-    // What the device holds, so that the bytes a profile does not own are written back as they were.
-    settings.ReadSettings();
-    settings.ApplyLightState(light);
-    settings.WriteSettings(0, light.effect);
-    PrintApplyFacts(LightApplyFacts(settings, light), out);
+    if (kind == kDeviceMousePad) pad.ReadConnectionInfo();
+    pad.WriteLightState(light);
+    PrintApplyFacts(LightApplyFacts(pad, light), out);
     return CommandOutcome(channel, device, err);
 }
 

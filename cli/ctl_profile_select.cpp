@@ -7,7 +7,7 @@
 #include "cli/ctl.h"
 #include "cli/ctl_device_profiles.h"
 #include "cli/ctl_report.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

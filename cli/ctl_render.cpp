@@ -19,7 +19,7 @@
 #include "lighting/light_engine.h"
 #include "lighting/light_stream_frame.h"
 #include "lighting/light_ticker.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

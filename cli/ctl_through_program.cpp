@@ -6,8 +6,8 @@
 
 #include "cli/ctl.h"
 #include "cli/running_program.h"
-#include "device/hid_path.h"
-#include "profile/json_file.h"
+#include "platform/hid_path.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 namespace {

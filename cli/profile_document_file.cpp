@@ -11,9 +11,9 @@
 #include "device/device_tables.h"
 #include "mouse/mouse_records.h"
 #include "mouse/mouse_write_sequences.h"
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
 #include "profile/json_access.h"
-#include "profile/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

@@ -1,7 +1,7 @@
 #include "device/device_discovery.h"
 
 #include "device/hid_device.h"
-#include "device/hid_path.h"
+#include "platform/hid_path.h"
 #include "platform/trace.h"
 
 namespace r88 {

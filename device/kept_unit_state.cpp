@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "device/hid_device.h"
+#include "platform/json_file.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
 
 namespace r88 {
 namespace {

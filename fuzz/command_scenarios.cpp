@@ -7,8 +7,8 @@
 #include "fuzz/fuzz_render.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
+#include "lighting/light_settings_protocol.h"
 #include "macro/macro_image.h"
-#include "mouse/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "sim/report_descriptors.h"
 

@@ -5,7 +5,7 @@
 #include "macro/macro_image.h"
 #include "macro/macro_import.h"
 #include "macro/macro_records.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88::fuzz {
 

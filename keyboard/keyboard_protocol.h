@@ -12,7 +12,6 @@
 // simply ignore the result.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,13 +20,9 @@
 #include "device/hid_command_channel.h"
 #include "device/kept_unit_state.h"
 #include "keyboard/keyboard_records.h"
+#include "macro/macro_image.h"
 
 namespace r88 {
-
-// Builds the macro image for a memory of `capacity` bytes into `image`;
-// returns 0 when the image is ready to send, -1 when it could not be built,
-// or the positive excess count when it does not fit (nothing is then sent).
-using MacroImageBuilder = std::function<int(size_t capacity, std::vector<uint8_t>& image)>;
 
 // A key notification turned into a UI key.
 struct KeyboardKeyEvent {

@@ -227,10 +227,4 @@ KeyboardNotification DecodeKeyboardNotification(uint16_t code) {
     return {};
 }
 
-MacroResultMessage MacroResultMessageFor(int result) {
-    if (result == -1) return {"message_text_7", 0};
-    if (result > 0) return {"message_text_16", result};
-    return {};
-}
-
 }  // namespace r88

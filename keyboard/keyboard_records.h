@@ -137,13 +137,4 @@ struct KeyboardNotification {
 };
 KeyboardNotification DecodeKeyboardNotification(uint16_t code);
 
-// ---- macro write results ----
-// The message a macro write result shows: -1 "message_text_7"; a positive
-// excess n "message_text_16" formatted with n; 0 nothing (empty textId).
-struct MacroResultMessage {
-    std::string textId;
-    int count = 0;
-};
-MacroResultMessage MacroResultMessageFor(int result);
-
 }  // namespace r88

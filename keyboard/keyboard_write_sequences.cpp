@@ -49,14 +49,6 @@ std::vector<KeyAssignmentPair> CompleteKeyList(std::vector<KeyAssignmentPair> li
     return list;
 }
 
-MacroImageBuilder StoreMacroImage(const CMacroStore& store) {
-    return [&store](size_t capacity, std::vector<uint8_t>& image) {
-        MacroImage built = store.BuildMacroImage(capacity);
-        image = std::move(built.bytes);
-        return built.result;
-    };
-}
-
 KeyboardWriteOutcome WriteSelectedProfile(CKeyboardProtocol& keyboard, const KeyboardProfileWrite& profile) {
     SequenceRun run(keyboard, profile);
     run.Keys();

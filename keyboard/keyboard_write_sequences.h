@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "keyboard/keyboard_protocol.h"
-#include "macro/macro_store.h"
 
 namespace r88 {
 
@@ -23,10 +22,6 @@ struct KeyboardProfileWrite {
 // list keep their factory code (a key written with nothing at its slot would
 // go dead), and entries beyond the board's keys are dropped.
 std::vector<KeyAssignmentPair> CompleteKeyList(std::vector<KeyAssignmentPair> list);
-
-// The macro image of every macro of the store, built from its files as they
-// are when the write runs.
-MacroImageBuilder StoreMacroImage(const CMacroStore& store);
 
 // What a write sequence did.
 struct KeyboardWriteOutcome {

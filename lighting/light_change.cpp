@@ -1,7 +1,7 @@
 #include "lighting/light_change.h"
 
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

@@ -1,7 +1,7 @@
 #include "lighting/light_presets.h"
 
+#include "platform/json_file.h"
 #include "profile/json_access.h"
-#include "profile/json_file.h"
 
 namespace r88 {
 

@@ -11,6 +11,7 @@
 // so L = 16 + 6n + 4 x (all events).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "macro/macro_records.h"
@@ -32,5 +33,11 @@ inline constexpr std::size_t kMacroImageHeaderSize = 16;
 // the device keeps what it holds. Length fields are 16 bits, so a capacity
 // above 65535 counts as 65535.
 MacroImage BuildMacroImage(const std::vector<std::vector<MacroEvent>>& macros, std::size_t capacity);
+
+// Builds the macro image for a memory of `capacity` bytes into `image`;
+// returns 0 when the image is ready to send, -1 when it could not be built,
+// or the positive excess count when it does not fit (nothing is then sent).
+// The keyboard's and the mouse's macro writes take one of these.
+using MacroImageBuilder = std::function<int(std::size_t capacity, std::vector<std::uint8_t>& image)>;
 
 }  // namespace r88

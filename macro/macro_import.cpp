@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "macro/macro_records.h"
+#include "platform/json_file.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
 
 namespace r88 {
 namespace {

@@ -236,4 +236,12 @@ MacroImage CMacroStore::BuildMacroImage(std::size_t capacity) const {
     return r88::BuildMacroImage(macros, capacity);
 }
 
+MacroImageBuilder StoreMacroImage(const CMacroStore& store) {
+    return [&store](std::size_t capacity, std::vector<std::uint8_t>& image) {
+        MacroImage built = store.BuildMacroImage(capacity);
+        image = std::move(built.bytes);
+        return built.result;
+    };
+}
+
 }  // namespace r88

@@ -21,7 +21,7 @@
 #include "macro/macro_image.h"
 #include "macro/macro_import.h"
 #include "macro/macro_records.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 
@@ -113,5 +113,9 @@ private:
     std::string listFileName_;
     CJsonFile json_;
 };
+
+// The macro image of every macro of the store, built from its files as they
+// are when the write runs.
+MacroImageBuilder StoreMacroImage(const CMacroStore& store);
 
 }  // namespace r88

@@ -19,7 +19,7 @@
 
 #include "device/hid_command_channel.h"
 #include "device/kept_unit_state.h"
-#include "keyboard/keyboard_protocol.h"  // MacroImageBuilder
+#include "macro/macro_image.h"
 #include "mouse/mouse_records.h"
 
 namespace r88 {

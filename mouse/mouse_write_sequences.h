@@ -4,7 +4,7 @@
 // these after it has loaded the profile; r88ctl applies a profile the same way.
 #include <vector>
 
-#include "keyboard/keyboard_protocol.h"  // MacroImageBuilder
+#include "macro/macro_image.h"
 #include "mouse/mouse_protocol.h"
 #include "profile/profile_data.h"
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "device/hid_path.h"
+#include "platform/hid_path.h"
 #include "platform/hidraw_writer.h"
 #include "platform/output_report_sender.h"
 #include "platform/trace.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "device/device_tables.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_tabs.h"
 #include "profile/text_case.h"
 

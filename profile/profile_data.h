@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/input_settings.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_records.h"
 
 namespace r88 {

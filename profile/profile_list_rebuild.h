@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
 
 namespace r88 {
 

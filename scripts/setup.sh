@@ -15,7 +15,7 @@ packages=(
   xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk
   openbox nodejs xdotool libxcb1-dev
   desktop-file-utils appstream lintian
-  qemu-system-x86 busybox-static cpio kmod alsa-utils xz-utils bc
+  qemu-system-x86 busybox-static cpio kmod alsa-utils xz-utils bc python3
 )
 
 missing=()

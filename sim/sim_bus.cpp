@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "device/hid_path.h"
+#include "platform/hid_path.h"
 #include "sim/sim_connection.h"
 
 namespace r88::sim {

@@ -1,6 +1,6 @@
 #include "ui/language_config.h"
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 

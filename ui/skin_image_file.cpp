@@ -4,8 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/json_file.h"
 #include "platform/temp_files.h"
-#include "profile/json_file.h"
 
 namespace r88::ui {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 

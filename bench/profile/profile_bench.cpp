@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/profile_data.h"
 
 namespace {

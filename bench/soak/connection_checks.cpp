@@ -5,8 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "app/device_option_ui.h"
 #include "device/hid_command_set.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/keyboard_records.h"
 #include "mouse/mouse_records.h"

@@ -7,16 +7,16 @@
 #include <chrono>
 #include <span>
 
-#include "app/device_option_ui.h"
-#include "app/mp_device_power_ui.h"
+#include "device/qt/device_option_ui.h"
+#include "device/qt/mp_device_power_ui.h"
+#include "lighting/light_stream_frame.h"
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/light_panel_changes.h"
 #include "lighting/qt/logo_tool_tip.h"
-#include "lighting/light_stream_frame.h"
 #include "lighting/shared_renderers.h"
 #include "lighting/trail_renderer.h"
 #include "lighting/wave_renderer.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "ui/controls/device_key_button_ui.h"
 #include "ui/controls/select_panel_ui.h"

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "app/device_option_ui.h"
-#include "app/mp_device_power_ui.h"
 #include "device/device_tables.h"
+#include "device/qt/device_option_ui.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "device/usb_device_core.h"
 #include "device/worker_thread.h"
 #include "lighting/light_effect_tables.h"

@@ -1,11 +1,9 @@
 #include "headset/qt/orvane_hs6533_device.h"
 
-#include <algorithm>
 #include <array>
 
-#include "headset/headset_light_reports.h"
 #include "lighting/light_effect_tables.h"
-#include "mouse/qt/light_settings_page.h"
+#include "lighting/qt/light_settings_page.h"
 
 namespace r88 {
 
@@ -24,20 +22,16 @@ void COrvaneHS6533Device::StartLightStream(std::chrono::milliseconds interval) {
     Core().LightStream().StreamEvery(
         interval,
         [this](std::span<std::uint8_t> out) -> std::size_t {
-            constexpr std::size_t kBatchBytes = kHeadsetLightReportCount * kHeadsetLightReportSize;
-            if (!SoftwareLighting() || !IsCommandOpen() || out.size() < kBatchBytes) return 0;
+            if (!SoftwareLighting() || !IsCommandOpen() || out.size() < kHeadsetLightFrameSize) return 0;
             std::array<std::uint32_t, kHeadsetLedCount> leds{};
             for (std::size_t i = 0; i < leds.size(); ++i) leds[i] = GetLedValue(static_cast<int>(i));
-            const HeadsetLightReports reports = BuildHeadsetLightReports(leds);
-            for (std::size_t r = 0; r < reports.size(); ++r)
-                std::copy(reports[r].begin(), reports[r].end(), out.begin() + r * kHeadsetLightReportSize);
-            return kBatchBytes;
+            return CHeadsetProtocol::PackLightFrame(leds, out);
         },
         [this](std::span<const std::uint8_t> batch) {
             // Twelve output reports take a full-speed headset longer than a
             // frame lasts: they go out on the connection's own thread, and a
             // frame the headset cannot take yet is dropped whole for the next one.
-            CommandChannel().Hid().SubmitOutputReports(batch, kHeadsetLightReportSize);
+            protocol_.SendLightFrame(batch);
             return static_cast<int>(kResultOk);
         });
 }
@@ -45,7 +39,7 @@ void COrvaneHS6533Device::StartLightStream(std::chrono::milliseconds interval) {
 // ---- the headset's HID settings ----
 
 void COrvaneHS6533Device::ReadAllFromDevice() {
-    ReadLightSettingsOnConnection(*this, settings_);
+    ReadLightSettingsOnConnection(*this, protocol_.Settings());
     LoadProfile();
     // The headset's sound card comes and goes with it: a card the library
     // did not find at start, or no longer reaches, is looked for again, and
@@ -56,7 +50,7 @@ void COrvaneHS6533Device::ReadAllFromDevice() {
 }
 
 void COrvaneHS6533Device::ReadSettingsFromDevice() {
-    ReadDeviceLightSettings(*this, settings_);
+    ReadDeviceLightSettings(*this, protocol_.Settings());
 }
 
 int COrvaneHS6533Device::LoadProfile() {
@@ -76,12 +70,12 @@ bool COrvaneHS6533Device::RestoreDefaults() {
 
 int COrvaneHS6533Device::ApplyLighting() {
     const int result = COrvaneUSBDevice::ApplyLighting();
-    settings_.ApplyLightState(GetLightState());
+    protocol_.Settings().ApplyLightState(GetLightState());
     return result;
 }
 
 int COrvaneHS6533Device::WriteSettings(int profile, int, int, int, int) {
-    return WriteDeviceLightSettings(*this, settings_, profile);
+    return WriteDeviceLightSettings(*this, protocol_.Settings(), profile);
 }
 
 void COrvaneHS6533Device::WriteProfileToDevice(ProfileWrite occasion) {

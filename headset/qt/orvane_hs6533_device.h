@@ -9,10 +9,10 @@
 #include <string>
 
 #include "device/qt/orvane_usb_device.h"
+#include "headset/headset_protocol.h"
 #include "headset/headset_sound_settings.h"
 #include "headset/sound_binding.h"
 #include "headset/sound_library_loader.h"
-#include "mouse/light_settings_protocol.h"
 #include "profile/profile_data.h"
 #include "ui/notify.h"
 
@@ -55,7 +55,7 @@ public:
     // The settings image for profile p (the other arguments are not used).
     int WriteSettings(int profile, int active, int flag, int width, int height) override;
     void WriteProfileToDevice(ProfileWrite occasion) override;
-    const CLightSettingsProtocol& Settings() const { return settings_; }
+    const CLightSettingsProtocol& Settings() const { return protocol_.Settings(); }
 
     // ---- sound ----
     // Message boxes of the sound library and of the panels.
@@ -103,7 +103,7 @@ private:
     void LookForSoundCard();
 
     CHs6533Profiledata profile_;
-    CLightSettingsProtocol settings_{CommandChannel()};
+    CHeadsetProtocol protocol_{CommandChannel()};
     CSoundLibraryLoader loader_;
     std::unique_ptr<CSoundBinding> binding_;
     CHeadsetSoundSettings sound_;

@@ -1,8 +1,8 @@
 #include "keyboard/qt/key_assignment_page.h"
 
 #include "device/qt/orvane_usb_device.h"
-#include "keyboard/keyboard_records.h"
 #include "keyboard/qt/key_page_panels.h"
+#include "macro/macro_result_messages.h"
 #include "profile/profile_data.h"
 #include "profile/profile_tabs.h"
 #include "ui/controls/device_key_button_ui.h"

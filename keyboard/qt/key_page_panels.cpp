@@ -1,7 +1,7 @@
 #include "keyboard/qt/key_page_panels.h"
 
-#include "keyboard/keyboard_records.h"
 #include "keyboard/qt/key_set_control_ui.h"
+#include "macro/macro_result_messages.h"
 #include "macro/qt/macro_control_ui.h"
 #include "ui/texts.h"
 #include "ui/toast.h"

@@ -15,7 +15,7 @@
 #include "lighting/light_tables.h"
 #include "lighting/qt/light_control_ui.h"
 #include "platform/input_settings.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"
 

@@ -3,12 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/mp_device_power_ui.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "lighting/light_effect_tables.h"
 #include "mouse/pointer_values.h"
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/shoot_control_ui.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "platform/window_messages.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "device/qt/orvane_usb_device.h"
-#include "keyboard/keyboard_write_sequences.h"  // StoreMacroImage
 #include "keyboard/qt/key_assignment_page.h"
+#include "macro/macro_store.h"
 #include "mouse/mouse_protocol.h"
 #include "mouse/mouse_write_sequences.h"
 #include "mouse/qt/mouse_pointer_page.h"

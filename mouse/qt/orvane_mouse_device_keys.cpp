@@ -12,7 +12,7 @@
 #include "mouse/qt/mouse_button_rows.h"
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "ui/dpi.h"
 #include "ui/find_control.h"
 #include "ui/texts.h"

@@ -1,7 +1,7 @@
 #include "mouse/qt/orvane_mouse_pad_device.h"
 
 #include "lighting/light_effect_tables.h"
-#include "mouse/qt/light_settings_page.h"
+#include "lighting/qt/light_settings_page.h"
 
 namespace r88 {
 

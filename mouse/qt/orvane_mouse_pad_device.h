@@ -1,7 +1,7 @@
 #pragma once
 // The mouse pad's page and device object: 15 LEDs around its picture, no keys.
 #include "device/qt/orvane_usb_device.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "profile/profile_data.h"
 
 namespace r88 {

@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QValidator>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "ui/control_names.h"
 #include "ui/dialogs.h"
 #include "ui/dpi.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "platform/trace.h"
 #include "platform/window_messages.h"

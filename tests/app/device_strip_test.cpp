@@ -15,15 +15,15 @@
 #include <utility>
 
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
-#include "app/mp_device_power_ui.h"
+#include "device/qt/mp_device_power_ui.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
 #include "mouse/qt/shoot_control_ui.h"
+#include "platform/json_file.h"
 #include "platform/trace.h"
 #include "platform/window_messages.h"
-#include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"

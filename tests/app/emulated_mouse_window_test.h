@@ -13,7 +13,7 @@
 //   }
 #include <memory>
 
-#include "app/device_option_ui.h"
+#include "device/qt/device_option_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "sim/emulated_devices.h"
 #include "tests/app/emulated_window_test.h"

@@ -15,7 +15,7 @@
 #include "headset/qt/orvane_hs6533_device.h"
 #include "headset/qt/voice6533_control_ui.h"
 #include "headset/sound_library_loader.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "soundlib/sound_library_api.h"

@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
 #include "device/hid_command_channel.h"
 #include "device/hid_command_set.h"
 #include "device/kept_unit_state.h"
+#include "device/qt/device_option_ui.h"
 #include "keyboard/key_tables.h"
 #include "keyboard/qt/orvane_keyboard_device.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"

@@ -10,13 +10,13 @@
 #include <functional>
 
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/qt/color_pallet_ui.h"
 #include "lighting/qt/light_control_ui.h"
 #include "lighting/qt/logo_tool_tip.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
 #include "tests/app/emulated_window_test.h"

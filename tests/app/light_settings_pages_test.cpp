@@ -4,12 +4,12 @@
 #include <QAbstractButton>
 
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "headset/headset_light_reports.h"
+#include "platform/json_file.h"
 #include "platform/window_messages.h"
-#include "profile/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"

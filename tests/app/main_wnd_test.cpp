@@ -16,9 +16,9 @@
 
 #include "app/application.h"
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/light_control_bus.h"
 #include "app/single_instance.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "platform/app_identity.h"
 #include "platform/hid_backend.h"

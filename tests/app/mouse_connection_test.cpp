@@ -10,12 +10,12 @@
 #include <QSlider>
 #include <initializer_list>
 
-#include "app/mp_device_power_ui.h"
 #include "device/hid_command_set.h"
-#include "platform/window_messages.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "mouse/mouse_records.h"
 #include "mouse/mouse_write_sequences.h"
 #include "mouse/qt/mouse_settings_panel_ui.h"
+#include "platform/window_messages.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/factory_memories.h"
 #include "sim/sim_bus.h"

@@ -12,7 +12,7 @@
 #include "mouse/pointer_values.h"
 #include "mouse/qt/mouse_pointer_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "tests/app/emulated_window_test.h"
 #include "tests/platform/recording_input_settings.h"

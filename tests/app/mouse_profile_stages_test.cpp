@@ -5,7 +5,7 @@
 
 #include "mouse/mouse_records.h"
 #include "mouse/qt/mouse_settings_panel_ui.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "sim/factory_memories.h"
 #include "tests/app/emulated_mouse_window_test.h"

@@ -6,7 +6,7 @@
 
 #include "mouse/qt/mouse_settings_panel_ui.h"
 #include "mouse/qt/orvane_mouse_device.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "sim/emulated_devices.h"
 #include "sim/factory_memories.h"
 #include "tests/app/emulated_window_test.h"

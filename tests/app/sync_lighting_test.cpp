@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "app/device_manager.h"
-#include "app/device_option_ui.h"
 #include "app/main_wnd.h"
+#include "device/qt/device_option_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "lighting/qt/light_control_ui.h"
 #include "platform/trace.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/cli/ctl_tool_run.h"
 #include "tests/cli/profile_json.h"
 

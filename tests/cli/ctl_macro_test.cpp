@@ -14,8 +14,8 @@
 
 #include "cli/ctl.h"
 #include "device/hid_command_set.h"
+#include "platform/json_file.h"
 #include "platform/paths.h"
-#include "profile/json_file.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
 #include "tests/cli/dump_bytes.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "lighting/light_change.h"
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
 #include "tests/cli/ctl_tool_run.h"
 #include "tests/cli/profile_json.h"
 

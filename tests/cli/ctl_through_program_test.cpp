@@ -12,7 +12,7 @@
 
 #include "cli/ctl.h"
 #include "cli/running_program.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "sim/sim_bus.h"
 #include "sim/simulated_device_tables.h"
 

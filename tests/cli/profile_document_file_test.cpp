@@ -10,7 +10,7 @@
 
 #include "cli/profile_document_file.h"
 #include "device/device_tables.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 namespace {

@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <thread>
 
-#include "device/hid_path.h"
+#include "platform/hid_path.h"
 #include "platform/trace.h"
 #include "sim/emulated_devices.h"
 #include "sim/emulated_firmware.h"

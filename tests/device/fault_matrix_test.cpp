@@ -21,7 +21,7 @@
 #include "device/usb_device_core.h"
 #include "keyboard/keyboard_protocol.h"
 #include "keyboard/keyboard_write_sequences.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "mouse/mouse_protocol.h"
 #include "profile/profile_data.h"
 #include "sim/emulated_devices.h"

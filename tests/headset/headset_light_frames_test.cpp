@@ -8,23 +8,21 @@
 #include <vector>
 
 #include "device/hid_device.h"
-#include "headset/headset_light_reports.h"
+#include "headset/headset_protocol.h"
 #include "sim/emulated_devices.h"
 #include "sim/sim_bus.h"
 
 namespace r88 {
 namespace {
 
-using Batch = std::array<uint8_t, kHeadsetLightReportCount * kHeadsetLightReportSize>;
+using Batch = std::array<uint8_t, kHeadsetLightFrameSize>;
 
 // Every LED red at `red`, full alpha, as the headset's page sends it.
 Batch Frame(uint8_t red) {
     std::array<uint32_t, kHeadsetLedCount> leds{};
     leds.fill(0xFF000000u | red);
-    const HeadsetLightReports reports = BuildHeadsetLightReports(leds);
     Batch batch{};
-    for (size_t r = 0; r < reports.size(); ++r)
-        std::copy(reports[r].begin(), reports[r].end(), batch.begin() + r * kHeadsetLightReportSize);
+    CHeadsetProtocol::PackLightFrame(leds, batch);
     return batch;
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "platform/hidraw_backend.h"
 #include "sim/emulated_devices.h"
 #include "tests/kernel/kernel_rig.h"

@@ -340,7 +340,7 @@ TEST(KeyLightMaskTest, LedBitsAndOutOfMatrixLeds) {
     EXPECT_EQ(mask, before);
 }
 
-TEST(KeyboardNotificationTest, CodesAndMacroMessages) {
+TEST(KeyboardNotificationTest, Codes) {
     struct Case {
         uint16_t code;
         KeyboardNotice kind;
@@ -357,11 +357,6 @@ TEST(KeyboardNotificationTest, CodesAndMacroMessages) {
         EXPECT_EQ(n.kind, c.kind) << c.code;
         EXPECT_EQ(n.slot, c.slot) << c.code;
     }
-    EXPECT_EQ(MacroResultMessageFor(0).textId, "");
-    EXPECT_EQ(MacroResultMessageFor(-1).textId, "message_text_7");
-    const MacroResultMessage excess = MacroResultMessageFor(12);
-    EXPECT_EQ(excess.textId, "message_text_16");
-    EXPECT_EQ(excess.count, 12);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "headset/qt/orvane_hs6533_device.h"
 #include "mouse/qt/orvane_mouse_device.h"
 #include "mouse/qt/orvane_mouse_pad_device.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 namespace r88 {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
 #include "tests/profile/profile_test_env.h"
 
 namespace r88 {

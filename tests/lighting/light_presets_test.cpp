@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/profile/profile_test_env.h"
 
 namespace r88 {

@@ -22,7 +22,7 @@
 #include "app/layout_tags.h"
 #include "macro/macro_store.h"
 #include "macro/qt/macro_page.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/wait.h"

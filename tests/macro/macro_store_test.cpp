@@ -10,8 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/json_file.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
 #include "tests/profile/test_files.h"
 
 namespace r88 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -392,6 +393,110 @@ TEST_F(MouseProtocolTest, SelectedProfileWritesKeysMacrosThenSettings) {
     EXPECT_EQ(head[mouse_byte::kScreenFlag], 0);
     EXPECT_EQ(head[mouse_byte::kPolling], 4);
 }
+
+// The writes of each occasion the mouse page and r88ctl write on, in order,
+// and the kept mark each leaves.
+struct MouseSequenceCase {
+    const char* name;
+    MouseProfileWriteResult (*write)(CMouseProtocol&, const MouseProfileWrite&);
+    std::vector<uint8_t> commands;
+    // The sequence writes the whole profile: written whole, it clears the mark.
+    bool whole;
+};
+
+void PrintTo(const MouseSequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MouseWriteSequenceTest : public MouseProtocolTest,
+                               public ::testing::WithParamInterface<MouseSequenceCase> {
+protected:
+    static MouseProfileWrite Profile() {
+        MouseProfileWrite profile;
+        profile.buttons.assign(kMouseDefaultButtonCodes.begin(), kMouseDefaultButtonCodes.end());
+        profile.buttons[0] = {0x20, 0x00, 0x99};
+        profile.settings = SampleValues();
+        profile.macros = [](size_t, std::vector<uint8_t>& image) {
+            image.assign(60, 0x5A);
+            return 0;
+        };
+        return profile;
+    }
+    bool Has(uint8_t command) const {
+        const auto& c = GetParam().commands;
+        return std::find(c.begin(), c.end(), command) != c.end();
+    }
+};
+
+TEST_P(MouseWriteSequenceTest, ReachesTheMemoriesInOrderAndLeavesTheMarkAsItsScopeSays) {
+    Connect();
+    // Marked by an earlier write that was cut short.
+    mouse_.Kept().NoteProfileWrite(false, false);
+    const std::vector<uint8_t> dataBefore = device_->Memory(SimMemory::kData);
+
+    const MouseProfileWriteResult result = GetParam().write(mouse_, Profile());
+    EXPECT_EQ(result.keys, kResultOk);
+    EXPECT_EQ(result.macros, 0);
+    EXPECT_EQ(result.settings, kResultOk);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(Commands(), GetParam().commands);
+    // Only a whole profile written whole takes the mark away.
+    EXPECT_EQ(mouse_.Kept().UnfinishedWrite(), !GetParam().whole);
+
+    EXPECT_EQ(MemoryAt(SimMemory::kKeyBlock, kFactoryMap[0] * 3, 3),
+              (std::vector<uint8_t>{0x20, 0x00, 0x99}));
+    EXPECT_EQ(MemoryAt(SimMemory::kMacro, 0, 60), std::vector<uint8_t>(60, 0x5A));
+    if (Has(kCmdWriteData)) {
+        EXPECT_EQ(MemoryAt(SimMemory::kData, 0, kMouseSettingsWriteSize)[mouse_byte::kPolling], 4);
+    } else {
+        EXPECT_EQ(device_->Memory(SimMemory::kData), dataBefore);
+    }
+}
+
+TEST_P(MouseWriteSequenceTest, AFailedCommandIsToldAndMarksTheMouseAndTheOtherWritesStillGo) {
+    struct Fault {
+        uint8_t command;
+        bool keysFail;
+    };
+    for (const Fault fault : {Fault{kCmdWriteKeymap, true}, Fault{kCmdWriteMacro, false}}) {
+        SCOPED_TRACE(int(fault.command));
+        Connect();
+        mouse_.Kept().NoteProfileWrite(true, true);  // not marked
+        ASSERT_FALSE(mouse_.Kept().UnfinishedWrite());
+        device_->Faults().Arm({.kind = sim::FaultKind::kStatus, .command = fault.command, .status = 0xFF});
+        const MouseProfileWriteResult result = GetParam().write(mouse_, Profile());
+        device_->Faults().Clear();
+
+        EXPECT_FALSE(result.complete);
+        EXPECT_TRUE(mouse_.Kept().UnfinishedWrite());
+        EXPECT_EQ(result.keys == kResultOk, !fault.keysFail);
+        EXPECT_EQ(result.macros, fault.keysFail ? 0 : -1);
+        // The write after the failed one still reached the mouse.
+        const std::vector<uint8_t> sent = Commands();
+        const auto failed = std::find(sent.begin(), sent.end(), fault.command);
+        ASSERT_NE(failed, sent.end());
+        const uint8_t other = fault.keysFail ? kCmdWriteMacro : kCmdWriteKeymap;
+        EXPECT_NE(std::find(sent.begin(), sent.end(), other), sent.end());
+        if (Has(kCmdWriteData)) {
+            EXPECT_NE(std::find(failed, sent.end(), kCmdWriteData), sent.end());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Occasions, MouseWriteSequenceTest,
+    ::testing::Values(MouseSequenceCase{"ProfileSelected",
+                                        &WriteSelectedMouseProfile,
+                                        {kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd,  // keys
+                                         kCmdReadInfo, kCmdBegin, kCmdWriteMacro, kCmdEnd,   // macros
+                                         kCmdBegin, kCmdWriteData, kCmdEnd},                 // settings
+                                        true},
+                      MouseSequenceCase{"KeyPanelSave",
+                                        &WriteSavedMouseKeys,
+                                        {kCmdReadInfo, kCmdBegin, kCmdWriteMacro, kCmdEnd,    // macros
+                                         kCmdReadInfo, kCmdBegin, kCmdWriteKeymap, kCmdEnd},  // keys
+                                        false}),
+    [](const ::testing::TestParamInfo<MouseSequenceCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace r88

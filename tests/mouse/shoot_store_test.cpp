@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "macro/macro_records.h"
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 #include "tests/profile/test_files.h"
 
 namespace r88 {

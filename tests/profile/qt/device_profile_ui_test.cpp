@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "app/layout_tags.h"
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
 #include "profile/profile_tabs.h"
 #include "profile/qt/profile_bar_commands.h"
 #include "tests/ui/qt_printers.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "mouse/qt/orvane_mouse_pad_device.h"
+#include "platform/json_file.h"
 #include "profile/device_profile_list.h"
-#include "profile/json_file.h"
 
 namespace r88 {
 namespace {

@@ -1,6 +1,6 @@
 // The settings image sequences of the mouse pad and the headset, run on the
 // emulated devices: what reaches their settings memory and in which packets.
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,39 @@ TEST_P(LightSettingsProtocolTest, WithProfileZeroActiveReadAndWriteMeetAtOffsetZ
                                                 {kCmdEnd, 0, 0}}));
     // What was read goes back unchanged, the bytes the device keeps for itself included.
     EXPECT_EQ(DataAt(0, 21), before);
+}
+
+TEST_P(LightSettingsProtocolTest, WriteLightStateReadsWhatTheDeviceHoldsThenWritesProfileZero) {
+    // Active profile 1: the image comes from its record, the write goes to profile 0.
+    std::vector<uint8_t> record(25);
+    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(0x60 + i);
+    ASSERT_TRUE(device_->Firmware().WriteMemory(SimMemory::kData, 25, record));
+    const uint8_t active[] = {1};
+    ASSERT_TRUE(device_->Firmware().WriteMemory(SimMemory::kData, 0, active));
+    const LightState light{.effect = 4,
+                           .brightness = 3,
+                           .speed = 1,
+                           .direction = 0,
+                           .multiColor = 0,
+                           .red = 0xA1,
+                           .green = 0xB2,
+                           .blue = 0xC3};
+
+    ASSERT_EQ(settings_.WriteLightState(light), kResultOk);
+    EXPECT_EQ(SentPackets(), (std::vector<Sent>{{kCmdReadData, 1, 0},
+                                                {kCmdReadData, 25, 25},
+                                                {kCmdBegin, 0, 0},
+                                                {kCmdWriteData, 21, 0},
+                                                {kCmdEnd, 0, 0}}));
+    const std::vector<uint8_t> written = DataAt(0, 21);
+    EXPECT_EQ(written[settings_byte::kEffect], 4);
+    EXPECT_EQ(written[settings_byte::kBrightness], 3);
+    EXPECT_EQ(written[settings_byte::kSpeed], 3);  // 4 - speed on the wire
+    EXPECT_EQ((std::vector<uint8_t>(written.begin() + 6, written.begin() + 9)),
+              (std::vector<uint8_t>{0xA1, 0xB2, 0xC3}));
+    // The bytes the device keeps for itself go back as its record held them.
+    EXPECT_EQ((std::vector<uint8_t>(written.begin() + 9, written.end())),
+              (std::vector<uint8_t>(record.begin() + 9, record.begin() + 21)));
 }
 
 TEST_P(LightSettingsProtocolTest, AClosedChannelSendsNothingAndAFailedReadKeepsTheImage) {

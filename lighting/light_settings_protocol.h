@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "device/hid_command_channel.h"
-#include "mouse/light_settings_image.h"
+#include "lighting/light_settings_image.h"
 
 namespace r88 {
 
@@ -35,6 +35,13 @@ public:
 
     // The light state into the image (CopyLightState); nothing is sent.
     void ApplyLightState(const LightState& state) { CopyLightState(state, image_); }
+
+    // A profile's light state as r88ctl writes it, on a channel that has
+    // read nothing yet: the image the device holds (ReadSettings, so that
+    // the bytes the profile does not own go back as they were), the state
+    // into it, then the image for profile 0 with the state's effect.
+    // Returns the write's result.
+    int WriteLightState(const LightState& light);
 
     const LightSettingsImage& Image() const { return image_; }
     const LightSettingsImage& PreviousImage() const { return previous_; }

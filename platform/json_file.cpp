@@ -1,4 +1,4 @@
-#include "profile/json_file.h"
+#include "platform/json_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

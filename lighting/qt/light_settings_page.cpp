@@ -1,4 +1,4 @@
-#include "mouse/qt/light_settings_page.h"
+#include "lighting/qt/light_settings_page.h"
 
 #include <QScreen>
 

@@ -1,4 +1,4 @@
-#include "app/mp_device_power_ui.h"
+#include "device/qt/mp_device_power_ui.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 #pragma once
 // What the mouse pad's and the headset's pages do alike with the settings
-// image they keep (mouse/light_settings_protocol.h): reading it when the
+// image they keep (lighting/light_settings_protocol.h): reading it when the
 // device asks for it, writing it, and writing the current profile after a
 // profile change.
 #include "device/qt/orvane_usb_device.h"
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 #include "profile/device_profile_list.h"
 
 namespace r88 {

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "platform/json_file.h"
 #include "platform/trace.h"
-#include "profile/json_file.h"
-#include "profile_test_env.h"
+#include "tests/profile/profile_test_env.h"
 
 namespace r88 {
 namespace {

@@ -1,4 +1,4 @@
-#include "mouse/light_settings_protocol.h"
+#include "lighting/light_settings_protocol.h"
 
 #include <array>
 
@@ -45,6 +45,12 @@ int CLightSettingsProtocol::WriteSettings(int profile, std::uint8_t profileEffec
     result = Worst(result, channel_.CMD_WRITE_DATA(
                                bytes, static_cast<std::uint16_t>(profile * kLightSettingsWriteStride)));
     return Worst(result, channel_.CMD_END());
+}
+
+int CLightSettingsProtocol::WriteLightState(const LightState& light) {
+    ReadSettings();
+    ApplyLightState(light);
+    return WriteSettings(0, light.effect);
 }
 
 }  // namespace r88

@@ -1,4 +1,4 @@
-#include "app/device_option_ui.h"
+#include "device/qt/device_option_ui.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -9,8 +9,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 
-#include "app/mp_device_power_ui.h"
 #include "device/device_tables.h"
+#include "device/qt/mp_device_power_ui.h"
 #include "device/qt/orvane_usb_device.h"
 #include "ui/control_timers.h"
 #include "ui/find_control.h"

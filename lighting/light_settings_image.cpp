@@ -1,4 +1,4 @@
-#include "mouse/light_settings_image.h"
+#include "lighting/light_settings_image.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "device/hid_path.h"
+#include "platform/hid_path.h"
 
 #include <cctype>
 #include <cstdio>
