@@ -59,7 +59,6 @@ public:
     bool WatchRunning() const { return watch_ != nullptr; }
     // A switch is due: the focus is settling, or a recording holds it back.
     bool SwitchDue() const { return settle_.isActive() || heldBack_; }
-    const FocusedApplication& Focused() const { return focused_; }
 
     // The settings window's side.
     FocusRuleSettings Settings() const override { return settings_; }

@@ -140,8 +140,6 @@ public:
     QWidget* Root() const { return root_; }
     QMenu* TrayMenu() const { return trayMenu_.get(); }
     int RestoreLayoutCount() const { return restoreLayoutCount_; }
-    int FirstUpdateState() const { return firstUpdateState_; }
-    int SecondUpdateState() const { return secondUpdateState_; }
     // The settings window while it is open (at most one).
     CSetWnd* SettingsWindow() const;
     // Opens it unless it is open: centred over this window, or (message

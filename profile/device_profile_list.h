@@ -42,10 +42,6 @@ inline constexpr char kTextConfirmDelete[] = "profile_delete_confirm";     // as
 inline constexpr char kTextConfirmReset[] = "profile_reset_confirm";       // ask first, "%1": the name
 inline constexpr char kTextConfirmDefaults[] = "device_defaults_confirm";  // ask before RestoreDefaults
 
-// The file dialogs of import and export.
-inline constexpr char kProfileFileFilterTitle[] = "Profile Files(*.json)";
-inline constexpr char kProfileFileFilterPattern[] = "*.json;";
-
 // Device kinds.
 inline constexpr int kKindKeyboard = 1;
 inline constexpr int kKindMouse = 2;

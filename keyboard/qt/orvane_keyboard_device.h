@@ -40,9 +40,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice,
                               public IMacroPage {
     Q_OBJECT
 public:
-    // Names of the page's panels.
+    // The name of the page's key-assignment panel.
     static constexpr char kKeySetPanelName[] = "KeySetControlItem";
-    static constexpr char kMacroPanelName[] = "MacroControlItem";
     // The lighting effect that lights single keys from the per-key mask.
     static constexpr std::uint8_t kPerKeyEffect = 27;
     // Custom-colour groups the lighting panel offers.
