@@ -65,10 +65,6 @@ public:
     void SetSettings(const FocusRuleSettings& settings) override;
     std::vector<std::string> ProfileNames(std::string_view kind) override;
 
-signals:
-    // The feature's switch changed (the bus property follows).
-    void enabledChanged(bool enabled);
-
 private:
     void OnSettled();
     void Apply();

@@ -161,10 +161,6 @@ public:
     // centred where it fits, else as much as the area holds, never off it.
     static QRect FitWindow(QSize design, const QRect& area);
 
-signals:
-    // Fires when the language changed so device objects rebuild their texts.
-    void languageChanged(int index);
-
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
