@@ -113,7 +113,7 @@ bool CDeviceManager::BuildPage(int row, const DeviceInterfaceSlot& slot) {
 
     // 4. the power indicator joins its tab layout
     const int powerIndex = powerSwitch->addWidget(power);
-    power->SetKind(desc.type, desc.subType);
+    power->SetKind(desc.type);
 
     // 5. the device object's set-up, in this order
     device->SetLayoutPath(pageLayout);
@@ -143,8 +143,8 @@ bool CDeviceManager::BuildPage(int row, const DeviceInterfaceSlot& slot) {
     item->SetGroup(
         QString::fromUtf8(desc.tabContainer.data(), static_cast<qsizetype>(desc.tabContainer.size())));
     item->BindTab(QString::fromLatin1(strip::kDeviceSwitch), pageIndex);
-    item->SetPowerTab(QString::fromLatin1(strip::kPowerSwitch), powerIndex);
-    item->SetKind(desc.type, desc.subType);
+    item->SetPowerTab(powerIndex);
+    item->SetKind(desc.type);
     item->SetVisible(false);
     item->SetName(DeviceDisplayNameId(desc.deviceName));
     item->LinkDevice(device);
@@ -382,10 +382,8 @@ void CDeviceManager::SelectPowerTab(const Page& page) {
 }
 
 void CDeviceManager::TakeAsCurrent(int index) {
-    currentIndex_ = index;
     const Page& p = pages_[static_cast<std::size_t>(index)];
     currentType_ = p.item ? p.item->GetType() : 0;
-    currentSubType_ = p.item ? p.item->GetSubType() : 0;
 }
 
 void CDeviceManager::ShowDeviceItem(int index, bool visible, bool select) {
@@ -411,9 +409,7 @@ void CDeviceManager::ShowDeviceItem(int index, bool visible, bool select) {
                 tabs->setCurrentIndex(0);
             }
         }
-        currentIndex_ = -1;
         currentType_ = 0;
-        currentSubType_ = 0;
     }
     // Every lighting panel learns whether several devices are shown; with at
     // most one, no device takes part in synchronised lighting.

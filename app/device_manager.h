@@ -93,10 +93,8 @@ public:
     // current device and its power indicator is shown.
     bool OnSelectorChosen(QWidget* sender);
 
-    // The current device: index, type and sub-type of the selected item.
-    int CurrentIndex() const { return currentIndex_; }
+    // The current device: the type of the selected item.
     int CurrentType() const { return currentType_; }
-    int CurrentSubType() const { return currentSubType_; }
 
     const std::vector<Page>& Pages() const { return pages_; }
 
@@ -136,9 +134,7 @@ private:
     std::vector<Page> pages_;
     ConnectionObserver observer_;
     bool stopping_ = false;
-    int currentIndex_ = -1;
     int currentType_ = 0;
-    int currentSubType_ = 0;
 };
 
 }  // namespace r88

@@ -52,7 +52,6 @@ void CFocusProfileSwitcher::SetSettings(const FocusRuleSettings& settings) {
         everPlanned_ = false;
         focused_ = {};
     }
-    emit enabledChanged(settings_.enabled);
 }
 
 std::vector<std::string> CFocusProfileSwitcher::ProfileNames(std::string_view kind) {

@@ -59,16 +59,11 @@ public:
     bool WatchRunning() const { return watch_ != nullptr; }
     // A switch is due: the focus is settling, or a recording holds it back.
     bool SwitchDue() const { return settle_.isActive() || heldBack_; }
-    const FocusedApplication& Focused() const { return focused_; }
 
     // The settings window's side.
     FocusRuleSettings Settings() const override { return settings_; }
     void SetSettings(const FocusRuleSettings& settings) override;
     std::vector<std::string> ProfileNames(std::string_view kind) override;
-
-signals:
-    // The feature's switch changed (the bus property follows).
-    void enabledChanged(bool enabled);
 
 private:
     void OnSettled();

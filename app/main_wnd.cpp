@@ -796,7 +796,6 @@ void CMainWnd::SetLanguage(int index) {
     }
     update();
     if (setWnd_) setWnd_->Messages().SendMessage(kMsgLanguageChanged, static_cast<uintptr_t>(index), 0);
-    emit languageChanged(index);
 }
 
 CSetWnd* CMainWnd::SettingsWindow() const {

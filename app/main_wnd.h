@@ -145,8 +145,6 @@ public:
     QWidget* Root() const { return root_; }
     QMenu* TrayMenu() const { return trayMenu_.get(); }
     int RestoreLayoutCount() const { return restoreLayoutCount_; }
-    int FirstUpdateState() const { return firstUpdateState_; }
-    int SecondUpdateState() const { return secondUpdateState_; }
     // The settings window while it is open (at most one).
     CSetWnd* SettingsWindow() const;
     // Opens it unless it is open: centred over this window, or (message
@@ -167,10 +165,6 @@ public:
     // Where RestoreLayout puts the window on a screen area: the design size
     // centred where it fits, else as much as the area holds, never off it.
     static QRect FitWindow(QSize design, const QRect& area);
-
-signals:
-    // Fires when the language changed so device objects rebuild their texts.
-    void languageChanged(int index);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

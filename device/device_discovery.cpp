@@ -15,7 +15,6 @@ bool Claimable(const DeviceInterfaceSlot& s) {
 
 }  // namespace
 
-CDeviceDiscovery::CDeviceDiscovery(IMessageSink& window) : CDeviceDiscovery(window, CurrentHidBackend()) {}
 
 CDeviceDiscovery::CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend)
     : CDeviceDiscovery(window, std::move(backend), ProductDeviceTables()) {}

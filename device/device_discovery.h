@@ -46,8 +46,6 @@ inline constexpr char kTraceDiscoveryExit[] = "抓取设备线程设定退出";
 
 class CDeviceDiscovery {
 public:
-    // On the process-wide backend.
-    explicit CDeviceDiscovery(IMessageSink& window);
     CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend);
     // The slots of `tables` instead of the product's (tests).
     CDeviceDiscovery(IMessageSink& window, std::shared_ptr<IHidBackend> backend, const DeviceTables& tables);

@@ -71,7 +71,6 @@ void TracePacket(const char* title, std::span<const uint8_t> packet) {
     Trace(FormatPacketLine(std::span(p).subspan(32)));
 }
 
-CHidCommandChannel::CHidCommandChannel() : CHidCommandChannel(CurrentHidBackend()) {}
 
 CHidCommandChannel::CHidCommandChannel(std::shared_ptr<IHidBackend> backend) : hid_(std::move(backend)) {}
 

@@ -82,7 +82,6 @@ void TracePacket(const char* title, std::span<const uint8_t> packet);
 
 class CHidCommandChannel {
 public:
-    CHidCommandChannel();  // on CurrentHidBackend()
     explicit CHidCommandChannel(std::shared_ptr<IHidBackend> backend);
     ~CHidCommandChannel();
     CHidCommandChannel(const CHidCommandChannel&) = delete;

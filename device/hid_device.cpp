@@ -12,7 +12,6 @@ namespace {
 constexpr size_t kMaxSlotUsages = 1u << 16;
 }  // namespace
 
-CHidDevice::CHidDevice() : CHidDevice(CurrentHidBackend()) {}
 
 CHidDevice::CHidDevice(std::shared_ptr<IHidBackend> backend) : backend_(std::move(backend)) {}
 
@@ -68,7 +67,6 @@ bool CHidDevice::Open(const std::string& path, bool forRead, bool forWrite, bool
     forRead_ = forRead;
     forWrite_ = forWrite;
     overlapped_ = overlapped;
-    exclusive_ = exclusive;
     CloseLocked(lock);
     cancelled_ = false;
     cancelEvent_.Reset();
@@ -112,8 +110,6 @@ bool CHidDevice::LoadCaps() {
         const HidReportKindInfo& info = c.Kind(kind);
         KindState& state = kinds_[k];
         state.report.assign(info.reportByteLength, 0);
-        state.buttonCaps = info.buttonCaps;
-        state.valueCaps = info.valueCaps;
         *counts[k][0] = static_cast<uint16_t>(info.buttonCaps.size());
         *counts[k][1] = static_cast<uint16_t>(info.valueCaps.size());
 

@@ -55,7 +55,6 @@ inline constexpr size_t kHidMaxPathChars = 259;  // without the terminator
 
 class CHidDevice {
 public:
-    CHidDevice();  // on CurrentHidBackend()
     explicit CHidDevice(std::shared_ptr<IHidBackend> backend);
     ~CHidDevice();
     CHidDevice(const CHidDevice&) = delete;
@@ -90,10 +89,6 @@ public:
     // whose id matches no slot changes nothing and gives true.
     bool UnpackInputReport(std::span<HidDataItem> items, std::span<const uint8_t> report) const;
 
-    bool forRead() const { return forRead_; }
-    bool forWrite() const { return forWrite_; }
-    bool overlapped() const { return overlapped_; }
-    bool exclusive() const { return exclusive_; }
     const std::string& Path() const { return path_; }
     const HidCaps& Caps() const { return caps_; }
     const HidAttributes& Attributes() const { return attributes_; }
@@ -103,22 +98,13 @@ public:
     bool WritePending() const;
 
     std::vector<uint8_t>& InputReport() { return kinds_[0].report; }
-    std::vector<uint8_t>& OutputReport() { return kinds_[1].report; }
-    std::vector<uint8_t>& FeatureReport() { return kinds_[2].report; }
     std::span<HidDataItem> InputItems() { return kinds_[0].items; }
-    std::span<HidDataItem> OutputItems() { return kinds_[1].items; }
-    std::span<HidDataItem> FeatureItems() { return kinds_[2].items; }
-    const std::vector<HidCapability>& ButtonCaps(HidReportKind k) const { return Kind(k).buttonCaps; }
-    const std::vector<HidCapability>& ValueCaps(HidReportKind k) const { return Kind(k).valueCaps; }
 
 private:
     struct KindState {
         std::vector<uint8_t> report;
         std::vector<HidDataItem> items;
-        std::vector<HidCapability> buttonCaps;
-        std::vector<HidCapability> valueCaps;
     };
-    const KindState& Kind(HidReportKind k) const { return kinds_[static_cast<size_t>(k)]; }
     bool LoadCaps();
     bool WriteReport(const uint8_t* buffer, size_t length, int timeoutMs, bool ifIdle, bool& busy,
                      size_t* transferred);
@@ -128,7 +114,6 @@ private:
     bool forRead_ = false;
     bool forWrite_ = false;
     bool overlapped_ = false;
-    bool exclusive_ = false;
     std::shared_ptr<IHidConnection> connection_;  // the open handle; null when closed
     std::string path_;
     std::shared_ptr<const HidReportDescriptor> descriptor_;

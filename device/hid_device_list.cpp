@@ -7,7 +7,6 @@ constexpr unsigned kInitialCapacity = 8;
 constexpr size_t kMaxIndexes = 1u << 16;
 }  // namespace
 
-CHidDeviceList::CHidDeviceList() : CHidDeviceList(CurrentHidBackend()) {}
 
 CHidDeviceList::CHidDeviceList(std::shared_ptr<IHidBackend> backend) : backend_(std::move(backend)) {}
 

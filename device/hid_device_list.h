@@ -11,7 +11,6 @@ namespace r88 {
 
 class CHidDeviceList {
 public:
-    CHidDeviceList();  // on CurrentHidBackend()
     explicit CHidDeviceList(std::shared_ptr<IHidBackend> backend);
 
     // Fills the list with every present interface. True when the backend said
@@ -23,7 +22,6 @@ public:
 
     unsigned Count() const { return count_; }
     unsigned Capacity() const { return capacity_; }
-    unsigned Cursor() const { return cursor_; }
 
 private:
     std::shared_ptr<IHidBackend> backend_;

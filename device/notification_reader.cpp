@@ -45,7 +45,6 @@ std::optional<NotificationEvent> DecodeNotificationReport(CHidDevice& hid, std::
     return event;
 }
 
-CNotificationReader::CNotificationReader() : CNotificationReader(CurrentHidBackend()) {}
 
 CNotificationReader::CNotificationReader(std::shared_ptr<IHidBackend> backend)
     : channel_(std::move(backend)) {}

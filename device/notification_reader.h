@@ -65,7 +65,6 @@ class CNotificationReader {
 public:
     using Handler = std::function<void(const NotificationEvent&)>;
 
-    CNotificationReader();  // on CurrentHidBackend()
     explicit CNotificationReader(std::shared_ptr<IHidBackend> backend);
     ~CNotificationReader();  // CloseNotifications
     CNotificationReader(const CNotificationReader&) = delete;

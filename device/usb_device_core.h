@@ -46,7 +46,6 @@ public:
 
     // ---- set-up (the page builder, in this order) ----
     void SetLayoutPath(std::string path) { layoutPath_ = std::move(path); }
-    const std::string& LayoutPath() const { return layoutPath_; }
     void SetKeyCount(int n);    // clamped to 0..kTrailElements
     void SetLightCount(int n);  // clamped to 0..kTrailElements; every LED value becomes 0, even when n is unchanged
     int KeyCount() const { return keyCount_; }
@@ -61,7 +60,6 @@ public:
     void SetIdentity(const DeviceInterfaceSlot& slot);
     const DeviceInterfaceSlot& Identity() const { return identity_; }
     int Type() const { return identity_.type; }
-    int SubType() const { return identity_.subType; }
     void SetDeviceIndex(int d) { deviceIndex_ = d; }
     int DeviceIndex() const { return deviceIndex_; }
     // With an empty layout path the page has no picture: both counts become 0.

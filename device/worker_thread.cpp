@@ -22,11 +22,6 @@ void CStopEvent::Reset() {
     woken_ = false;
 }
 
-bool CStopEvent::IsSet() const {
-    std::lock_guard lock(mutex_);
-    return set_;
-}
-
 bool CStopEvent::Wait(int timeoutMs) const {
     std::unique_lock lock(mutex_);
     if (timeoutMs < 0) {

@@ -49,7 +49,6 @@ class CStopEvent {
 public:
     void Set();
     void Reset();
-    bool IsSet() const;
     // Waits until set or `timeoutMs` passed (negative: no limit); true when set.
     bool Wait(int timeoutMs) const;
     // Waits until set, woken or `deadline`; true when set. A wake is used up
@@ -105,7 +104,6 @@ public:
 
 private:
     void Loop(Unit unit, std::string exitTrace);
-    void JoinIfDone();
 
     StopTraceStyle style_;
     std::string name_;

@@ -60,9 +60,7 @@ public:
     // Voice preset 1..4; others do nothing.
     void SelectVoicePreset(int preset);
 
-    const HeadsetSystemSettings& System() const { return system_; }
     const EqBandValues& Bands() const { return bands_; }
-    const std::vector<std::string>& UserEqNames() const { return names_; }
 
 private:
     int SetInteger(SoundRecordKind kind, const char16_t* property, std::int32_t value);

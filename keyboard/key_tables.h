@@ -15,7 +15,6 @@ inline constexpr size_t kKeyboardUiKeys = 126;
 // 512-byte key table.
 inline constexpr size_t kKeyboardMaxSlots = 170;
 // LEDs sit on a matrix of 21 columns by 6 rows: index = row x 21 + column.
-inline constexpr size_t kKeyboardLedColumns = 21;
 inline constexpr size_t kKeyboardLedCount = 126;
 // Marks a key without a slot or without an LED.
 inline constexpr uint8_t kNoSlot = 255;

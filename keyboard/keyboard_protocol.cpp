@@ -101,7 +101,6 @@ int CKeyboardProtocol::ReadSettings(LightState& light, KeyboardSystemSettings& s
     r = channel_.CMD_READ_DATA(record, static_cast<uint16_t>(active * kKeyboardRecordSize));
     if (r != kResultOk) return r;
     record[record_byte::kActiveProfile] = active;
-    previous_ = record_;
     record_ = record;
     DecodeKeyboardSettings(record_, light, system);
     return kResultOk;

@@ -103,7 +103,6 @@ public:
     const std::array<uint8_t, kInfoBlockSize>& Info() const { return info_; }
     size_t MacroCapacity() const { return static_cast<size_t>(info_[kInfoMacroUnits]) * 128; }
     const KeyboardSettingsRecord& Record() const { return record_; }
-    const KeyboardSettingsRecord& PreviousRecord() const { return previous_; }
     const KeyLightMask& LightMask() const { return mask_; }
 
     static constexpr size_t kInfoSlotCount = 5;
@@ -126,7 +125,6 @@ private:
     bool maskSent_ = false;
     CKeptUnit kept_;
     KeyboardSettingsRecord record_{};
-    KeyboardSettingsRecord previous_{};
     KeyLightMask mask_{};
 };
 

@@ -38,7 +38,6 @@ public:
     unsigned Random();
     // The counter after adding 10.
     std::uint8_t NextBloomHue();
-    void SetBloomHueCounter(std::uint8_t value) { bloomHue_.store(value, std::memory_order_relaxed); }
 
 private:
     std::atomic<std::uint32_t> random_{1};

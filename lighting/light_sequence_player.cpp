@@ -27,11 +27,6 @@ void CLightSequencePlayer::Load(std::vector<LightStep> steps) {
     restart_ = true;
 }
 
-std::size_t CLightSequencePlayer::StepCount() const {
-    std::lock_guard guard(lock_);
-    return steps_.size();
-}
-
 std::size_t CLightSequencePlayer::CurrentStep() const {
     std::lock_guard guard(lock_);
     return current_;

@@ -19,7 +19,6 @@ public:
     // Replaces the steps and starts again at step 0; the step timer starts at
     // the next pass.
     void Load(std::vector<LightStep> steps);
-    std::size_t StepCount() const;
     std::size_t CurrentStep() const;
 
     // One pass at `nowMs`. An empty sequence renders every LED off.

@@ -65,7 +65,6 @@ public:
     MacroRecordResult OnMouseMessage(int kind, unsigned wParam, unsigned xButton, bool insideStopButton,
                                      std::int64_t nowMs, std::optional<std::uint32_t> eventMs = std::nullopt);
 
-    int DelayMode() const { return mode_; }
     int Kind() const { return kind_; }
     std::int64_t FixedDelay() const { return fixedDelay_; }
 

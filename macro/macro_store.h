@@ -26,8 +26,6 @@
 namespace r88 {
 
 inline constexpr char kMacroListFileName[] = "macro.config";
-// The list the mouse pad and headset pages read for their (empty) macro names.
-inline constexpr char kPadMacroListFileName[] = "kestra_macro.config";
 inline constexpr char kMacroFileExtension[] = ".mac";
 inline constexpr int kMaxMacros = 50;
 

@@ -81,7 +81,6 @@ int CMouseProtocol::ReadSettings(LightState& light, std::uint8_t& activeStage) {
     r = channel_.CMD_READ_DATA(image, static_cast<std::uint16_t>(active * kMouseSettingsStride));
     if (r != kResultOk) return r;
     image[mouse_byte::kActiveProfile] = active;
-    std::copy_n(image_.begin(), previous_.size(), previous_.begin());
     image_ = image;
     DecodeMouseLight(image_, light);
     activeStage = image_[mouse_byte::kActiveStage];

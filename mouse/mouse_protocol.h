@@ -95,11 +95,7 @@ public:
     // The kept state of this mouse (its map and cut-short mark).
     CKeptUnit& Kept() { return kept_; }
     bool HasButtonMap() const { return hasMap_; }
-    // The key block read at connection (N x 3 bytes used).
-    const std::array<std::uint8_t, kKeyTableMaxBytes>& KeyBlock() const { return keyBlock_; }
     const MouseSettingsImage& SettingsImage() const { return image_; }
-    // The first 21 bytes of the image before the last read.
-    const std::array<std::uint8_t, 21>& PreviousLight() const { return previous_; }
 
 private:
     // True when the mouse can be talked to now: wired, or the receiver's link is up.
@@ -112,7 +108,6 @@ private:
     bool hasMap_ = false;
     std::array<std::uint8_t, kKeyTableMaxBytes> keyBlock_{};
     MouseSettingsImage image_{};
-    std::array<std::uint8_t, 21> previous_{};
     CKeptUnit kept_;
 };
 

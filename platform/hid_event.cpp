@@ -1,10 +1,7 @@
 #include "platform/hid_event.h"
 
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace r88 {
 
@@ -25,20 +22,6 @@ void HidEvent::Reset() {
     if (fd_ < 0) return;
     uint64_t value = 0;
     [[maybe_unused]] ssize_t n = read(fd_, &value, sizeof value);
-}
-
-bool HidEvent::IsSet() const {
-    return Wait(0);
-}
-
-bool HidEvent::Wait(int timeoutMs) const {
-    if (fd_ < 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    for (;;) {
-        const int r = poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
-        if (r < 0 && errno == EINTR) continue;
-        return r > 0 && (p.revents & POLLIN) != 0;
-    }
 }
 
 }  // namespace r88

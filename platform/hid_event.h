@@ -16,9 +16,6 @@ public:
     int Fd() const { return fd_; }
     void Set();
     void Reset();
-    bool IsSet() const;
-    // Waits until set or `timeoutMs` passed (negative: no limit); true when set.
-    bool Wait(int timeoutMs) const;
 
 private:
     int fd_ = -1;

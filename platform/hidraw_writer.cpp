@@ -62,11 +62,6 @@ HidrawWriter::~HidrawWriter() {
     state_->work.notify_all();
 }
 
-bool HidrawWriter::Busy() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->busy;
-}
-
 void HidrawWriter::Run(std::shared_ptr<State> s) {
     // Signals belong to the other threads; a write on a node whose other end
     // is gone must give an error here, not end the process.

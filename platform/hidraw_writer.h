@@ -39,9 +39,6 @@ public:
     HidTransferResult Write(std::span<const uint8_t> report, int timeoutMs, int cancelFd, bool ifIdle,
                             size_t& transferred);
 
-    // True while a report is handed over and the kernel has not let it go.
-    bool Busy() const;
-
 private:
     struct State;
     static void Run(std::shared_ptr<State> state);

@@ -20,16 +20,13 @@ struct OutputReportSender::State {
     std::condition_variable work;
     bool started = false;
     bool stopping = false;
-    bool inFlight = false;
     bool waiting = false;
     // The waiting batch and the one on its way; the thread owns `sending`
-    // while inFlight is set.
+    // while it sends.
     std::array<uint8_t, kHidMaxBatchBytes> waitingBytes{};
     size_t waitingLength = 0;
     size_t waitingReportSize = 0;
     std::array<uint8_t, kHidMaxBatchBytes> sending{};
-    uint64_t sent = 0;
-    uint64_t dropped = 0;
 };
 
 OutputReportSender::OutputReportSender(SendReport send) : state_(std::make_shared<State>(std::move(send))) {}
@@ -38,7 +35,6 @@ OutputReportSender::~OutputReportSender() {
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
-        if (state_->waiting) ++state_->dropped;
         state_->waiting = false;
     }
     state_->work.notify_all();
@@ -59,23 +55,16 @@ void OutputReportSender::Run(std::shared_ptr<State> s) {
         const size_t reportSize = s->waitingReportSize;
         std::copy_n(s->waitingBytes.begin(), length, s->sending.begin());
         s->waiting = false;
-        s->inFlight = true;
         lock.unlock();
-        bool whole = true;
         for (size_t at = 0; at + reportSize <= length; at += reportSize) {
             {
                 std::lock_guard check(s->mutex);
-                if (s->stopping) {
-                    whole = false;
-                    break;
-                }
+                if (s->stopping) break;
             }
             // Each report's result is the device's business; the frame goes on.
             s->send(std::span<const uint8_t>(s->sending.data() + at, reportSize));
         }
         lock.lock();
-        s->inFlight = false;
-        if (whole) ++s->sent;
         s->work.notify_all();
     }
 }
@@ -97,10 +86,7 @@ HidBatchResult OutputReportSender::Submit(std::span<const uint8_t> reports, size
             }
             s.started = true;
         }
-        if (s.waiting) {
-            replaced = true;
-            ++s.dropped;
-        }
+        replaced = s.waiting;
         std::copy(reports.begin(), reports.end(), s.waitingBytes.begin());
         s.waitingLength = reports.size();
         s.waitingReportSize = reportSize;
@@ -108,21 +94,6 @@ HidBatchResult OutputReportSender::Submit(std::span<const uint8_t> reports, size
     }
     s.work.notify_all();
     return replaced ? HidBatchResult::kReplacedWaiting : HidBatchResult::kAccepted;
-}
-
-bool OutputReportSender::Idle() const {
-    std::lock_guard lock(state_->mutex);
-    return !state_->waiting && !state_->inFlight;
-}
-
-uint64_t OutputReportSender::BatchesSent() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->sent;
-}
-
-uint64_t OutputReportSender::BatchesDropped() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->dropped;
 }
 
 }  // namespace r88

@@ -37,12 +37,6 @@ public:
     // most kHidMaxBatchBytes. Returns at once.
     HidBatchResult Submit(std::span<const uint8_t> reports, size_t reportSize);
 
-    // Nothing waits and nothing is on its way.
-    bool Idle() const;
-    // Batches sent to the end, and batches dropped unsent for a newer one.
-    uint64_t BatchesSent() const;
-    uint64_t BatchesDropped() const;
-
 private:
     struct State;
     static void Run(std::shared_ptr<State> state);

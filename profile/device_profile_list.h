@@ -43,10 +43,6 @@ inline constexpr char kTextConfirmDelete[] = "profile_delete_confirm";     // as
 inline constexpr char kTextConfirmReset[] = "profile_reset_confirm";       // ask first, "%1": the name
 inline constexpr char kTextConfirmDefaults[] = "device_defaults_confirm";  // ask before RestoreDefaults
 
-// The file dialogs of import and export.
-inline constexpr char kProfileFileFilterTitle[] = "Profile Files(*.json)";
-inline constexpr char kProfileFileFilterPattern[] = "*.json;";
-
 // Whether a profile document may go to a device of `kind`. A document names
 // no kind of its own; its sections of "Device"[0] tell: equaliser and voice
 // sections are a headset's; DPI stages, report rate, lift-off height and the

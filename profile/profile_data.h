@@ -52,11 +52,9 @@ public:
     void SetDefaultDocumentPath(const std::string& path);
     void SetLightPresetsPath(const std::string& path);
     std::string GetDocumentPath() const { return documentPath_; }
-    std::string GetDefaultDocumentPath() const { return defaultDocumentPath_; }
     std::string GetLightPresetsPath() const { return lightPresetsPath_; }
     // 0..kMaxSectionIndex; other values are ignored.
     void SetSectionIndex(int n);
-    int GetSectionIndex() const { return sectionIndex_; }
 
     // Loads the section of the document at path. A document without the
     // section gets the section of the default document, and is written back

@@ -15,20 +15,6 @@ constexpr uint16_t kHeadsetInterface = 3;
 
 }  // namespace
 
-std::string_view SimDeviceKindName(SimDeviceKind kind) {
-    switch (kind) {
-        case SimDeviceKind::kKeyboard:
-            return "keyboard";
-        case SimDeviceKind::kMouse:
-            return "mouse";
-        case SimDeviceKind::kMousePad:
-            return "mouse pad";
-        case SimDeviceKind::kHeadset:
-            return "headset";
-    }
-    return "device";
-}
-
 EmulatedDevice::EmulatedDevice(SimDeviceKind kind, SimDeviceModel model,
                                std::shared_ptr<EmulatedFirmware> firmware,
                                std::optional<uint16_t> notificationInterface)

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "sim/emulated_firmware.h"
@@ -22,8 +21,6 @@
 namespace r88::sim {
 
 enum class SimDeviceKind { kKeyboard, kMouse, kMousePad, kHeadset };
-
-std::string_view SimDeviceKindName(SimDeviceKind kind);
 
 class EmulatedDevice : public SimDevice {
 public:

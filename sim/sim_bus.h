@@ -32,8 +32,6 @@ public:
     void Unplug(const std::shared_ptr<SimDevice>& device);
     void UnplugAll();
     std::vector<std::shared_ptr<SimDevice>> Devices() const;  // plugged ones, in plug order
-    // The device an interface path names, or null.
-    std::shared_ptr<SimDevice> FindDevice(const std::string& path) const;
     // Every path of the plugged devices, in enumeration order.
     std::vector<std::string> Paths() const;
 

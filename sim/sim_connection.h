@@ -42,7 +42,6 @@ public:
     bool SetOutputReport(std::span<const uint8_t> report) override;
     // As on hidraw: the reports go out on a thread of the connection's own.
     HidBatchResult SubmitOutputReports(std::span<const uint8_t> reports, size_t reportSize) override;
-    const OutputReportSender* Batches() const { return batches_.get(); }
 
     // ---- device side ----
     size_t InterfaceIndex() const { return interfaceIndex_; }

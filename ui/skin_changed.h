@@ -27,7 +27,6 @@ public:
     virtual void Register(ReceiverImplBase<Param>* receiver) = 0;
     virtual void Unregister(ReceiverImplBase<Param>* receiver) = 0;
     virtual void Announce(Param param) = 0;
-    virtual void AskAll(Param param) = 0;
 };
 
 template <typename Param>
@@ -37,7 +36,6 @@ public:
     virtual void AddObserver(ObserverImplBase<Param>* observer) = 0;
     virtual void RemoveObserver(ObserverImplBase<Param>* observer) = 0;
     virtual bool Receive(Param param) = 0;
-    virtual bool Respond(Param param, ObserverImplBase<Param>* observer) = 0;
 };
 
 // Receivers in registration order (keyed by an increasing number).
@@ -77,11 +75,6 @@ public:
             if (auto it = receivers_.find(n); it != receivers_.end()) it->second->Receive(param);
     }
 
-    void AskAll(Param param) override {
-        for (int n : Numbers())
-            if (auto it = receivers_.find(n); it != receivers_.end()) it->second->Respond(param, this);
-    }
-
     bool Registered(const ReceiverImplBase<Param>* receiver) const {
         for (const auto& [n, r] : receivers_)
             if (r == receiver) return true;
@@ -118,7 +111,6 @@ public:
                 ++it;
         }
     }
-    bool Respond(Param, ObserverImplBase<Param>*) override { return false; }
 
 private:
     std::map<int, ObserverImplBase<Param>*> observers_;

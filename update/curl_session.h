@@ -30,7 +30,6 @@ public:
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
 
     CURLcode Perform();
-    bool TimedOut() const { return timedOut_; }
     bool Cancelled() const { return cancelledSeen_; }
     // Whether any of the request reached the server.
     bool RequestSent() const;

@@ -171,8 +171,7 @@ void CDeviceOptionUI::SelectBoundTab() {
     }
 }
 
-void CDeviceOptionUI::SetPowerTab(const QString& name, int index) {
-    powerTabName_ = name;
+void CDeviceOptionUI::SetPowerTab(int index) {
     if (index >= 0) powerTabIndex_ = index;
 }
 
@@ -189,9 +188,8 @@ void CDeviceOptionUI::SetGroup(const QString& name) {
     group->addButton(s);
 }
 
-void CDeviceOptionUI::SetKind(int type, int subType) {
+void CDeviceOptionUI::SetKind(int type) {
     type_ = type;
-    subType_ = subType;
     if (Selector() != nullptr) ShowSelectorPicture();
 }
 

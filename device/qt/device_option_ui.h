@@ -68,16 +68,14 @@ public:
     void BindTab(const QString& name, int index);
     QString GetBoundTabName() const { return boundTab_; }
     int GetBoundTabIndex() const { return boundIndex_; }
-    void SetPowerTab(const QString& name, int index);
-    QString GetPowerTabName() const { return powerTabName_; }
+    void SetPowerTab(int index);
     int GetPowerTabIndex() const { return powerTabIndex_; }
     // Puts the selector into the window's option group of that name: one
     // selected item at a time.
     void SetGroup(const QString& name);
     // Also chooses the kind's pictures where the layout names none.
-    void SetKind(int type, int subType);
+    void SetKind(int type);
     int GetType() const { return type_; }
-    int GetSubType() const { return subType_; }
     // The device's name as a text identifier (a plain name shows as it is);
     // it follows the language.
     void SetName(const QString& textId);
@@ -125,14 +123,12 @@ private:
 
     QString boundTab_;
     int boundIndex_ = -1;
-    QString powerTabName_;
     int powerTabIndex_ = -1;
     bool visible_ = true;
     bool pressed_ = false;
     bool notAnswering_ = false;
     QString name_;
     int type_ = 0;
-    int subType_ = 0;
     QPointer<COrvaneUSBDevice> device_;
     QPointer<QWidget> picture_;
     QPointer<QAbstractButton> selector_;

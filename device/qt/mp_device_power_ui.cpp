@@ -31,9 +31,8 @@ constexpr std::array<PhoneKind, 4> kPhones = {{
 
 CMpDevicePowerUI::CMpDevicePowerUI(QWidget* parent) : QWidget(parent) {}
 
-void CMpDevicePowerUI::SetKind(int type, int subType) {
+void CMpDevicePowerUI::SetKind(int type) {
     type_ = type;
-    subType_ = subType;
 }
 
 template <class T>

@@ -24,9 +24,8 @@ public:
 
     explicit CMpDevicePowerUI(QWidget* parent = nullptr);
 
-    void SetKind(int type, int subType);
+    void SetKind(int type);
     int GetType() const { return type_; }
-    int GetSubType() const { return subType_; }
 
     // Shows the whole indicator when k is non-zero, hides it otherwise.
     void SetPowerKind(int k);
@@ -46,7 +45,6 @@ private:
     static void ShowImage(QLabel* label, const QString& imageAttribute);
 
     int type_ = 0;
-    int subType_ = 0;
     QPointer<QLabel> value_;
     QPointer<QLabel> wirelessLogo_;
     QPointer<QProgressBar> progress_;

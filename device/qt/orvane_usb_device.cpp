@@ -62,7 +62,6 @@ COrvaneUSBDevice::~COrvaneUSBDevice() {
 // ---- set-up ----
 
 void COrvaneUSBDevice::SetLayoutPath(const QString& path) {
-    layoutPath_ = path;
     core_.SetLayoutPath(path.toStdString());
 }
 
@@ -75,8 +74,6 @@ void COrvaneUSBDevice::SetLightCount(int n) {
     core_.SetLightCount(n);
     const auto count = static_cast<std::size_t>(core_.LightCount());
     ledButtons_.resize(count);
-    // Every light-list record is cleared, also when the count stays.
-    ledListEntries_.assign(count, LedListEntry{});
 }
 
 void COrvaneUSBDevice::SetPowerKind(int k) {
@@ -176,7 +173,6 @@ void COrvaneUSBDevice::BindPictureButtons() {
         // A page without a picture has no keys and no LEDs.
         keyButtons_.clear();
         ledButtons_.clear();
-        ledListEntries_.clear();
         return;
     }
     selectPanel_ = nullptr;

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -60,7 +59,6 @@ class COrvaneUSBDevice : public QWidget,
                          protected ILightEffects {
     Q_OBJECT
 public:
-    static constexpr std::size_t kLedListEntrySize = 11;
     // The dynamic property of a picture button that names the LED it shows.
     static constexpr char kUserDataProperty[] = "userdata";
     // Names of the page's controls.
@@ -69,7 +67,6 @@ public:
     static constexpr char kFunctionSwitchName[] = "device_function_switch";
     static constexpr char kKeyFunctionSwitchName[] = "device_key_function_switch";
 
-    using LedListEntry = std::array<std::uint8_t, kLedListEntrySize>;
     using KeyMap = std::map<int, std::uint32_t>;
 
     explicit COrvaneUSBDevice(QWidget* parent = nullptr);
@@ -127,11 +124,13 @@ public:
     virtual std::uint32_t GetLedValue(int index) const;
     virtual void ReadAllFromDevice();
     virtual void ReadSettingsFromDevice();
+    // Kept: the page interface carries these two timer hooks, though no kind here fills them.
     virtual void ReservedHookA();
     virtual void ReservedHookB();
     virtual void ReadPowerStatus();
     int LoadProfile() override;
     virtual void RefreshControls();
+    // Kept: the page interface carries this hook, though nothing here calls it.
     virtual void ReservedHookC();
     bool RestoreDefaults() override;
     virtual int WriteKeyAssignments(int table, std::vector<KeyAssignmentPair> list);
@@ -139,6 +138,7 @@ public:
     virtual int WriteMacros();
     virtual int WriteSettings(int profile, int active, int flag, int width, int height);
     virtual void LoadLightPresets();
+    // Kept: the page interface carries the key map, though no page here sets it.
     virtual void SetKeyMap(const KeyMap& map);
     virtual void DecayTrail(int index, bool fine);
     virtual void RaiseTrail(int index, bool fine);
@@ -158,7 +158,6 @@ public:
     virtual void SetDeviceIndex(int d);
     virtual int GetDeviceIndex() const { return core_.DeviceIndex(); }
     virtual void SetLightState(LightState state);
-    virtual void SetTabIndex(int index) { tabIndex_ = index; }
     // The mouse, pad and headset renderers, by the kind's constants.
     void RenderWave() override;
     void RenderTrail(TrailShape shape) override;
@@ -194,16 +193,13 @@ public:
     void StopWorkers();
 
     // ---- state ----
-    QString GetLayoutPath() const { return layoutPath_; }
     QWidget* MainWindow() const { return mainWindow_; }
     int GetKeyCount() const { return core_.KeyCount(); }
     int GetLightCount() const { return core_.LightCount(); }
     int GetPowerKind() const { return core_.PowerKind(); }
     const std::string& GetDeviceName() const { return core_.DeviceName(); }
-    const std::string& GetLightPresetName() const { return core_.LightPresetName(); }
     const DeviceInterfaceSlot& GetIdentity() const { return core_.Identity(); }
     int GetType() const { return core_.Type(); }
-    int GetSubType() const { return core_.SubType(); }
     CDeviceOptionUI* GetDeviceOption() const { return deviceOption_; }
     CMpDevicePowerUI* GetPowerIndicator() const { return powerIndicator_; }
     ui::CSelectPanelUI* GetSelectPanel() const { return selectPanel_; }
@@ -221,13 +217,10 @@ public:
     // pages without a logo button are left alone.
     void ShowLogoToolTip();
     virtual int LogoEffect() const { return GetLightState().effect; }
-    int GetTabIndex() const { return tabIndex_; }
     // A snapshot: the light thread may read it at the same time.
     LightState GetLightState() const { return lightState_.Load(); }
+    // Kept: the page interface carries the key map, though no page here reads it.
     const KeyMap& GetKeyMap() const { return keyMap_; }
-    const LedListEntry& LedListEntryAt(int index) const {
-        return ledListEntries_.at(static_cast<std::size_t>(index));
-    }
 
     bool SoftwareLighting() const { return softwareLighting_.load(std::memory_order_relaxed); }
     // Whether the light thread renders for a picture on screen (as the last
@@ -334,14 +327,13 @@ private:
 
     // Channels, identity, counts, LED frame and trail state.
     CUsbDeviceCore core_;
-    QString layoutPath_;
     QPointer<QWidget> mainWindow_;
     IMessageSink* messageSink_ = nullptr;
     std::vector<QPointer<ui::CDeviceKeyButtonUI>> keyButtons_;
     std::vector<QPointer<ui::CDeviceKeyButtonUI>> ledButtons_;
     bool pictureDirty_ = false;
-    std::vector<LedListEntry> ledListEntries_;
     CSharedLightState lightState_;
+    // Kept with SetKeyMap and GetKeyMap, which the page interface carries.
     KeyMap keyMap_;
     QPointer<ui::CSelectPanelUI> selectPanel_;
     QPointer<CDeviceOptionUI> deviceOption_;
@@ -350,7 +342,6 @@ private:
     QPointer<QWidget> keyFunctionSwitch_;
     QPointer<CDeviceProfileUI> profileBar_;
     int functionTab_ = kLightingTab;
-    int tabIndex_ = -1;
     std::atomic<bool> softwareLighting_{true};
     std::atomic<bool> pictureRefresh_{true};
     // Whether the picture is on screen, as the UI thread last saw it.

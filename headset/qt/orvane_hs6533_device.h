@@ -34,7 +34,6 @@ public:
     ~COrvaneHS6533Device() override;
 
     CBasicProfiledata* Profile() override { return &profile_; }
-    CHs6533Profiledata& HeadsetProfile() { return profile_; }
 
     // The headset takes its frames as output reports, not as a light stream.
     void StartLightStream(std::chrono::milliseconds interval) override;

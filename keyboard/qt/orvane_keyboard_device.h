@@ -35,8 +35,6 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice,
                               private IKeyAssignmentKind {
     Q_OBJECT
 public:
-    // Names of the page's panels.
-    static constexpr char kMacroPanelName[] = "MacroControlItem";
     // The lighting effect that lights single keys from the per-key mask.
     static constexpr std::uint8_t kPerKeyEffect = kKeyboardPerKeyEffect;
     // Custom-colour groups the lighting panel offers.

@@ -197,22 +197,12 @@ int CLightControlUI::EffectSelection() const {
     return combo != nullptr ? combo->currentIndex() : -1;
 }
 
-int CLightControlUI::EffectCount() const {
-    const auto* combo = Find<QComboBox>(kEffectCombo);
-    return combo != nullptr ? combo->count() : 0;
-}
-
 bool CLightControlUI::EffectOffered(int effect) const {
     const auto* combo = Find<QComboBox>(kEffectCombo);
     if (combo == nullptr || effect < 0 || effect >= combo->count()) return false;
     const auto* model = qobject_cast<const QStandardItemModel*>(combo->model());
     const QStandardItem* item = model != nullptr ? model->item(effect) : nullptr;
     return item != nullptr && item->isEnabled();
-}
-
-int CLightControlUI::CustomGroupSelection() const {
-    const auto* combo = Find<QComboBox>(kCustomCombo);
-    return combo != nullptr ? combo->currentIndex() : -1;
 }
 
 int CLightControlUI::Brightness() const {

@@ -49,7 +49,6 @@ public:
     // The device type the panel belongs to (1 keyboard, 2 mouse, 3 mouse pad,
     // 7 headset); chooses the enabling table.
     void SetPanelKind(int kind);
-    int PanelKind() const { return kind_; }
 
     // One effect item per name, in effect-id order; a name is a language
     // text identifier or a plain text. An item whose flag is 0 (or that has
@@ -67,10 +66,8 @@ public:
 
     // ---- getters ----
     int EffectSelection() const;
-    int EffectCount() const;
     // Whether item id exists and can be chosen.
     bool EffectOffered(int effect) const;
-    int CustomGroupSelection() const;
     int Brightness() const;
     int Speed() const;
     // Channel 0 red, 1 green, 2 blue.

@@ -47,8 +47,7 @@ public:
     static constexpr char kWindowOnlyHint[] = "macro_window_only_hint";
     // The hint's text while the desktop's keys are read but not taken.
     static constexpr char kKeysReachOthersHint[] = "macro_keys_reach_others_hint";
-    // Timer that brings the selected row into view after rows were added.
-    static constexpr int kScrollTimer = 4101;
+    // The delay before the selected row is brought into view after rows were added.
     static constexpr int kScrollDelayMs = 50;
 
     explicit CMacroControlUI(QWidget* parent = nullptr);

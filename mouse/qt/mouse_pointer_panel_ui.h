@@ -50,7 +50,6 @@ public:
     // restored): a value the profile never changed stays as the desktop has it.
     void ApplyChangesToDesktop(const MouseSystemSettings& before, const MouseSystemSettings& after);
     // The desktop's present values (after any change under way is set).
-    PointerSettings ReadDesktop() { return writer_.Read(); }
     // Only those the user chose in the desktop's own settings.
     PointerSettings ReadUserDesktop() { return writer_.ReadUser(); }
     // The double-click slider's maximum (the layout's, kDoubleClickMaximum without one).
@@ -62,7 +61,6 @@ public:
 
     // Tests: waits until the desktop has every change made so far.
     bool WaitForDesktop() { return writer_.WaitIdle(); }
-    CPointerSettingsWriter& Writer() { return writer_; }
 
 protected:
     bool event(QEvent* e) override;

@@ -48,7 +48,6 @@ public:
     // The fourth number of the mouse's page row (the logo LED, -1 for none),
     // handed over by the page builder.
     void SetLogoLed(int led) { logoLed_ = led; }
-    int GetLogoLed() const { return logoLed_; }
 
     // ---- the settings tab ----
     CMouseSettingsPanelUI* SettingsPanel() const { return settingsPanel_.data(); }

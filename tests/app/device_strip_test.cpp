@@ -132,10 +132,10 @@ TEST_F(DeviceStripTest, EachKindShowsPicturesOfItsOwnThatTheSkinHas) {
 
     // A kind without pictures of its own shows the default ones.
     CDeviceOptionUI& pad = Item(kPadRow);
-    pad.SetKind(9, 0);
+    pad.SetKind(9);
     EXPECT_EQ(pad.SelectorPicture(false, true), QLatin1String(CDeviceOptionUI::kSelectedImage));
     EXPECT_TRUE(ui::SkinPictureReadable(pad.SelectorPicture(true, false)));
-    pad.SetKind(kDeviceMousePad, 0);
+    pad.SetKind(kDeviceMousePad);
 }
 
 TEST_F(DeviceStripTest, FirstConnectedIsSelectedAndTheNextVisibleTakesOverWhenItGoes) {
@@ -589,7 +589,7 @@ protected:
         ui::CSkinLoader loader(&tags);
         QWidget* w = loader.LoadLayout(QStringLiteral("XML/CustomControlXML/MpDevicePower.ui"), &holder_);
         auto* power = qobject_cast<CMpDevicePowerUI*>(w);
-        if (power != nullptr) power->SetKind(type, 0);
+        if (power != nullptr) power->SetKind(type);
         return power;
     }
     template <class T>

@@ -29,9 +29,7 @@ public:
     // Selecting a row clears the selection of the other rows beside it.
     void SetSelected(bool selected);
     bool Selected() const { return selected_; }
-    bool Hot() const { return hot_; }
     bool Changed() const { return changed_; }
-    void SetChanged(bool changed) { changed_ = changed; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -35,6 +35,7 @@ public:
     // The light frame's path: takes the light without redrawing and says
     // whether it changed; the picture redraws changed keys at display rate.
     bool StoreLight(QColor colour, int level, bool shown);
+    // Kept: the control's interface carries it, though no page here pauses a key's light.
     void SetLightPaused(bool paused);
     void SetSelected(bool selected);
     void SetHideSetImage(bool hide);
@@ -44,9 +45,7 @@ public:
     QColor LightColour() const { return lightColour_; }
     int LightLevel() const { return lightLevel_; }
     bool LightShown() const { return lightShown_; }
-    bool LightPaused() const { return lightPaused_; }
     bool Selected() const { return selected_; }
-    bool HideSetImage() const { return hideSetImage_; }
     bool ShowUnsetImage() const { return showUnsetImage_; }
     bool Marked() const { return marked_; }
 

@@ -55,7 +55,6 @@ public:
     QSize minimumSizeHint() const override;
 
     QRect SelectionRect() const { return selection_; }
-    bool Dragging() const { return dragging_; }
 
     // Redraws the key's rectangle with the next pass.
     void UpdateKey(CDeviceKeyButtonUI& key);

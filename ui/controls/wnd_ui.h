@@ -15,7 +15,6 @@ public:
 
     // The hosted window (not owned); nullptr hosts nothing.
     void Attach(QWindow* native);
-    QWindow* Native() const { return native_; }
 
     // Where the hosted window belongs now, in its parent's coordinates.
     QRect NativeGeometry() const;

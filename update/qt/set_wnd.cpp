@@ -367,10 +367,6 @@ ui::CUpdateInfoListItemUI* CSetWnd::RowControl(int index) const {
     return rowControls_[static_cast<std::size_t>(index)];
 }
 
-bool CSetWnd::Checking() const {
-    return checkWorker_.Running();
-}
-
 bool CSetWnd::Downloading() const {
     return currentRow_ >= 0;
 }

@@ -91,7 +91,6 @@ public:
     int RowCount() const { return static_cast<int>(rows_.size()); }
     const UpdateInfo& RowInfo(int index) const { return rows_[static_cast<std::size_t>(index)]; }
     ui::CUpdateInfoListItemUI* RowControl(int index) const;
-    bool Checking() const;
     bool Downloading() const;
     QString LastCheckDate() const { return lastCheckDate_; }
     // Whether a close request would be refused now.
