@@ -253,6 +253,8 @@ private:
     bool keepHidden_ = false;  // started hidden and nobody has asked for the window yet
     int dpi_ = 96;
     int language_ = -1;
+    // Kept: the design records both update states from the update buttons and
+    // the progress message, though nothing here reads them back.
     int firstUpdateState_ = 0;
     int secondUpdateState_ = 0;
     int restoreLayoutCount_ = 0;
