@@ -90,8 +90,6 @@ void COrvaneMouseDevice::SetFunctionTab(int kind) {
     // The button list beside the picture goes with it.
     if (QWidget* info = ui::FindControl(this, QLatin1String(kKeyInfoName)))
         info->setVisible(PictureMeansSomething(kind));
-    // The button list beside the picture goes with it.
-    if (QWidget* info = ui::FindControl(this, QLatin1String(kKeyInfoName))) info->setVisible(PictureMeansSomething(kind));
     // Away from the key tab, assignments that were not saved are dropped:
     // the page shows the profile's document again.
     if (kind != kKeyTab && LoadProfile() != 0) {
