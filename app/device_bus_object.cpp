@@ -1,9 +1,7 @@
 #include "app/device_bus_object.h"
 
 #include <QDBusConnection>
-#include <QGuiApplication>
 #include <QMetaObject>
-#include <QScreen>
 #include <sstream>
 
 #include "app/bus_caller.h"
@@ -23,6 +21,7 @@
 #include "platform/json_file.h"
 #include "platform/program_bus_names.h"
 #include "profile/qt/device_profile_ui.h"
+#include "ui/primary_screen.h"
 
 namespace r88 {
 
@@ -347,9 +346,7 @@ QStringList CDeviceBusObject::SetLighting(const QVariantMap& changes) {
     Queue([this, change] {
         CHidCommandChannel& channel = device_->CommandChannel();
         channel.ClearFirstFailure();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        SetLightStateAsPanel(*device_, ApplyLightChange(device_->GetLightState(), change),
-                             screen != nullptr ? screen->size() : QSize());
+        SetLightStateAsPanel(*device_, ApplyLightChange(device_->GetLightState(), change), ui::PrimaryScreenSize());
         std::ostringstream err;
         if (CommandOutcome(channel, Kind().toStdString(), err) != 0) return FailedFromChannel(err.str());
         // As r88ctl prints it: what the profile now holds, then the settings block written.

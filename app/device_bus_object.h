@@ -2,7 +2,7 @@
 // One connected device on the session bus (/com/vantiro/r88/devices/N,
 // interface com.vantiro.r88.Device): its identity, its profiles, and the
 // calls that act on it. Each call runs the window's own code on the UI
-// thread (the profile bar's selection flow, the lighting panel's routes,
+// thread (the profile bar's selection flow, the lighting panel's changes,
 // the page's macro write); calls that reach the device are queued per device
 // and answered when the device has been written (a delayed reply), with the
 // command function that failed when it did not take it. The settings read

@@ -16,6 +16,7 @@
 #include "lighting/shared_renderers.h"
 #include "lighting/trail_renderer.h"
 #include "lighting/wave_renderer.h"
+#include "macro/qt/macro_control_ui.h"
 #include "platform/json_file.h"
 #include "profile/qt/device_profile_ui.h"
 #include "ui/controls/device_key_button_ui.h"
@@ -615,7 +616,9 @@ COrvaneUSBDevice* COrvaneUSBDevice::PageOf(QWidget* control) {
 }
 
 bool COrvaneUSBDevice::HandlePageNotification(const ui::Notification& n) {
-    return HandleLightPanelNotification(n, *this, ui::PrimaryScreenSize());
+    // The lighting panel first, then the macro panel (kinds without one have
+    // none): where two could claim one notification, the earlier takes it.
+    return HandleLightPanelNotification(n, *this, ui::PrimaryScreenSize()) || PanelTook(MacroPanel(), n);
 }
 
 // Only the keyboard's light preview reacts to keys.

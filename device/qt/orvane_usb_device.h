@@ -251,8 +251,9 @@ public:
     // ---- the page's controls ----
     // A user action on one of this page's controls (the main window hands
     // over those of the selected page); false when the page has no use for
-    // it. The base takes the lighting panel's, which every kind has; a kind
-    // asks the base first, then its panels, then handles its own controls.
+    // it. The base takes the lighting panel's, which every kind has, then the
+    // macro panel's; a kind asks the base first, then its own panels, then
+    // handles its own controls.
     virtual bool HandlePageNotification(const ui::Notification& n);
     // The page's key-assignment and macro panels; kinds without them have none.
     virtual CKeySetControlUI* KeySetPanel() const { return nullptr; }

@@ -79,7 +79,7 @@ void COrvaneHS6533Device::ShowSoundAvailable() {
 }
 
 bool COrvaneHS6533Device::HandlePageNotification(const ui::Notification& n) {
-    // The lighting panel has the first word.
+    // The shared panels have the first word.
     if (COrvaneUSBDevice::HandlePageNotification(n)) return true;
     if (CVoice6533ControlUI* panel = voicePanel_.data(); panel != nullptr && panel->isAncestorOf(n.sender))
         return panel->HandleNotification(n, sound_);

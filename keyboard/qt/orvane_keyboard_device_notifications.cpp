@@ -33,10 +33,9 @@ bool HandleKeyClick(COrvaneKeyboardDevice& keyboard, const QString& name) {
 }  // namespace
 
 bool COrvaneKeyboardDevice::HandlePageNotification(const ui::Notification& n) {
-    // The lighting panel first, then the macro panel: where two could claim
-    // one notification, the earlier takes it.
-    if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(MacroPanel(), n) ||
-        PanelTook(KeySetPanel(), n) || PanelTook(SystemPanel(), n))
+    // The shared panels first, then the page's own.
+    if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(KeySetPanel(), n) ||
+        PanelTook(SystemPanel(), n))
         return true;
     const QString name = n.SenderName();
     if (n.type == ui::event::kClick) {

@@ -40,10 +40,9 @@ void ResetButtonState(QWidget* button) {
 }  // namespace
 
 bool COrvaneMouseDevice::HandlePageNotification(const ui::Notification& n) {
-    // The lighting panel first, then the macro panel: where two could claim
-    // one notification, the earlier takes it.
-    if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(MacroPanel(), n) ||
-        PanelTook(findChild<CShootControlUI*>(), n) || PanelTook(SettingsPanel(), n) ||
+    // The shared panels first, then the page's own.
+    if (COrvaneUSBDevice::HandlePageNotification(n) || PanelTook(findChild<CShootControlUI*>(), n) ||
+        PanelTook(SettingsPanel(), n) ||
         PanelTook(PointerPanel(), n) || PanelTook(KeySetPanel(), n))
         return true;
     const QString name = n.SenderName();
